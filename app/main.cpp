@@ -1,0 +1,24 @@
+#include "app/navigation.h"
+#include "core/settings.h"
+#include "platform/fonts.h"
+#include "platform/qt_platform.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication qapp(argc, argv);
+    install_font_substitutes();
+    install_japanese_translation();
+
+    mkanji2 st;
+    qt_platform machine;
+    screen_navigator nav;
+    program app{st, QCoreApplication::applicationDirPath(), machine.view(), nav};
+    nav.app = &app;
+
+    read_settings_file(st, app.program_folder);
+    settei_yomi(st);
+    nav.open_cover();
+    return qapp.exec();
+}

@@ -1,0 +1,37 @@
+#pragma once
+// What every screen is handed: the shared state, the two folders, the machine
+// and the way to the other screens.
+#include "core/mkanji2.h"
+#include "platform/platform.h"
+
+#include <chrono>
+
+class QWidget;
+
+// How one screen reaches the next. The real one creates the forms; tests put a
+// recorder in its place.
+struct navigator {
+    virtual ~navigator() = default;
+    virtual void open_cover() = 0;
+    virtual void open_reading() = 0;
+    virtual void open_writing() = 0;
+    virtual void open_score() = 0;
+    virtual void open_editor() = 0;
+    // modal screens: return when they close
+    virtual void run_learners(QWidget* parent) = 0;
+    virtual void run_grade_table(QWidget* parent) = 0;
+    virtual void run_folder_chooser(QWidget* parent) = 0;
+    // ends the run at once, without any screen's closing steps
+    virtual void end_run() = 0;
+};
+
+struct program {
+    mkanji2& st;
+    QString program_folder;
+    platform plat;
+    navigator& nav;
+    // the reading drill's pause after a mark; tests shorten it
+    std::chrono::milliseconds pause{1000};
+
+    QString problem_folder() const { return ::problem_folder(st, program_folder); }
+};

@@ -1,0 +1,83 @@
+#include "cp932.h"
+
+#include <iconv.h>
+#include <cerrno>
+
+namespace {
+
+struct iconv_handle {
+    iconv_t cd;
+    iconv_handle(const char* to, const char* from) : cd(iconv_open(to, from)) {}
+    ~iconv_handle() { if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd); }
+    bool valid() const { return cd != reinterpret_cast<iconv_t>(-1); }
+};
+
+int utf8_sequence_length(unsigned char c)
+{
+    if (c < 0x80) return 1;
+    if ((c & 0xE0) == 0xC0) return 2;
+    if ((c & 0xF0) == 0xE0) return 3;
+    if ((c & 0xF8) == 0xF0) return 4;
+    return 1;
+}
+
+// Runs iconv over the input; on an invalid sequence writes `substitute` and skips `skip(in)` bytes.
+template <typename Skip>
+QByteArray convert(const char* to, const char* from, const QByteArray& input,
+                   const QByteArray& substitute, Skip skip, bool* clean)
+{
+    if (clean) *clean = true;
+    iconv_handle h(to, from);
+    if (!h.valid()) {
+        if (clean) *clean = false;
+        return {};
+    }
+    QByteArray out;
+    out.reserve(input.size() * 2 + 8);
+    char* in = const_cast<char*>(input.constData());
+    size_t in_left = static_cast<size_t>(input.size());
+    char buffer[4096];
+    while (in_left > 0) {
+        char* o = buffer;
+        size_t o_left = sizeof buffer;
+        size_t r = iconv(h.cd, &in, &in_left, &o, &o_left);
+        out.append(buffer, static_cast<int>(o - buffer));
+        if (r == static_cast<size_t>(-1)) {
+            if (errno == E2BIG) continue;
+            // EILSEQ or EINVAL (a sequence cut off at the end)
+            if (clean) *clean = false;
+            out.append(substitute);
+            size_t n = std::min<size_t>(in_left, static_cast<size_t>(skip(static_cast<unsigned char>(*in))));
+            in += n;
+            in_left -= n;
+            iconv(h.cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    return out;
+}
+
+}
+
+namespace cp932 {
+
+QByteArray encode(const QString& text, bool* lossless)
+{
+    static const QByteArray question("\x81\x48", 2);
+    return convert("CP932", "UTF-8", text.toUtf8(), question, utf8_sequence_length, lossless);
+}
+
+QString decode(const QByteArray& bytes, bool* ok)
+{
+    static const QByteArray replacement("\xEF\xBF\xBD", 3);
+    auto skip = [](unsigned char) { return 1; };
+    return QString::fromUtf8(convert("UTF-8", "CP932", bytes, replacement, skip, ok));
+}
+
+bool representable(const QString& text)
+{
+    bool lossless = true;
+    encode(text, &lossless);
+    return lossless;
+}
+
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The state every screen shares for the whole run. One instance, owned by the
+// running program and handed to each screen by reference.
+#include <QString>
+#include <array>
+#include <cstdint>
+
+struct mkanji2 {
+    // switches
+    bool seiseki_siyou = false;
+    bool oto = false;
+    bool kakimode = false;
+    bool kojin = false;
+    bool kiroku_mati = false;
+    // counters
+    int16_t seikai_su = 0;
+    int16_t mondai_su = 0;
+    int16_t futosa = 0;
+    // texts
+    QString naiyou;
+    QString namae;
+    QString hozon_basyo;
+    QString font_name;
+    bool font_bold = false;
+    bool font_italic = false;
+    // one problem set, slots 0..9
+    std::array<QString, 10> mondai;
+    std::array<QString, 10> kotae;
+    std::array<QString, 10> kanji;
+    std::array<QString, 10> hyoji;
+    std::array<int16_t, 10> iti{};
+    std::array<int16_t, 10> mojisu{};
+};
+
+// hozon_basyo holds a path, or exactly "app_path" for the program folder.
+inline const QString app_path_word = QStringLiteral("app_path");
+
+inline QString problem_folder(const mkanji2& st, const QString& program_folder)
+{
+    return st.hozon_basyo == app_path_word ? program_folder : st.hozon_basyo;
+}

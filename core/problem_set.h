@@ -1,0 +1,19 @@
+#pragma once
+// Problem-set files (.ka4, and .kam for the editor): a count line, then one
+// line per problem: sentence, answer, position, length.
+#include "mkanji2.h"
+#include "record_file.h"
+
+// Fills mondai_su and the slots for a drill; the answer goes to kotae for the
+// writing drill and to kanji for the reading drill. On success naiyou becomes
+// "かく," or "よむ," and the set's name. On failure the slots read so far stay.
+file_error load_for_drill(mkanji2& st, const QString& folder, const QString& file_name);
+
+// Loads the file at a full path for the editor; the answer always goes to kotae.
+file_error load_for_editor(mkanji2& st, const QString& path);
+
+// Writes mondai_su and slots 0..mondai_su, replacing the file whole.
+file_error save_from_editor(const mkanji2& st, const QString& path);
+
+// The name a set carries in the grade table: the file name less its last four characters.
+QString set_name(const QString& file_name);

@@ -1,0 +1,50 @@
+#include "settings.h"
+
+#include <QSettings>
+
+file_error read_settings_file(mkanji2& st, const QString& program_folder)
+{
+    record_reader in;
+    QString folder, face;
+    bool bold = false, italic = false;
+    file_error e = in.open(file_in(program_folder, settings_file_name));
+    if (e == file_error::none) e = in.read(folder);
+    if (e == file_error::none) e = in.read(face);
+    if (e == file_error::none) e = in.read(bold);
+    if (e == file_error::none) e = in.read(italic);
+    if (e != file_error::none || folder.isEmpty()) {
+        st.hozon_basyo = app_path_word;
+        st.font_name = default_drill_font;
+        st.font_bold = false;
+        st.font_italic = false;
+        return e == file_error::none ? file_error::past_end : e;
+    }
+    st.hozon_basyo = folder;
+    st.font_name = face.isEmpty() ? default_drill_font : face;
+    st.font_bold = bold;
+    st.font_italic = italic;
+    return file_error::none;
+}
+
+file_error write_settings_file(const mkanji2& st, const QString& program_folder,
+                               const QString& folder_value)
+{
+    record_writer out;
+    out.record({folder_value, st.font_name, st.font_bold, st.font_italic});
+    return out.commit(file_in(program_folder, settings_file_name));
+}
+
+
+void settei_yomi(mkanji2& st)
+{
+    QSettings s(QStringLiteral("morinoapri"), QString());
+    st.seiseki_siyou = s.value(QStringLiteral("password/seiseki_siyou")).toString() == u"True";
+}
+
+void settei_hozon(const mkanji2& st)
+{
+    QSettings s(QStringLiteral("morinoapri"), QString());
+    s.setValue(QStringLiteral("password/seiseki_siyou"),
+               st.seiseki_siyou ? QStringLiteral("True") : QStringLiteral("False"));
+    s.sync();
+}

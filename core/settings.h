@@ -1,0 +1,21 @@
+#pragma once
+// yomisettei.dat in the program folder (problem folder and drill font) and the
+// one switch kept in the per-user settings store.
+#include "mkanji2.h"
+#include "record_file.h"
+
+inline const QString settings_file_name = QStringLiteral("yomisettei.dat");
+inline const QString default_drill_font = QStringLiteral("ＭＳ 明朝");
+
+// Reads the four fields; a missing or broken file gives "app_path" and the
+// default drill font, neither bold nor italic. Returns what the read met.
+file_error read_settings_file(mkanji2& st, const QString& program_folder);
+
+// Replaces yomisettei.dat by one line: the given folder value and the current font.
+file_error write_settings_file(const mkanji2& st, const QString& program_folder,
+                               const QString& folder_value);
+
+// The store: organisation "morinoapri", group "password", key "seiseki_siyou",
+// "True" or "False"; anything else, or nothing, is false.
+void settei_yomi(mkanji2& st);
+void settei_hozon(const mkanji2& st);

@@ -1,0 +1,57 @@
+#pragma once
+// The real machine: Qt's message boxes, dialogs, sound effects and screen.
+#include "platform.h"
+
+#include <QHash>
+#include <memory>
+#include <random>
+
+class QSoundEffect;
+
+struct qt_prompts : prompts {
+    answer message(QWidget* parent, const QString& text, const QString& title, buttons kind) override;
+};
+
+struct qt_dialogs : dialogs {
+    font_choice choose_font(QWidget* parent, const font_choice& preset) override;
+    std::optional<QColor> choose_color(QWidget* parent, const QColor& initial) override;
+    QString open_file(QWidget* parent, const QString& start_folder, const QString& filter) override;
+    QString save_file(QWidget* parent, const QString& start_folder, const QString& filter,
+                      const QString& default_ext) override;
+};
+
+struct qt_sound : sound {
+    qt_sound();
+    ~qt_sound() override;
+    void play(const QString& path) override;
+
+private:
+    // one effect per file, loaded on first use and kept
+    QHash<QString, QSoundEffect*> effects;
+};
+
+struct qt_display : display {
+    QRect geometry() const override;
+};
+
+struct clock_chance : chance {
+    clock_chance();
+    float next() override;
+
+private:
+    std::mt19937 engine;
+};
+
+struct qt_calendar : calendar {
+    QDate today() const override;
+};
+
+struct qt_platform {
+    qt_prompts ask;
+    qt_dialogs dlg;
+    qt_sound snd;
+    qt_display screen;
+    clock_chance rnd;
+    qt_calendar clock;
+    platform view() { return {ask, dlg, snd, screen, rnd, clock}; }
+};

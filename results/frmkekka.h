@@ -1,0 +1,15 @@
+#pragma once
+#include "app/program.h"
+
+#include <QDialog>
+
+// Placeholder until this screen is built.
+class frmkekka : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmkekka(program& app_, QWidget* parent = nullptr);
+    void Form_Load();
+
+private:
+    program& app;
+};

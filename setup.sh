@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is missing from Debian's packages; used by run.sh and test.sh.
+# Usage: setup.sh [test]
+set -euo pipefail
+
+packages=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
+          fonts-ipafont-gothic fonts-ipafont-mincho)
+if [ "${1:-}" = test ]; then
+  packages+=(xvfb xdotool imagemagick x11-utils)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+line="apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=600 ${missing[*]}"
+if [ "$(id -u)" -ne 0 ]; then
+  echo "These packages are missing. As root, run:" >&2
+  echo "  apt-get update && $line" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq -o DPkg::Lock::Timeout=600 || true
+$line

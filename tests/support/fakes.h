@@ -1,0 +1,106 @@
+#pragma once
+// Stand-ins for the machine: they record what the program showed or played and
+// answer from a script.
+#include "app/program.h"
+
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <random>
+
+struct shown_message {
+    QString text;
+    QString title;
+    buttons kind;
+};
+
+struct fake_prompts : prompts {
+    std::vector<shown_message> shown;
+    std::deque<answer> script;  // answers for yes/no questions, in turn; none left: no
+    answer message(QWidget*, const QString& text, const QString& title, buttons kind) override;
+    QStringList texts() const;
+};
+
+struct fake_dialogs : dialogs {
+    // each left empty: behaves as cancel
+    std::optional<font_choice> font_answer;
+    std::optional<QColor> color_answer;
+    QString open_answer;
+    QString save_answer;
+    // what the program asked for
+    int font_calls = 0, color_calls = 0, open_calls = 0, save_calls = 0;
+    font_choice last_font_preset;
+    QString last_start_folder, last_filter, last_default_ext;
+
+    font_choice choose_font(QWidget*, const font_choice& preset) override;
+    std::optional<QColor> choose_color(QWidget*, const QColor& initial) override;
+    QString open_file(QWidget*, const QString& start_folder, const QString& filter) override;
+    QString save_file(QWidget*, const QString& start_folder, const QString& filter,
+                      const QString& default_ext) override;
+};
+
+struct fake_sound : sound {
+    QStringList played;  // file names without folder
+    void play(const QString& path) override;
+};
+
+struct fake_display : display {
+    QRect rect{0, 0, 1024, 768};
+    QRect geometry() const override { return rect; }
+};
+
+// Scripted numbers first, then a seeded generator.
+struct fake_chance : chance {
+    std::deque<float> script;
+    std::mt19937 engine{12345};
+    float next() override;
+};
+
+struct fake_calendar : calendar {
+    QDate day{2026, 12, 20};
+    QDate today() const override { return day; }
+};
+
+struct fake_navigator : navigator {
+    QStringList calls;
+    std::function<void(QWidget*)> on_learners, on_grade_table, on_folder_chooser;
+    void open_cover() override { calls << "cover"; }
+    void open_reading() override { calls << "reading"; }
+    void open_writing() override { calls << "writing"; }
+    void open_score() override { calls << "score"; }
+    void open_editor() override { calls << "editor"; }
+    void run_learners(QWidget* p) override { calls << "learners"; if (on_learners) on_learners(p); }
+    void run_grade_table(QWidget* p) override { calls << "grade_table"; if (on_grade_table) on_grade_table(p); }
+    void run_folder_chooser(QWidget* p) override { calls << "folder_chooser"; if (on_folder_chooser) on_folder_chooser(p); }
+    void end_run() override { calls << "end"; }
+};
+
+// A whole program on fakes, in a fresh temporary program folder.
+struct test_program {
+    QTemporaryDir dir;
+    mkanji2 st;
+    fake_prompts ask;
+    fake_dialogs dlg;
+    fake_sound snd;
+    fake_display screen;
+    fake_chance rnd;
+    fake_calendar clock;
+    fake_navigator nav;
+    program app;
+
+    test_program();
+    QString folder() const { return dir.path(); }
+    QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+    // Copies a fixture from tests/data (or a bundled sample with "samples/...") into the program folder.
+    void add_fixture(const QString& source_relative, const QString& as = QString());
+    void write_bytes(const QString& name, const QByteArray& bytes);
+    QByteArray read_bytes(const QString& name) const;
+};
+
+// Bytes in code page 932 from UTF-8 text, for fixtures written in a test.
+QByteArray sjis(const QString& text);
+
+QString source_path(const QString& relative);
