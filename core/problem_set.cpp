@@ -9,6 +9,13 @@ file_error load(mkanji2& st, const QString& path, bool answer_to_kotae)
     if (path.isEmpty()) return file_error::not_found;
     record_reader in;
     if (file_error e = in.open(path); e != file_error::none) return e;
+    return read_problem_set(st, in, answer_to_kotae);
+}
+
+}
+
+file_error read_problem_set(mkanji2& st, record_reader& in, bool answer_to_kotae)
+{
     int16_t count = 0;
     if (file_error e = in.read(count); e != file_error::none) return e;
     st.mondai_su = count;
@@ -22,8 +29,6 @@ file_error load(mkanji2& st, const QString& path, bool answer_to_kotae)
         if (file_error e = in.read(st.mojisu[i]); e != file_error::none) return e;
     }
     return file_error::none;
-}
-
 }
 
 file_error load_for_drill(mkanji2& st, const QString& folder, const QString& file_name)

@@ -12,6 +12,9 @@ file_error load_for_drill(mkanji2& st, const QString& folder, const QString& fil
 // Loads the file at a full path for the editor; the answer always goes to kotae.
 file_error load_for_editor(mkanji2& st, const QString& path);
 
+// The loaders' common part, over a reader already opened.
+file_error read_problem_set(mkanji2& st, record_reader& in, bool answer_to_kotae);
+
 // Writes mondai_su and slots 0..mondai_su, replacing the file whole.
 file_error save_from_editor(const mkanji2& st, const QString& path);
 

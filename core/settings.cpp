@@ -5,9 +5,15 @@
 file_error read_settings_file(mkanji2& st, const QString& program_folder)
 {
     record_reader in;
+    const file_error opened = in.open(file_in(program_folder, settings_file_name));
+    return read_settings(st, in, opened);
+}
+
+file_error read_settings(mkanji2& st, record_reader& in, file_error opened)
+{
     QString folder, face;
     bool bold = false, italic = false;
-    file_error e = in.open(file_in(program_folder, settings_file_name));
+    file_error e = opened;
     if (e == file_error::none) e = in.read(folder);
     if (e == file_error::none) e = in.read(face);
     if (e == file_error::none) e = in.read(bold);

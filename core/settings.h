@@ -11,6 +11,9 @@ inline const QString default_drill_font = QStringLiteral("ＭＳ 明朝");
 // default drill font, neither bold nor italic. Returns what the read met.
 file_error read_settings_file(mkanji2& st, const QString& program_folder);
 
+// The same over a reader already opened (or failed to open with `opened`).
+file_error read_settings(mkanji2& st, record_reader& in, file_error opened = file_error::none);
+
 // Replaces yomisettei.dat by one line: the given folder value and the current font.
 file_error write_settings_file(const mkanji2& st, const QString& program_folder,
                                const QString& folder_value);
