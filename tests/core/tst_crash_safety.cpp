@@ -1,0 +1,89 @@
+// A process killed at any moment while it replaces a file leaves either the
+// whole old content or the whole new content behind.
+#include "core/problem_set.h"
+#include "core/settings.h"
+#include "support/fakes.h"
+#include "support/test_main.h"
+
+#include <csignal>
+#include <functional>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using writer = std::function<void(const QString& folder, bool second)>;
+
+void settings_writer(const QString& folder, bool second)
+{
+    mkanji2 st;
+    st.font_name = second ? QStringLiteral("ＭＳ ゴシック") : QStringLiteral("ＭＳ 明朝");
+    write_settings_file(st, folder, second ? QStringLiteral("/home/sensei/もんだい") : app_path_word);
+}
+
+void problem_set_writer(const QString& folder, bool second)
+{
+    mkanji2 st;
+    st.mondai_su = 9;
+    for (int i = 0; i < 10; ++i) {
+        st.mondai[i] = (second ? QStringLiteral("はたをふる") : QStringLiteral("かわであそぶ")).repeated(20);
+        st.kotae[i] = second ? QStringLiteral("旗") : QStringLiteral("川");
+        st.iti[i] = 1;
+        st.mojisu[i] = 2;
+    }
+    save_from_editor(st, file_in(folder, QStringLiteral("set.ka4")));
+}
+
+}
+
+class tst_crash_safety : public QObject {
+    Q_OBJECT
+private slots:
+    void killed_writer_leaves_old_or_new_data();
+    void killed_writer_leaves_old_or_new();
+};
+
+void tst_crash_safety::killed_writer_leaves_old_or_new_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<void*>("write");
+    QTest::addRow("settings file") << settings_file_name << reinterpret_cast<void*>(&settings_writer);
+    QTest::addRow("problem set") << QStringLiteral("set.ka4") << reinterpret_cast<void*>(&problem_set_writer);
+}
+
+void tst_crash_safety::killed_writer_leaves_old_or_new()
+{
+    QFETCH(QString, file);
+    QFETCH(void*, write);
+    auto* write_fn = reinterpret_cast<void (*)(const QString&, bool)>(write);
+
+    test_program t;
+    write_fn(t.folder(), true);
+    const QByteArray second = t.read_bytes(file);
+    write_fn(t.folder(), false);
+    const QByteArray first = t.read_bytes(file);
+    QVERIFY(!first.isEmpty() && !second.isEmpty() && first != second);
+
+    std::mt19937 rng(20261220);
+    int saw_first = 0, saw_second = 0;
+    for (int round = 0; round < 200; ++round) {
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            for (bool which = true;; which = !which) write_fn(t.folder(), which);
+        }
+        usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(rng));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const QByteArray now = t.read_bytes(file);
+        QVERIFY2(now == first || now == second, qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(now.size())));
+        (now == first ? saw_first : saw_second)++;
+    }
+    // both contents were seen, so the kills really landed during the writing
+    QVERIFY(saw_first > 0 && saw_second > 0);
+}
+
+FUDEMARU_TEST_MAIN(tst_crash_safety)
+#include "tst_crash_safety.moc"
