@@ -1,10 +1,37 @@
 #!/usr/bin/env bash
-# Builds with tests and runs every test through ctest.
+# Builds with tests and runs every test through ctest, three times over:
+#   1. the ordinary build (RelWithDebInfo);
+#   2. the same suite built with AddressSanitizer + UndefinedBehaviorSanitizer;
+#   3. when clang with libFuzzer is installed, a short fuzz run per file reader.
+# Arguments are passed to each ctest run (for example -R cover).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./setup.sh test
 jobs=$(nproc)
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUDEMARU_TESTS=ON >/dev/null
-cmake --build build-test -j"$jobs"
-cd build-test
-ctest --output-on-failure -j"$jobs" "$@"
+status=0
+
+run_suite() {  # run_suite BUILD_DIR CMAKE_ARGS...
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja -DFUDEMARU_TESTS=ON "$@" >/dev/null
+  cmake --build "$dir" -j"$jobs"
+  (cd "$dir" && ctest --output-on-failure -j"$jobs" "${ctest_args[@]}") || status=1
+}
+ctest_args=("$@")
+
+echo "== ordinary build"
+run_suite build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+echo "== sanitizer build"
+# Qt and fontconfig keep caches for the life of the process: leak reports would be theirs
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DFUDEMARU_SANITIZE=ON
+
+if command -v clang++ >/dev/null && ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+  echo "== fuzzing"
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DFUDEMARU_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build-fuzz -j"$jobs"
+  (cd build-fuzz && ctest --output-on-failure -j"$jobs") || status=1
+else
+  echo "== fuzzing skipped: clang with libFuzzer is not installed (apt-get install clang libclang-rt-14-dev)"
+fi
+exit $status

@@ -73,7 +73,7 @@ void tst_crash_safety::killed_writer_leaves_old_or_new()
         if (child == 0) {
             for (bool which = true;; which = !which) write_fn(t.folder(), which);
         }
-        usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(rng));
+        usleep(std::uniform_int_distribution<useconds_t>(0, 15000)(rng));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
