@@ -2,12 +2,14 @@
 #include "core/settings.h"
 #include "platform/fonts.h"
 #include "platform/qt_platform.h"
+#include "platform/startup_probe.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication qapp(argc, argv);
+    install_startup_probe();
     install_font_substitutes();
     install_japanese_translation();
 

@@ -1,0 +1,96 @@
+// Start-up, side by side: the program and the floor, started in turn A B A B,
+// each timed from just before its process is created to its first finished paint.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+long long now_ns()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+struct sample { double ms; long long pss; };
+
+bool run_once(const std::string& exe, sample& out)
+{
+    int pipe_fd[2];
+    if (pipe(pipe_fd) != 0) return false;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, pipe_fd[1], 1);
+    posix_spawn_file_actions_addclose(&fa, pipe_fd[0]);
+    char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
+    pid_t pid = 0;
+    const long long start = now_ns();
+    const int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&fa);
+    close(pipe_fd[1]);
+    if (rc != 0) { close(pipe_fd[0]); return false; }
+    std::string text;
+    char buf[256];
+    ssize_t n;
+    while ((n = read(pipe_fd[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+    close(pipe_fd[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    long long painted = 0, pss = 0;
+    const char* p = std::strstr(text.c_str(), "painted_ns=");
+    if (!p || std::sscanf(p, "painted_ns=%lld pss_kib=%lld", &painted, &pss) != 2) return false;
+    out = {static_cast<double>(painted - start) / 1e6, pss};
+    return true;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: bench_startup PROGRAM FLOOR [RUNS]\n");
+        return 2;
+    }
+    const int runs = argc > 3 ? std::atoi(argv[3]) : 15;
+    setenv("FUDEMARU_STARTUP_PROBE", "1", 1);
+    std::vector<double> ms[2], pss[2];
+    const std::string exe[2] = {argv[1], argv[2]};
+    // one unmeasured start each, so both find the same warm caches
+    for (const auto& e : exe) { sample s{}; run_once(e, s); }
+    for (int i = 0; i < runs; ++i)
+        for (int k = 0; k < 2; ++k) {
+            sample s{};
+            if (!run_once(exe[k], s)) { std::fprintf(stderr, "%s gave no measurement\n", exe[k].c_str()); return 1; }
+            ms[k].push_back(s.ms);
+            pss[k].push_back(static_cast<double>(s.pss) / 1024.0);
+        }
+    const char* names[2] = {"fudemaru4", "floor"};
+    std::printf("%-28s %10s %10s %10s %10s\n", "start-up", "median", "min", "max", "ratio");
+    for (int k = 0; k < 2; ++k)
+        std::printf("%-28s %8.1fms %8.1fms %8.1fms %10.2f\n", names[k], median(ms[k]),
+                    *std::min_element(ms[k].begin(), ms[k].end()), *std::max_element(ms[k].begin(), ms[k].end()),
+                    median(ms[k]) / median(ms[1]));
+    for (int k = 0; k < 2; ++k)
+        std::printf("%-28s %8.1fMiB %8.1fMiB %8.1fMiB %10.2f\n", (std::string("PSS ") + names[k]).c_str(),
+                    median(pss[k]), *std::min_element(pss[k].begin(), pss[k].end()),
+                    *std::max_element(pss[k].begin(), pss[k].end()), median(pss[k]) / median(pss[1]));
+    std::printf("runs: %d each, interleaved\n", runs);
+    return 0;
+}

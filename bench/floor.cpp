@@ -1,0 +1,21 @@
+// The floor no Qt 6 Widgets program can beat: one window, one label of Japanese text.
+#include "platform/startup_probe.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWidget>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    install_startup_probe();
+    QWidget w;
+    w.setWindowTitle(QStringLiteral("floor"));
+    auto* label = new QLabel(QStringLiteral("もんだいをえらんでね"), &w);
+    label->setFont(QFont(QStringLiteral("IPAGothic"), 20));
+    (new QVBoxLayout(&w))->addWidget(label);
+    w.resize(800, 600);
+    w.show();
+    return app.exec();
+}
