@@ -168,7 +168,10 @@ bool frmfile::open_dir(const QString& folder)
     const QStringList names = QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot,
                                                    QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
     Dir1->clear();
-    if (path != root) Dir1->addItem(up_item);
+    if (path != root) {
+        auto* up = new QListWidgetItem(up_item, Dir1);
+        up->setToolTip(QStringLiteral("ひとつ上のフォルダ"));
+    }
     for (const QString& n : names) {
         auto* item = new QListWidgetItem(n, Dir1);
         item->setToolTip(n);

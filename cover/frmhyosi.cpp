@@ -384,6 +384,13 @@ void frmhyosi::mnufont_Click()
 
 void frmhyosi::mnuend_Click() { app.nav.end_run(); }
 
+void frmhyosi::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // the keys go here at once, also where no window manager hands out the focus
+    activateWindow();
+}
+
 void frmhyosi::credit_key(int key)
 {
     static const QString letters = QStringLiteral("hikaru");
