@@ -58,6 +58,10 @@ QAction* make_action(QMenu* menu, const char* name, const QString& caption)
     return a;
 }
 
+// The drawing is 800 wide; its client area was about 560 high (the lowest
+// control ends at 500).
+constexpr int design_height = 560;
+
 // The design units of the 800-wide drawing.
 struct placement {
     int left, top, width, height;
@@ -198,6 +202,15 @@ void frmhyosi::Form_Load()
     const QSize inner = fill_display(this, app.plat.screen);
     setFixedSize(size());
     bairitu = float(inner.width()) / 800.0f;
+    // On a display wider than 4:3 the width alone would push the bottom row
+    // (the start button) below the screen; there the height sets the scale and
+    // the drawing is centred.
+    const float by_height = float(inner.height()) / float(design_height);
+    margin = 0;
+    if (by_height < bairitu) {
+        bairitu = by_height;
+        margin = int16_t((inner.width() - scaled(800, bairitu)) / 2);
+    }
 
     // 2. the sets of the problem folder
     file1_path = app.problem_folder();
@@ -246,8 +259,8 @@ void frmhyosi::set_form()
     QWidget* const controls[] = {opyomi, opkaki, lbl1, File1, imghyosi, cmdmondai, cmdsiyosya, cmdok, cmdseiseki};
     for (size_t i = 0; i < std::size(controls); ++i) {
         const placement& d = layout_table[i];
-        set_cont(controls[i], scaled(d.width, bairitu), scaled(d.height, bairitu), scaled(d.left, bairitu),
-                 scaled(d.top, bairitu));
+        set_cont(controls[i], scaled(d.width, bairitu), scaled(d.height, bairitu),
+                 int16_t(margin + scaled(d.left, bairitu)), scaled(d.top, bairitu));
     }
 }
 

@@ -49,6 +49,7 @@ private:
 
     program& app;
     float bairitu = 1.0f;
+    int16_t margin = 0;  // left offset when the display is too wide for its height
     QString nyuryoku;
     QString file1_path;  // the folder the list shows
 

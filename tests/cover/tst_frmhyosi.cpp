@@ -66,6 +66,8 @@ private slots:
 
     void layout_follows_client_width_data();
     void layout_follows_client_width();
+    void wide_display_keeps_every_control_on_screen_data();
+    void wide_display_keeps_every_control_on_screen();
     void look();
     void open_resets_state_every_time();
     void grade_table_state_at_open_data();
@@ -115,7 +117,8 @@ void tst_frmhyosi::layout_follows_client_width_data()
     QTest::addRow("1000 opyomi halves") << 1000 << 750 << "opyomi" << QRect(12, 12, 162, 50) << 20.0;
     QTest::addRow("1000 File1 half up to even") << 1000 << 750 << "File1" << QRect(125, 125, 375, 438) << 25.0;
     QTest::addRow("1000 opkaki") << 1000 << 750 << "opkaki" << QRect(12, 69, 162, 50) << 20.0;
-    QTest::addRow("1920 cmdseiseki") << 1920 << 1080 << "cmdseiseki" << QRect(1440, 1080, 360, 120) << 48.0;
+    // 1280 x 1024 is narrower than 4:3: the width still rules
+    QTest::addRow("1280x1024 cmdok") << 1280 << 1024 << "cmdok" << QRect(400, 720, 480, 80) << 32.0;
 }
 
 void tst_frmhyosi::layout_follows_client_width()
@@ -136,6 +139,44 @@ void tst_frmhyosi::layout_follows_client_width()
     QCOMPARE(w->geometry(), geometry);
     // the factor is single precision, so 1.28 * 20 is 25.5999994
     if (font > 0) QVERIFY2(std::abs(w->font().pointSizeF() - font) < 1e-4, qPrintable(QString::number(w->font().pointSizeF())));
+}
+
+void tst_frmhyosi::wide_display_keeps_every_control_on_screen_data()
+{
+    QTest::addColumn<QSize>("display");
+    QTest::addRow("1920x1080") << QSize(1920, 1080);
+    QTest::addRow("1366x768") << QSize(1366, 768);
+    QTest::addRow("1280x720") << QSize(1280, 720);
+    QTest::addRow("2560x1080") << QSize(2560, 1080);
+}
+
+void tst_frmhyosi::wide_display_keeps_every_control_on_screen()
+{
+    QFETCH(QSize, display);
+    test_program t;
+    t.st.seiseki_siyou = true;
+    t.screen.rect = QRect(QPoint(0, 0), display);
+    frmhyosi f(t.app);
+    f.Form_Load();
+    const QRect client(QPoint(0, 0), f.centralWidget()->size());
+    QVERIFY(client.height() < display.height());  // below the menu bar
+    int left = display.width(), right = 0;
+    for (const char* name : {"opyomi", "opkaki", "lbl1", "File1", "imghyosi", "cmdmondai", "cmdsiyosya", "cmdok",
+                             "cmdseiseki"}) {
+        const QRect g = find<QWidget>(f, name)->geometry();
+        QVERIFY2(client.contains(g), name);
+        left = std::min(left, g.left());
+        right = std::max(right, g.right());
+    }
+    // the 800-wide drawing (controls from 10 to 750) sits in the middle, and the
+    // start button is as large as the height allows
+    const QRect ok = find<QWidget>(f, "cmdok")->geometry();
+    const double b = ok.height() / 50.0;
+    QVERIFY(b < display.width() / 800.0);
+    const double gap_left = left - 10 * b, gap_right = display.width() - (right + 1) - 50 * b;
+    QVERIFY2(std::abs(gap_left - gap_right) <= 2, qPrintable(QStringLiteral("%1 %2").arg(gap_left).arg(gap_right)));
+    QVERIFY(ok.bottom() > client.height() * 0.8);
+    QVERIFY(std::abs(ok.width() - ok.height() * 6) <= 3);  // same scale both ways
 }
 
 void tst_frmhyosi::look()
