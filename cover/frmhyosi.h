@@ -44,7 +44,7 @@ private:
     void set_font();
     void File1_Refresh();
     void apply_grade_table_switch();
-    // the credit buffer; true when the key completed the sequence
+    // feeds the credit buffer with one key press
     void credit_key(int key);
 
     program& app;

@@ -153,11 +153,11 @@ void draw_window_icon(QPainter& p, const QRectF& area)
     // a fat round ink mark, then the brush above it
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(25, 25, 35));
-    p.drawEllipse(QPointF(34, 66), 22, 22);
+    p.drawEllipse(QPointF(32, 68), 20, 20);
     p.setPen(QPen(QColor(226, 38, 58), 7, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QPointF(34, 66), 12, 12);
-    draw_brush(p, QPointF(44, 52), QPointF(90, 10), 16);
+    p.drawEllipse(QPointF(32, 68), 11, 11);
+    draw_brush(p, QPointF(40, 58), QPointF(80, 20), 13);
     p.restore();
 }
 
