@@ -1,8 +1,218 @@
 #include "frmfile.h"
 
-frmfile::frmfile(program& app_, QWidget* parent) : QDialog(parent), app(app_) {}
+#include "core/settings.h"
+#include "pictures.h"
+#include "platform/layout.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStorageInfo>
+#include <algorithm>
+
+namespace {
+
+const QString up_item = QStringLiteral("..");
+
+QPushButton* make_button(QWidget* parent, const char* name, const QString& caption, const QString& tip)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(tip);
+    // Enter opens a folder in the list; it must not also press a button
+    b->setAutoDefault(false);
+    return b;
+}
+
+bool under(const QString& path, const QString& root)
+{
+    if (root == u"/") return path.startsWith(u'/');
+    return path == root || path.startsWith(root + u'/');
+}
+
+}
+
+QStringList frmfile::drives()
+{
+    // file systems of the kernel and the system's own, not places for files of a pupil
+    static const QStringList pseudo{
+        "proc", "sysfs", "devtmpfs", "devpts", "tmpfs", "cgroup", "cgroup2", "securityfs", "pstore",
+        "debugfs", "tracefs", "mqueue", "hugetlbfs", "configfs", "fusectl", "bpf", "binfmt_misc",
+        "autofs", "efivarfs", "ramfs", "rpc_pipefs", "nsfs", "squashfs", "overlay", "fuse.portal",
+        "fuse.gvfsd-fuse"};
+    static const QStringList system_places{"/proc", "/sys", "/dev", "/run", "/boot", "/snap", "/var", "/etc",
+                                           "/usr"};
+    QStringList others;
+    for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
+        const QString root = s.rootPath();
+        if (root == u"/" || !s.isValid()) continue;
+        if (pseudo.contains(QString::fromLatin1(s.fileSystemType()))) continue;
+        bool system = false;
+        for (const QString& p : system_places)
+            if (under(root, p) && !under(root, QStringLiteral("/run/media"))) system = true;
+        if (system) continue;
+        // a single file bound into place (as containers do) is no folder
+        if (!QFileInfo(root).isDir()) continue;
+        if (!others.contains(root)) others << root;
+    }
+    std::sort(others.begin(), others.end());
+    return QStringList{QStringLiteral("/")} + others;
+}
+
+frmfile::frmfile(program& app_, QWidget* parent) : QDialog(parent), app(app_)
+{
+    setObjectName(QStringLiteral("frmfile"));
+    setWindowTitle(QStringLiteral("ふでまる"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowIcon(fudemaru_icon());
+
+    txthenko = new QLineEdit(this);
+    txthenko->setObjectName(QStringLiteral("txthenko"));
+    txthenko->setAccessibleName(QStringLiteral("問題の保存場所"));
+    Drive1 = new QComboBox(this);
+    Drive1->setObjectName(QStringLiteral("Drive1"));
+    Drive1->setAccessibleName(QStringLiteral("ドライブ"));
+    Dir1 = new QListWidget(this);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    Dir1->setAccessibleName(QStringLiteral("フォルダ"));
+    cmdhenko = make_button(this, "cmdhenko", QStringLiteral("決定"), QStringLiteral("問題の保存場所を決定します。"));
+    CMDCANCEL = make_button(this, "CMDCANCEL", QStringLiteral("やめる"), QStringLiteral("やめて元にもどります。"));
+    cmdmodoru = make_button(this, "cmdmodoru", QStringLiteral("元に戻す"), QStringLiteral("元の保存場所に戻します。"));
+
+    set_cont(txthenko, 257, 25, 0, 8);
+    set_cont(Drive1, 137, 20, 4, 40);
+    set_cont(Dir1, 113, 174, 152, 40);
+    set_cont(cmdhenko, 89, 25, 24, 80);
+    set_cont(CMDCANCEL, 85, 25, 24, 120);
+    set_cont(cmdmodoru, 89, 25, 24, 160);
+    // the controls reach down to 214 and right to 265: the client area holds them whole
+    setFixedSize(270, 220);
+
+    connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
+    connect(Dir1, &QListWidget::itemActivated, this, &frmfile::Dir1_Activated);
+    connect(cmdhenko, &QPushButton::clicked, this, &frmfile::cmdhenko_Click);
+    connect(cmdmodoru, &QPushButton::clicked, this, &frmfile::cmdmodoru_Click);
+    connect(CMDCANCEL, &QPushButton::clicked, this, &frmfile::CMDCANCEL_Click);
+}
 
 void frmfile::Form_Load()
 {
-    setWindowTitle(QStringLiteral("ふでまる"));
+    centre(this, app.plat.screen);
+    QString folder = app.problem_folder();
+    // a folder typed as a relative path has no place on any drive
+    if (!QDir::isAbsolutePath(folder)) folder = app.program_folder;
+    folder = QDir::cleanPath(folder);
+
+    {
+        const QSignalBlocker quiet(Drive1);
+        Drive1->clear();
+        for (const QString& root : drives()) Drive1->addItem(QDir::toNativeSeparators(root), root);
+        const int i = drive_index_of(folder);
+        last_seen.insert(drive_root(i), folder);
+        Drive1->setCurrentIndex(i);
+    }
+    Drive1_Change();
+    txthenko->setText(QDir::toNativeSeparators(dir1_path));
+}
+
+int frmfile::drive_index_of(const QString& folder) const
+{
+    int best = 0, best_len = -1;
+    for (int i = 0; i < Drive1->count(); ++i) {
+        const QString root = drive_root(i);
+        if (under(folder, root) && root.size() > best_len) {
+            best = i;
+            best_len = int(root.size());
+        }
+    }
+    return best;
+}
+
+QString frmfile::drive_root(int index) const
+{
+    return Drive1->itemData(index).toString();
+}
+
+void frmfile::Drive1_Change()
+{
+    for (;;) {
+        const QString root = drive_root(Drive1->currentIndex());
+        if (open_dir(last_seen.value(root, root))) return;
+        const answer a = app.plat.ask.message(this, QStringLiteral("フロッピーディスクを入れてね。"),
+                                              QStringLiteral("フロッピーがないよ"), buttons::yes_no);
+        if (a == answer::yes) continue;
+        const int home = drive_index_of(QDir::cleanPath(app.program_folder));
+        // the program's own drive unreadable too: nowhere left to go back to
+        if (home == Drive1->currentIndex()) return;
+        const QSignalBlocker quiet(Drive1);
+        Drive1->setCurrentIndex(home);
+    }
+}
+
+bool frmfile::open_dir(const QString& folder)
+{
+    const QString root = drive_root(Drive1->currentIndex());
+    const QFileInfo root_info(root);
+    if (root.isEmpty() || !root_info.isDir() || !root_info.isReadable()) return false;
+    // a folder that has gone since: its nearest parent that is still there
+    QString path = QDir::cleanPath(folder);
+    while (path != root && !(QFileInfo(path).isDir() && QFileInfo(path).isReadable()) && under(path, root))
+        path = QFileInfo(path).path();
+    if (!under(path, root)) path = root;
+
+    const QStringList names = QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot,
+                                                   QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    Dir1->clear();
+    if (path != root) {
+        auto* up = new QListWidgetItem(up_item, Dir1);
+        up->setToolTip(QStringLiteral("ひとつ上のフォルダ"));
+    }
+    for (const QString& n : names) {
+        auto* item = new QListWidgetItem(n, Dir1);
+        item->setToolTip(n);
+    }
+    dir1_path = path;
+    last_seen.insert(root, path);
+    Dir1_Change();
+    return true;
+}
+
+void frmfile::Dir1_Activated(QListWidgetItem* item)
+{
+    if (!item) return;
+    const QString target = item->text() == up_item ? QFileInfo(dir1_path).path()
+                                                   : QDir(dir1_path).filePath(item->text());
+    const QFileInfo info(target);
+    // a folder that cannot be opened stays closed; the list shows where we are
+    if (!info.isDir() || !info.isReadable() || !QDir(target).isReadable()) return;
+    open_dir(target);
+}
+
+void frmfile::Dir1_Change()
+{
+    txthenko->setText(QDir::toNativeSeparators(dir1_path));
+}
+
+void frmfile::cmdhenko_Click()
+{
+    app.st.hozon_basyo = txthenko->text();
+    write_settings_file(app.st, app.program_folder, app.st.hozon_basyo);
+    accept();
+}
+
+void frmfile::cmdmodoru_Click()
+{
+    write_settings_file(app.st, app.program_folder, app_path_word);
+    app.st.hozon_basyo = app_path_word;
+    accept();
+}
+
+void frmfile::CMDCANCEL_Click()
+{
+    reject();
 }

@@ -1,8 +1,447 @@
 #include "frmhyosi.h"
 
-frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_) {}
+#include "core/problem_set.h"
+#include "core/scaling.h"
+#include "core/settings.h"
+#include "pictures.h"
+#include "platform/layout.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+const QString gothic = QStringLiteral("ＭＳ ゴシック");
+const QString pgothic = QStringLiteral("ＭＳ Ｐゴシック");
+
+QString rgb(const QColor& c)
+{
+    return QStringLiteral("rgb(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue());
+}
+
+// A button drawn in its own back colour, raised; pressed or chosen it sinks and
+// takes a dark frame, so a pupil sees at once which drill is chosen.
+QString graphical_style(const QColor& back, const QColor& text)
+{
+    return QStringLiteral(
+               "QPushButton { background-color: %1; color: %2; border: 3px outset %3;"
+               " border-radius: 4px; padding: 0px; }"
+               "QPushButton:focus { border-color: %4; }"
+               "QPushButton:pressed, QPushButton:checked { border: 5px inset rgb(0,0,128);"
+               " background-color: %5; }"
+               "QPushButton:disabled { color: rgb(128,128,128); }")
+        .arg(rgb(back), rgb(text), rgb(back.lighter(115)), rgb(back.darker(150)), rgb(back.darker(112)));
+}
+
+QPushButton* make_button(QWidget* parent, const char* name, const QString& caption, const QColor& back,
+                         const QColor& text = Qt::black)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setStyleSheet(graphical_style(back, text));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QAction* make_action(QMenu* menu, const char* name, const QString& caption)
+{
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+}
+
+// The drawing is 800 wide; its client area was about 560 high (the lowest
+// control ends at 500).
+constexpr int design_height = 560;
+
+// The design units of the 800-wide drawing.
+struct placement {
+    int left, top, width, height;
+    double font;  // points; 0: none
+};
+
+}
+
+frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
+{
+    setObjectName(QStringLiteral("frmhyosi"));
+    setWindowTitle(QStringLiteral("ふでまる。　４年 Ver 1.31"));
+    // fixed border with a close box only; a tool window stays out of the task bar
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    // a tool window would not end the run when it is the last one closed
+    setAttribute(Qt::WA_QuitOnClose, true);
+    setWindowIcon(fudemaru_icon());
+
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(255, 255, 128));
+    setPalette(pal);
+
+    client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setAutoFillBackground(true);
+    client->setPalette(pal);
+    setCentralWidget(client);
+
+    opyomi = make_button(client, "opyomi", QStringLiteral("よみかた"), QColor(0, 192, 192), QColor(255, 0, 0));
+    opkaki = make_button(client, "opkaki", QStringLiteral("かきかた"), QColor(0, 192, 192), QColor(255, 0, 0));
+    for (QPushButton* b : {opyomi, opkaki}) {
+        b->setCheckable(true);
+        QFont f(pgothic);
+        f.setBold(true);
+        b->setFont(f);
+    }
+    mode_group = new QButtonGroup(this);
+    mode_group->setExclusive(true);
+    mode_group->addButton(opyomi);
+    mode_group->addButton(opkaki);
+    opyomi->setChecked(true);
+
+    lbl1 = new QLabel(QStringLiteral("もんだいをえらんでね"), client);
+    lbl1->setObjectName(QStringLiteral("lbl1"));
+    lbl1->setAlignment(Qt::AlignCenter);
+    lbl1->setAttribute(Qt::WA_TranslucentBackground);
+    {
+        QFont f(gothic);
+        f.setBold(true);
+        lbl1->setFont(f);
+        QPalette lp = lbl1->palette();
+        lp.setColor(QPalette::WindowText, QColor(0, 0, 255));
+        lbl1->setPalette(lp);
+    }
+
+    File1 = new QListWidget(client);
+    File1->setObjectName(QStringLiteral("File1"));
+    File1->setAccessibleName(QStringLiteral("もんだいの　いちらん"));
+    File1->setSelectionMode(QAbstractItemView::SingleSelection);
+    File1->setFont(QFont(pgothic));
+
+    imghyosi = new cover_picture(client);
+    imghyosi->setObjectName(QStringLiteral("imghyosi"));
+    imghyosi->setAccessibleName(QStringLiteral("ひょうしの　え"));
+
+    cmdok = make_button(client, "cmdok", QStringLiteral("がくしゅうをはじめる"), QColor(0, 255, 0));
+    {
+        QFont f(gothic);
+        f.setBold(true);
+        cmdok->setFont(f);
+    }
+    cmdsiyosya = make_button(client, "cmdsiyosya", QStringLiteral("学習する人"), QColor(255, 255, 255));
+    cmdseiseki = make_button(client, "cmdseiseki", QStringLiteral("成績を見る"), QColor(255, 255, 0));
+    cmdmondai = make_button(client, "cmdmondai", QStringLiteral("問題をつくる"), QColor(255, 0, 255));
+
+    // tab order as the screen reads: drill, set, start, then the others
+    setTabOrder(opyomi, opkaki);
+    setTabOrder(opkaki, File1);
+    setTabOrder(File1, cmdok);
+    setTabOrder(cmdok, cmdsiyosya);
+    setTabOrder(cmdsiyosya, cmdseiseki);
+    setTabOrder(cmdseiseki, cmdmondai);
+
+    QMenuBar* bar = menuBar();
+    mnufile = bar->addMenu(QStringLiteral("えらぶ(&F)"));
+    mnufile->setObjectName(QStringLiteral("mnufile"));
+    mnugakusyu = make_action(mnufile, "mnugakusyu", QStringLiteral("学習をはじめる"));
+    mnufile->addSeparator();
+    mnuotoari = make_action(mnufile, "mnuotoari", QStringLiteral("音をだす"));
+    mnuotonasi = make_action(mnufile, "mnuotonasi", QStringLiteral("音を出さない"));
+    mnufile->addSeparator();
+    mnugakusyusya = make_action(mnufile, "mnugakusyusya", QStringLiteral("学習する人"));
+    mnumondai = make_action(mnufile, "mnumondai", QStringLiteral("問題を作る"));
+    mnuseiseki = make_action(mnufile, "mnuseiseki", QStringLiteral("成績を見る"));
+    mnufile->addSeparator();
+    mnuend = make_action(mnufile, "mnuend", QStringLiteral("おわる(&X)"));
+    mnuend->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+
+    mnuseisekisiyou = bar->addMenu(QStringLiteral("成績表の使用について"));
+    mnuseisekisiyou->setObjectName(QStringLiteral("mnuseisekisiyou"));
+    mnuonsiyou = make_action(mnuseisekisiyou, "mnuonsiyou", QStringLiteral("使用する"));
+    mnunosiyou = make_action(mnuseisekisiyou, "mnunosiyou", QStringLiteral("使用しない"));
+
+    mnuoption = bar->addMenu(QStringLiteral("オプション"));
+    mnuoption->setObjectName(QStringLiteral("mnuoption"));
+    mnumondaihozon = make_action(mnuoption, "mnumondaihozon", QStringLiteral("問題の保存場所について"));
+    mnuoption->addSeparator();
+    mnufont = make_action(mnuoption, "mnufont", QStringLiteral("フォントの変更"));
+
+    connect(opyomi, &QPushButton::clicked, this, &frmhyosi::opyomi_Click);
+    connect(opkaki, &QPushButton::clicked, this, &frmhyosi::opkaki_Click);
+    connect(File1, &QListWidget::itemSelectionChanged, this, &frmhyosi::File1_Click);
+    connect(File1, &QListWidget::itemDoubleClicked, this, &frmhyosi::File1_DblClick);
+    connect(cmdok, &QPushButton::clicked, this, &frmhyosi::cmdok_Click);
+    connect(cmdsiyosya, &QPushButton::clicked, this, &frmhyosi::cmdsiyosya_Click);
+    connect(cmdseiseki, &QPushButton::clicked, this, &frmhyosi::cmdseiseki_Click);
+    connect(cmdmondai, &QPushButton::clicked, this, &frmhyosi::cmdmondai_Click);
+    connect(mnugakusyu, &QAction::triggered, this, &frmhyosi::cmdok_Click);
+    connect(mnuotoari, &QAction::triggered, this, &frmhyosi::mnuotoari_Click);
+    connect(mnuotonasi, &QAction::triggered, this, &frmhyosi::mnuotonasi_Click);
+    connect(mnugakusyusya, &QAction::triggered, this, &frmhyosi::cmdsiyosya_Click);
+    connect(mnumondai, &QAction::triggered, this, &frmhyosi::cmdmondai_Click);
+    connect(mnuseiseki, &QAction::triggered, this, &frmhyosi::cmdseiseki_Click);
+    connect(mnuend, &QAction::triggered, this, &frmhyosi::mnuend_Click);
+    connect(mnuonsiyou, &QAction::triggered, this, &frmhyosi::mnuonsiyou_Click);
+    connect(mnunosiyou, &QAction::triggered, this, &frmhyosi::mnunosiyou_Click);
+    connect(mnumondaihozon, &QAction::triggered, this, &frmhyosi::mnumondaihozon_Click);
+    connect(mnufont, &QAction::triggered, this, &frmhyosi::mnufont_Click);
+}
 
 void frmhyosi::Form_Load()
 {
-    setWindowTitle(QStringLiteral("ふでまる。　４年 Ver 1.31"));
+    // every window of the program wears the same icon
+    if (QGuiApplication::windowIcon().isNull()) QGuiApplication::setWindowIcon(windowIcon());
+
+    // 1. the whole display; the scale comes from the client width
+    const QSize inner = fill_display(this, app.plat.screen);
+    setFixedSize(size());
+    bairitu = float(inner.width()) / 800.0f;
+    // On a display wider than 4:3 the width alone would push the bottom row
+    // (the start button) below the screen; there the height sets the scale and
+    // the drawing is centred.
+    const float by_height = float(inner.height()) / float(design_height);
+    margin = 0;
+    if (by_height < bairitu) {
+        bairitu = by_height;
+        margin = int16_t((inner.width() - scaled(800, bairitu)) / 2);
+    }
+
+    // 2. the sets of the problem folder
+    file1_path = app.problem_folder();
+    File1_Refresh();
+
+    // 3.
+    set_form();
+    set_font();
+
+    // 4. sound on, reading drill, no set loaded
+    mkanji2& st = app.st;
+    st.oto = true;
+    st.kakimode = false;
+    opyomi->setChecked(true);
+    cmdok->setEnabled(false);
+    mnugakusyu->setEnabled(false);
+    st.mondai_su = 0;
+    for (int i = 0; i < 10; ++i) {
+        st.mondai[i].clear();
+        st.kotae[i].clear();
+    }
+    nyuryoku.clear();
+
+    // 5.
+    apply_grade_table_switch();
+
+    File1->setFocus();
+    // the form sees every key first, whichever control has the focus
+    qApp->installEventFilter(this);
+}
+
+static const placement layout_table[] = {
+    {10, 10, 130, 40, 16},    // opyomi
+    {10, 55, 130, 40, 16},    // opkaki
+    {100, 40, 600, 40, 30},   // lbl1
+    {100, 100, 300, 350, 20}, // File1
+    {500, 100, 250, 250, 0},  // imghyosi
+    {600, 380, 150, 50, 16},  // cmdmondai
+    {50, 450, 150, 50, 20},   // cmdsiyosya
+    {250, 450, 300, 50, 20},  // cmdok
+    {600, 450, 150, 50, 20},  // cmdseiseki
+};
+
+void frmhyosi::set_form()
+{
+    QWidget* const controls[] = {opyomi, opkaki, lbl1, File1, imghyosi, cmdmondai, cmdsiyosya, cmdok, cmdseiseki};
+    for (size_t i = 0; i < std::size(controls); ++i) {
+        const placement& d = layout_table[i];
+        set_cont(controls[i], scaled(d.width, bairitu), scaled(d.height, bairitu),
+                 int16_t(margin + scaled(d.left, bairitu)), scaled(d.top, bairitu));
+    }
+}
+
+void frmhyosi::set_font()
+{
+    QWidget* const controls[] = {opyomi, opkaki, lbl1, File1, imghyosi, cmdmondai, cmdsiyosya, cmdok, cmdseiseki};
+    for (size_t i = 0; i < std::size(controls); ++i)
+        if (layout_table[i].font > 0) set_font_size(controls[i], layout_table[i].font * double(bairitu));
+}
+
+void frmhyosi::File1_Refresh()
+{
+    File1->clear();
+    // a folder typed by hand may be missing, unreadable or relative; a relative
+    // one would depend on where the program happened to be started
+    if (file1_path.isEmpty() || !QDir::isAbsolutePath(file1_path)) return;
+    const QDir dir(file1_path);
+    if (!dir.exists() || !dir.isReadable()) return;
+    // name filters match whatever the case: sets copied from elsewhere are often .KA4
+    const QStringList names = dir.entryList({QStringLiteral("*.ka4")}, QDir::Files,
+                                            QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    File1->addItems(names);
+}
+
+void frmhyosi::apply_grade_table_switch()
+{
+    const bool on = app.st.seiseki_siyou;
+    mnuonsiyou->setEnabled(!on);
+    mnunosiyou->setEnabled(on);
+    mnugakusyusya->setEnabled(on);
+    mnuseiseki->setEnabled(on);
+    cmdseiseki->setVisible(on);
+    cmdsiyosya->setVisible(on);
+}
+
+void frmhyosi::opyomi_Click() { app.st.kakimode = false; }
+void frmhyosi::opkaki_Click() { app.st.kakimode = true; }
+
+void frmhyosi::File1_Click()
+{
+    if (File1->selectedItems().isEmpty()) return;
+    cmdok->setEnabled(true);
+    mnugakusyu->setEnabled(true);
+}
+
+void frmhyosi::File1_DblClick() { cmdok_Click(); }
+
+void frmhyosi::cmdok_Click()
+{
+    const QList<QListWidgetItem*> chosen = File1->selectedItems();
+    const QString name = chosen.isEmpty() ? QString() : chosen.first()->text();
+    const bool readable_folder = QDir::isAbsolutePath(file1_path);
+    if (!readable_folder || load_for_drill(app.st, file1_path, name) != file_error::none) {
+        app.plat.ask.message(this, QStringLiteral("この問題は読み込めません。"), QStringLiteral("エラー"));
+        return;
+    }
+    if (app.st.kakimode)
+        app.nav.open_writing();
+    else
+        app.nav.open_reading();
+    close();
+}
+
+void frmhyosi::cmdsiyosya_Click() { app.nav.run_learners(this); }
+
+void frmhyosi::cmdseiseki_Click()
+{
+    app.st.kiroku_mati = false;
+    app.nav.run_grade_table(this);
+}
+
+void frmhyosi::cmdmondai_Click()
+{
+    app.nav.open_editor();
+    close();
+}
+
+void frmhyosi::mnuotoari_Click() { app.st.oto = true; }
+void frmhyosi::mnuotonasi_Click() { app.st.oto = false; }
+
+void frmhyosi::mnuonsiyou_Click()
+{
+    const answer a = app.plat.ask.message(this,
+                                          QStringLiteral("成績表を使用するにはMsflxgrd.ocxという\r"
+                                                         "ファイルがシステムに必要です。\r"
+                                                         "成績表を使用しますか。"),
+                                          QStringLiteral("成績表について"), buttons::yes_no);
+    if (a != answer::yes) return;
+    cmdseiseki->setVisible(true);
+    cmdsiyosya->setVisible(true);
+    mnugakusyusya->setEnabled(true);
+    mnuseiseki->setEnabled(true);
+    mnuonsiyou->setEnabled(false);
+    mnunosiyou->setEnabled(true);
+    app.st.seiseki_siyou = true;
+    settei_hozon(app.st);
+}
+
+void frmhyosi::mnunosiyou_Click()
+{
+    cmdseiseki->setVisible(false);
+    cmdsiyosya->setVisible(false);
+    mnuseiseki->setEnabled(false);
+    mnugakusyusya->setEnabled(false);
+    app.st.seiseki_siyou = false;
+    mnuonsiyou->setEnabled(true);
+    mnunosiyou->setEnabled(false);
+    settei_hozon(app.st);
+}
+
+void frmhyosi::mnumondaihozon_Click()
+{
+    app.plat.ask.message(this,
+                         QStringLiteral("ここで保存場所を変更すると、\r"
+                                        "問題を選ぶ画面では、変更した\r"
+                                        "フォルダの中の問題が、自動的に\r"
+                                        "表示されるようになります。"),
+                         QStringLiteral("保存場所の変更について"));
+    app.nav.run_folder_chooser(this);
+    file1_path = app.problem_folder();
+    File1_Refresh();
+}
+
+void frmhyosi::mnufont_Click()
+{
+    mkanji2& st = app.st;
+    const font_choice chosen = app.plat.dlg.choose_font(this, {st.font_name, st.font_bold, st.font_italic});
+    st.font_name = chosen.name;
+    st.font_bold = chosen.bold;
+    st.font_italic = chosen.italic;
+    // a settings file that cannot be written ends this quietly
+    write_settings_file(st, app.program_folder, st.hozon_basyo);
+}
+
+void frmhyosi::mnuend_Click() { app.nav.end_run(); }
+
+void frmhyosi::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // the keys go here at once, also where no window manager hands out the focus
+    activateWindow();
+}
+
+void frmhyosi::credit_key(int key)
+{
+    static const QString letters = QStringLiteral("hikaru");
+    const QChar c = (key >= Qt::Key_A && key <= Qt::Key_Z) ? QChar(u'a' + (key - Qt::Key_A)) : QChar();
+    if (!c.isNull() && letters.contains(c))
+        nyuryoku += c;
+    else
+        nyuryoku.clear();
+    if (nyuryoku.size() > 6) nyuryoku = nyuryoku.right(6);
+    if (nyuryoku == letters)
+        app.plat.ask.message(this, QStringLiteral("森野　陽"), QStringLiteral("制作"));
+}
+
+bool frmhyosi::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(watched);
+    if (w->window() != this) return false;
+    // a key that a control leaves alone travels on to its parents; count it once,
+    // where it first arrives
+    QWidget* first = QApplication::focusWidget();
+    if (w != (first ? first : this)) return false;
+
+    auto* key = static_cast<QKeyEvent*>(event);
+    QPointer<frmhyosi> self(this);
+    credit_key(key->key());
+    if (!self) return true;
+
+    // Enter presses the focused button, or else the default one, the start button
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isEnabled()) {
+            b->click();
+            return true;
+        }
+        if (cmdok->isEnabled() && cmdok->isVisible()) {
+            cmdok_Click();
+            return true;
+        }
+    }
+    return false;
 }

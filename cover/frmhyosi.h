@@ -1,15 +1,82 @@
 #pragma once
+// The cover screen: choose a problem set and a drill, switch sound and the
+// grade table, change the drill font and the problem folder.
 #include "app/program.h"
 
 #include <QMainWindow>
 
-// Placeholder until this screen is built.
+class QAction;
+class QButtonGroup;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class cover_picture;
+
 class frmhyosi : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmhyosi(program& app_);
     void Form_Load();
 
+    void opyomi_Click();
+    void opkaki_Click();
+    void File1_Click();
+    void File1_DblClick();
+    void cmdok_Click();
+    void cmdsiyosya_Click();
+    void cmdseiseki_Click();
+    void cmdmondai_Click();
+    void mnuotoari_Click();
+    void mnuotonasi_Click();
+    void mnuonsiyou_Click();
+    void mnunosiyou_Click();
+    void mnumondaihozon_Click();
+    void mnufont_Click();
+    void mnuend_Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void set_form();
+    void set_font();
+    void File1_Refresh();
+    void apply_grade_table_switch();
+    // feeds the credit buffer with one key press
+    void credit_key(int key);
+
     program& app;
+    float bairitu = 1.0f;
+    int16_t margin = 0;  // left offset when the display is too wide for its height
+    QString nyuryoku;
+    QString file1_path;  // the folder the list shows
+
+    QWidget* client;
+    QPushButton* opyomi;
+    QPushButton* opkaki;
+    QButtonGroup* mode_group;
+    QListWidget* File1;
+    QPushButton* cmdok;
+    QPushButton* cmdsiyosya;
+    QPushButton* cmdseiseki;
+    QPushButton* cmdmondai;
+    QLabel* lbl1;
+    cover_picture* imghyosi;
+
+    QMenu* mnufile;
+    QAction* mnugakusyu;
+    QAction* mnuotoari;
+    QAction* mnuotonasi;
+    QAction* mnugakusyusya;
+    QAction* mnumondai;
+    QAction* mnuseiseki;
+    QAction* mnuend;
+    QMenu* mnuseisekisiyou;
+    QAction* mnuonsiyou;
+    QAction* mnunosiyou;
+    QMenu* mnuoption;
+    QAction* mnumondaihozon;
+    QAction* mnufont;
 };
