@@ -13,12 +13,18 @@ picture_box::picture_box(const QColor& ground, QWidget* parent) : QWidget(parent
 
 void picture_box::paintEvent(QPaintEvent* e)
 {
+    fit_picture();
     QPainter p(this);
     const QRect r = e->rect();
     p.drawImage(r.topLeft(), image, r);
 }
 
 void picture_box::resizeEvent(QResizeEvent*)
+{
+    fit_picture();
+}
+
+void picture_box::fit_picture() const
 {
     if (image.size() == size()) return;
     QImage grown(size(), QImage::Format_RGB32);
@@ -37,7 +43,7 @@ drawing_pad::drawing_pad(QWidget* parent) : picture_box(pad_ground, parent)
 
 void drawing_pad::clear()
 {
-    image.fill(back);
+    picture().fill(back);
     current = QPoint(0, 0);
     update();
 }
@@ -47,7 +53,7 @@ void drawing_pad::undo_stroke()
     // Before the first stroke the undo image is only its blank white start:
     // turning the pupil's board white would look like a fault, so nothing happens.
     if (!undo || !undo_written) return;
-    QPainter p(&image);
+    QPainter p(&picture());
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(0, 0, undo->picture());
     p.end();
@@ -59,11 +65,11 @@ void drawing_pad::print_practice(const QString& text)
     current = QPoint(0, 0);
     clear();
     pen = practice_grey;
-    QPainter p(&image);
+    QPainter p(&picture());
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(text_font);
     p.setPen(pen);
-    const QFontMetrics fm(text_font, &image);
+    const QFontMetrics fm(text_font, &picture());
     p.drawText(QPoint(0, fm.ascent()), text);
     p.end();
     current = QPoint(0, fm.height());  // the line is ended
@@ -81,7 +87,7 @@ void drawing_pad::mousePressEvent(QMouseEvent* e)
     if (undo) {
         QPainter p(&undo->picture());
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(0, 0, image);
+        p.drawImage(0, 0, picture());
         undo_written = true;
     }
     current = e->position().toPoint();
@@ -107,7 +113,7 @@ void drawing_pad::line_to(const QPoint& to)
     const QPoint from = current;
     current = to;
     if (to == from) return;
-    QPainter p(&image);
+    QPainter p(&picture());
     // Chalk strokes are smoothed; the eraser is not, so that it leaves no
     // pale fringe of half-covered pixels behind.
     p.setRenderHint(QPainter::Antialiasing, pen != back);
@@ -135,7 +141,7 @@ void saved_answers::save_thumbnail(int k, const QImage& pad, float bairitu)
     const QRect r = cell(k, bairitu);
     // area-averaging downscale: thin chalk lines stay visible in the small copy
     const QImage small = pad.scaled(r.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QPainter p(&image);
+    QPainter p(&picture());
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(r.topLeft(), small);
     p.end();

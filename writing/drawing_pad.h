@@ -12,15 +12,18 @@ class picture_box : public QWidget {
     Q_OBJECT
 public:
     picture_box(const QColor& ground, QWidget* parent = nullptr);
-    QImage& picture() { return image; }
-    const QImage& picture() const { return image; }
+    // The picture always has the box's size, also while the box is hidden
+    // (a hidden widget gets its resize event only when it is shown).
+    QImage& picture() { fit_picture(); return image; }
+    const QImage& picture() const { fit_picture(); return image; }
     QColor ground() const { return back; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void fit_picture() const;
 
-    QImage image;
+    mutable QImage image;
     QColor back;
 };
 
