@@ -21,6 +21,7 @@ frmfutosa::frmfutosa(program& app_, QWidget* parent) : QDialog(parent), app(app_
     setModal(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(255, 255, 0));
+    pal.setColor(QPalette::Button, QColor(255, 255, 0));  // the choices too
     setPalette(pal);
     setAutoFillBackground(true);
 
