@@ -117,10 +117,10 @@ void drawing_pad::line_to(const QPoint& to)
     // Chalk strokes are smoothed; the eraser is not, so that it leaves no
     // pale fringe of half-covered pixels behind.
     p.setRenderHint(QPainter::Antialiasing, pen != back);
-    p.setPen(QPen(pen, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(pen, pen_px, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawLine(from, to);
     p.end();
-    const int margin = width / 2 + 2;
+    const int margin = pen_px / 2 + 2;
     update(QRect(from, to).normalized().adjusted(-margin, -margin, margin, margin));
 }
 

@@ -45,8 +45,8 @@ public:
 
     void set_pen_color(const QColor& c) { pen = c; }
     QColor pen_color() const { return pen; }
-    void set_pen_width(int w) { width = w; }
-    int pen_width() const { return width; }
+    void set_pen_width(int w) { pen_px = w; }
+    int pen_width() const { return pen_px; }
     void set_text_font(const QFont& f) { text_font = f; }
     QFont pad_text_font() const { return text_font; }
     QPoint current_point() const { return current; }
@@ -61,7 +61,7 @@ private:
 
     picture_box* undo = nullptr;
     QColor pen = pen_white;
-    int width = 1;
+    int pen_px = 1;
     QFont text_font;
     QPoint current{0, 0};
     bool stroking = false;      // a left press on the pad began the stroke under way

@@ -241,7 +241,7 @@ void frmshosha::Form_Load()
 {
     const QSize inside = fill_display(this, app.plat.screen);
     setFixedSize(size());
-    bairitu = static_cast<float>(inside.width()) / 1016.0f;
+    bairitu = shosha::scale_factor(inside);
     set_form();
 
     bangou = 0;

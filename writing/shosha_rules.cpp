@@ -24,6 +24,13 @@ std::array<int16_t, 10> ransu(chance& rnd)
     return jun;
 }
 
+float scale_factor(const QSize& client)
+{
+    const float by_width = static_cast<float>(client.width()) / 1016.0f;
+    const float by_height = static_cast<float>(client.height()) / 650.0f;
+    return by_height < by_width ? by_height : by_width;
+}
+
 int character_count(const QString& text)
 {
     return static_cast<int>(text.toUcs4().size());

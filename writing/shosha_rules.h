@@ -3,11 +3,17 @@
 // part of a sentence, the answer font sizes and the label texts.
 #include "platform/platform.h"
 
+#include <QSize>
 #include <QString>
 #include <array>
 #include <cstdint>
 
 namespace shosha {
+
+// The screen's factor: client width / 1016, unless the client area is less
+// high than the 650 design units need: then height / 650, so that the row of
+// buttons at the bottom stays on the screen (a 16:9 display would hide it).
+float scale_factor(const QSize& client);
 
 // Question order: jun[k] is the problem asked as question k + 1.
 std::array<int16_t, 10> ransu(chance& rnd);

@@ -1,3 +1,4 @@
+#include "core/problem_set.h"
 #include "core/scaling.h"
 #include "support/fakes.h"
 #include "support/test_main.h"
@@ -125,6 +126,12 @@ bool white_somewhere(const QImage& img, const QRect& r)
     return false;
 }
 
+float d_scale(QSize display)
+{
+    drill d(display);
+    return d.f->scale();
+}
+
 }  // namespace
 
 class tst_frmshosha : public QObject {
@@ -157,26 +164,39 @@ private slots:
     void width_tool_uses_the_chooser();
     void colour_tool();
     void saved_answers_lie_over_the_upper_part();
+    void stroke_segment_cost_at_1920x1080_data();
     void stroke_segment_cost_at_1920x1080();
+    void highlight_sits_on_the_bundled_targets_data();
+    void highlight_sits_on_the_bundled_targets();
 };
 
 void tst_frmshosha::layout_data()
 {
-    QTest::addColumn<int>("width");
-    QTest::addRow("design width") << 1016;
-    QTest::addRow("doubled") << 2032;
-    QTest::addRow("1.25, halves to even") << 1270;
-    QTest::addRow("1920") << 1920;
+    QTest::addColumn<QSize>("display");
+    QTest::addColumn<bool>("by_width");
+    QTest::addRow("design width") << QSize(1016, 720) << true;
+    QTest::addRow("doubled") << QSize(2032, 1400) << true;
+    QTest::addRow("1.25, halves to even") << QSize(1270, 900) << true;
+    QTest::addRow("1920, tall") << QSize(1920, 1300) << true;
+    QTest::addRow("1920 x 1080: too low for the width") << QSize(1920, 1080) << false;
+    QTest::addRow("1366 x 768") << QSize(1366, 768) << false;
+    QTest::addRow("1024 x 768") << QSize(1024, 768) << true;
 }
 
 void tst_frmshosha::layout()
 {
-    QFETCH(int, width);
-    drill d(QSize(width, 720));
-    const float bairitu = float(width) / 1016.0f;
-    QCOMPARE(d.f->scale(), bairitu);
+    QFETCH(QSize, display);
+    QFETCH(bool, by_width);
+    drill d(display);
+    const int width = display.width();
+    const QSize client = d.f->centralWidget()->size();
+    QCOMPARE(client.width(), width);
     QCOMPARE(d.f->width(), width);
-    QCOMPARE(d.f->centralWidget()->width(), width);
+    const float bairitu = by_width ? float(width) / 1016.0f : float(client.height()) / 650.0f;
+    QCOMPARE(d.f->scale(), bairitu);
+    // the row of buttons is always on the screen
+    QVERIFY(d.w("cmdtugi")->geometry().bottom() < client.height());
+    QVERIFY(d.w("pictool")->geometry().right() < client.width());
     struct row { const char* name; int l, t, w, h; double font; };
     const row rows[] = {
         {"lblkai", 100, 20, 300, 60, 30},      {"lblten", 600, 20, 300, 60, 30},
@@ -196,7 +216,7 @@ void tst_frmshosha::layout()
         QVERIFY2(c->geometry() == expected, r.name);
         if (r.font > 0) QVERIFY2(qFuzzyCompare(float(c->font().pointSizeF()), float(r.font) * bairitu), r.name);
     }
-    if (width == 1270) {
+    if (display == QSize(1270, 900)) {
         // 80 x 30 at 12.5: 100 x 38 (37.5 up to even), left 12 (12.5 down to even)
         QCOMPARE(d.w("cmdsen")->geometry(), QRect(12, 12, 100, 38));
         QCOMPARE(d.pad()->pen_width(), 12);
@@ -504,6 +524,7 @@ void tst_frmshosha::answer_fonts_data()
     QTest::addRow("two characters") << u"希望"_qs << 1016 << 120.0 << 180.0;
     QTest::addRow("empty") << QString() << 1016 << 120.0 << 180.0;
     QTest::addRow("one character, doubled") << u"旗"_qs << 2032 << 400.0 << 560.0;
+    QTest::addRow("two characters, doubled") << u"希望"_qs << 2032 << 240.0 << 360.0;
 }
 
 void tst_frmshosha::answer_fonts()
@@ -512,7 +533,7 @@ void tst_frmshosha::answer_fonts()
     QFETCH(int, width);
     QFETCH(double, label);
     QFETCH(double, pad);
-    drill d(QSize(width, 700), false);
+    drill d(QSize(width, width * 700 / 1016), false);
     d.all_slots(u"かわであそぶ"_qs, kotae, 1, 2);
     d.t.st.kotae[0] = u"二字"_qs;  // slot 0 differs: the font follows the question on screen
     d.t.rnd.script = std::deque<float>(9, 0.0f);  // problem 0 first
@@ -595,6 +616,7 @@ void tst_frmshosha::highlight_data()
     QTest::addColumn<QString>("text");
     QTest::addRow("position 3, length 2") << u"あいうえおか"_qs << 3 << 2 << 1016 << true << u"うえ"_qs;
     QTest::addRow("position 3, length 2, 1920 wide") << u"あいうえおか"_qs << 3 << 2 << 1920 << true << u"うえ"_qs;
+    QTest::addRow("position 6, length 1, 2032 wide") << u"とりのすをみる"_qs << 6 << 1 << 2032 << true << u"み"_qs;
     QTest::addRow("first characters") << u"はたをふる"_qs << 1 << 2 << 1016 << true << u"はた"_qs;
     QTest::addRow("past the end") << u"はたをふる"_qs << 4 << 9 << 1016 << true << u"ふる"_qs;
     QTest::addRow("beyond the end") << u"はた"_qs << 5 << 1 << 1016 << true << QString();
@@ -611,7 +633,7 @@ void tst_frmshosha::highlight()
     QFETCH(int, width);
     QFETCH(bool, shown);
     QFETCH(QString, text);
-    drill d(QSize(width, 700), false);
+    drill d(QSize(width, width * 700 / 1016), false);
     d.all_slots(u"はたをふる"_qs, u"旗"_qs, 1, 2);
     d.open();
     // shown on the second question, so that a hidden one must really be hidden again
@@ -720,7 +742,7 @@ void tst_frmshosha::undo_after_next()
 
 void tst_frmshosha::width_tool_uses_the_chooser()
 {
-    drill d(QSize(1270, 700));
+    drill d(QSize(1270, 900));
     struct step { int option; int width; };
     // 1.25 x: 3.75 -> 4, 7.5 -> 8, 12.5 -> 12, 18.75 -> 19, 25
     const step steps[] = {{0, 4}, {1, 8}, {-1, 12}, {3, 19}, {4, 25}, {2, 12}};
@@ -787,11 +809,21 @@ void tst_frmshosha::saved_answers_lie_over_the_upper_part()
     QCOMPARE(client->childAt(QPoint(600, 390)), d.pad());
 }
 
+void tst_frmshosha::stroke_segment_cost_at_1920x1080_data()
+{
+    QTest::addColumn<QSize>("display");
+    QTest::addColumn<QSize>("pad_size");
+    QTest::addRow("1920 x 1080") << QSize(1920, 1080) << QSize();
+    QTest::addRow("1920 wide, tall enough for the width") << QSize(1920, 1300) << QSize(945, 718);
+}
+
 void tst_frmshosha::stroke_segment_cost_at_1920x1080()
 {
-    drill d(QSize(1920, 1080));
+    QFETCH(QSize, display);
+    QFETCH(QSize, pad_size);
+    drill d(display);
     drawing_pad* pad = d.pad();
-    QCOMPARE(pad->size(), QSize(945, 718));
+    if (pad_size.isValid()) QCOMPARE(pad->size(), pad_size);
     QTest::mousePress(pad, Qt::LeftButton, Qt::NoModifier, {20, 20});
     QApplication::processEvents();
     const int segments = 400;
@@ -799,7 +831,7 @@ void tst_frmshosha::stroke_segment_cost_at_1920x1080()
     cost.reserve(segments);
     QElapsedTimer clock;
     for (int i = 1; i <= segments; ++i) {
-        const QPoint at(20 + (i * 7) % 900, 20 + (i * 13) % 680);
+        const QPoint at(20 + (i * 7) % (pad->width() - 40), 20 + (i * 13) % (pad->height() - 40));
         clock.start();
         move_with(pad, Qt::LeftButton, at);
         QApplication::processEvents();  // the repaint of the changed rectangle, to the screen's buffer
@@ -809,9 +841,58 @@ void tst_frmshosha::stroke_segment_cost_at_1920x1080()
     std::sort(cost.begin(), cost.end());
     const double median_us = cost[segments / 2] / 1000.0;
     const double p95_us = cost[segments * 95 / 100] / 1000.0;
-    qInfo("stroke segment at 1920x1080 (pad 945x718, pen %d px): median %.1f us, 95th percentile %.1f us",
-          pad->pen_width(), median_us, p95_us);
+    qInfo("stroke segment at %dx%d (pad %dx%d, pen %d px): median %.1f us, 95th percentile %.1f us",
+          display.width(), display.height(), pad->width(), pad->height(), pad->pen_width(), median_us, p95_us);
     QVERIFY2(p95_us < 8000.0, "a segment must stay well inside one 16 ms frame");
+}
+
+void tst_frmshosha::highlight_sits_on_the_bundled_targets_data()
+{
+    QTest::addColumn<QSize>("display");
+    QTest::addRow("1016 wide") << QSize(1016, 740);
+    QTest::addRow("1920 x 1080") << QSize(1920, 1080);
+}
+
+// The highlight is placed by 1.32 pixels per point and character, not by the
+// font's real advance: measure how far that is from the sentence's own glyphs.
+void tst_frmshosha::highlight_sits_on_the_bundled_targets()
+{
+    QFETCH(QSize, display);
+    double worst = 0, worst_per_char = 0;
+    QString worst_at;
+    const QDir samples(source_path(QStringLiteral("assets/samples")));
+    const QStringList sets = samples.entryList({QStringLiteral("*.ka4")}, QDir::Files, QDir::Name);
+    QVERIFY(sets.size() >= 3);
+    for (const QString& set : sets) {
+        drill d(display, false);
+        d.t.st.kakimode = true;
+        QCOMPARE(load_for_drill(d.t.st, samples.path(), set), file_error::none);
+        d.open();
+        for (int q = 0; q < 10; ++q) {
+            if (q) d.b("cmdtugi")->click();
+            QLabel* sentence = d.l("lblmondai");
+            QLabel* kana = d.l("lblkana");
+            const int p = d.p();
+            const int iti = d.t.st.iti[p];
+            QVERIFY(kana->isVisible());
+            QCOMPARE(kana->text(), d.t.st.mondai[p].mid(iti - 1, d.t.st.mojisu[p]));
+            const QFontMetricsF fm(sentence->font(), sentence);
+            const double glyphs = sentence->x() + fm.horizontalAdvance(d.t.st.mondai[p].left(iti - 1));
+            const double off = kana->x() - glyphs;
+            if (qAbs(off) > qAbs(worst)) {
+                worst = off;
+                worst_at = set + " " + d.t.st.mondai[p];
+            }
+            if (iti > 1) worst_per_char = std::max(worst_per_char, qAbs(off) / (iti - 1));
+            // the label covers exactly the target's glyphs, within what the rule gives away
+            QVERIFY2(qAbs(kana->width() - fm.horizontalAdvance(kana->text())) <= 1.0, qPrintable(d.t.st.mondai[p]));
+        }
+    }
+    const double f = 64.0 * d_scale(display);
+    qInfo("highlight vs glyphs at %dx%d (font %.2f pt): worst %.1f px at %s, %.2f px per character before the target",
+          display.width(), display.height(), f, worst, qPrintable(worst_at), worst_per_char);
+    // 1.32 px per point against the font's 96/72: about 1 % of a character each
+    QVERIFY(worst_per_char < 0.02 * f * 96.0 / 72.0);
 }
 
 FUDEMARU_TEST_MAIN(tst_frmshosha)
