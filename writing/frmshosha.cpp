@@ -42,7 +42,6 @@ QPushButton* make_button(QWidget* parent, const char* name, const QString& capti
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(tip);
-    b->setFocusPolicy(Qt::NoFocus);  // a click never leaves a focus frame on the big buttons
     set_ground(b, ground);
     return b;
 }
