@@ -1,8 +1,513 @@
 #include "frmshosha.h"
 
-frmshosha::frmshosha(program& app_) : QMainWindow(), app(app_) {}
+#include "core/scaling.h"
+#include "drawing_pad.h"
+#include "frmfutosa.h"
+#include "platform/layout.h"
+#include "shosha_rules.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+
+namespace {
+
+const QColor yellow{255, 255, 0};
+const QColor cyan{0, 255, 255};
+
+void set_ground(QWidget* w, const QColor& c)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Button, c);
+    pal.setColor(QPalette::Window, c);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+void set_text_colour(QWidget* w, const QColor& c)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, c);
+    w->setPalette(pal);
+}
+
+QPushButton* make_button(QWidget* parent, const char* name, const QString& caption,
+                         const QString& tip, const QColor& ground)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(tip);
+    set_ground(b, ground);
+    return b;
+}
+
+QLabel* make_label(QWidget* parent, const char* name, Qt::Alignment align)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setAlignment(align);
+    l->setMargin(0);
+    l->setIndent(0);
+    return l;
+}
+
+QAction* make_item(QMenu* menu, const char* name, const QString& caption)
+{
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+}
+
+}  // namespace
+
+QPixmap maru_picture()
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(160, 96, 0), 2));
+    p.setBrush(QColor(255, 220, 0));
+    p.drawEllipse(QRectF(2, 2, 28, 28));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawEllipse(QRectF(9.5, 9.5, 4, 5));
+    p.drawEllipse(QRectF(18.5, 9.5, 4, 5));
+    QPainterPath smile;
+    smile.moveTo(8.5, 18);
+    smile.quadTo(16, 27.5, 23.5, 18);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::black, 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(smile);
+    return pm;
+}
+
+QPixmap batu_picture()
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(6, 6), QPointF(26, 26));
+    p.drawLine(QPointF(26, 6), QPointF(6, 26));
+    return pm;
+}
+
+frmshosha::frmshosha(program& app_) : QMainWindow(), app(app_)
+{
+    setObjectName(QStringLiteral("frmshosha"));
+    setWindowTitle(QStringLiteral("ペンギンノート　４年"));
+    // fixed border: a close box and nothing else
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+
+    client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    QPalette ground = client->palette();
+    ground.setColor(QPalette::Window, QColor(192, 255, 192));
+    client->setPalette(ground);
+    client->setAutoFillBackground(true);
+    QFont base(QStringLiteral("ＭＳ 明朝"));
+    base.setPointSizeF(12);
+    client->setFont(base);
+    setCentralWidget(client);
+
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
+    lblkai = make_label(client, "lblkai", centred);
+    lblten = make_label(client, "lblten", centred);
+    QFont mincho_bold(QStringLiteral("ＭＳ 明朝"));
+    mincho_bold.setBold(true);
+    lblkai->setFont(mincho_bold);
+    lblten->setFont(mincho_bold);
+    set_text_colour(lblkai, QColor(0, 0, 255));
+    set_text_colour(lblten, QColor(255, 0, 255));
+    lblmondai = make_label(client, "lblmondai", Qt::AlignLeft | Qt::AlignTop);
+    lblkotae = make_label(client, "lblkotae", centred);
+    set_text_colour(lblkotae, QColor(255, 0, 0));
+    lblkana = make_label(client, "lblkana", Qt::AlignLeft | Qt::AlignTop);
+    set_text_colour(lblkana, QColor(255, 0, 0));
+    set_ground(lblkana, cyan);
+    lblkana->hide();
+
+    picback = new picture_box(QColor(255, 255, 255), client);
+    picback->setObjectName(QStringLiteral("picback"));
+    picback->setAccessibleName(QStringLiteral("やりなおし用の絵"));
+    picback->hide();
+    pickotae = new drawing_pad(client);
+    pickotae->setObjectName(QStringLiteral("pickotae"));
+    pickotae->setAccessibleName(QStringLiteral("かんじをかくところ"));
+    pickotae->set_undo_image(picback);
+    pichozon = new saved_answers(client);
+    pichozon->setObjectName(QStringLiteral("pichozon"));
+    pichozon->setAccessibleName(QStringLiteral("今までの答え"));
+    pichozon->hide();
+    pictool = new QWidget(client);
+    pictool->setObjectName(QStringLiteral("pictool"));
+    pictool->setAccessibleName(QStringLiteral("どうぐ"));
+    set_ground(pictool, QColor(0, 255, 0));
+
+    cmdtasikame = make_button(client, "cmdtasikame", QString(), QStringLiteral("答えをたしかめます。"), yellow);
+    cmdmaru = make_button(client, "cmdmaru", QString(), QStringLiteral("答えが合っていたらおす。"), yellow);
+    cmdbatu = make_button(client, "cmdbatu", QString(), QStringLiteral("まちがえたときにおす。"), yellow);
+    cmdrensyu = make_button(client, "cmdrensyu", QString(), QStringLiteral("かんじのれんしゅうをするときにおす。"), yellow);
+    cmdtugi = make_button(client, "cmdtugi", QString(), QStringLiteral("つぎのもんだいを出すときにおす。"), yellow);
+    cmdmaru->setIcon(QIcon(maru_picture()));
+    cmdbatu->setIcon(QIcon(batu_picture()));
+    cmdmaru->setIconSize(QSize(32, 32));
+    cmdbatu->setIconSize(QSize(32, 32));
+    cmdmaru->setAccessibleName(QStringLiteral("○"));
+    cmdbatu->setAccessibleName(QStringLiteral("×"));
+    cmdmaru->setEnabled(false);
+    cmdbatu->setEnabled(false);
+
+    cmdsen = make_button(pictool, "cmdsen", QString(), QStringLiteral("せんをかく。"), cyan);
+    cmdkesu = make_button(pictool, "cmdkesu", QString(), QStringLiteral("せんをけす。"), cyan);
+    cmdyarinaosi = make_button(pictool, "cmdyarinaosi", QString(), QStringLiteral("今かいたものをけす。"), cyan);
+    cmdclear = make_button(pictool, "cmdclear", QString(), QStringLiteral("ぜんぶけす。"), cyan);
+    cmdfutosa = make_button(pictool, "cmdfutosa", QString(), QStringLiteral("せんの太さをかえる。"), cyan);
+    cmdcolor = make_button(pictool, "cmdcolor", QString(), QStringLiteral("せんの色をかえる。"), cyan);
+
+    // the saved answers lie over everything in their area
+    pichozon->raise();
+
+    mnufile = menuBar()->addMenu(QStringLiteral("えらぶ"));
+    mnufile->setObjectName(QStringLiteral("mnufile"));
+    mnutasikame = make_item(mnufile, "mnutasikame", QStringLiteral("たしかめる"));
+    mnufile->addSeparator();
+    mnumaru = make_item(mnufile, "mnumaru", QStringLiteral("○"));
+    mnubatu = make_item(mnufile, "mnubatu", QStringLiteral("×"));
+    mnufile->addSeparator();
+    mnurensyu = make_item(mnufile, "mnurensyu", QStringLiteral("れんしゅうする"));
+    mnufile->addSeparator();
+    mnutugi = make_item(mnufile, "mnutugi", QStringLiteral("つぎの問題"));
+    mnufile->addSeparator();
+    mnumodoru = make_item(mnufile, "mnumodoru", QStringLiteral("もどる"));
+    mnuend = make_item(mnufile, "mnuend", QStringLiteral("おわり"));
+
+    mnukinou = menuBar()->addMenu(QStringLiteral("きのう"));
+    mnukinou->setObjectName(QStringLiteral("mnukinou"));
+    mnusen = make_item(mnukinou, "mnusen", QStringLiteral("せんをかく"));
+    mnukesigomu = make_item(mnukinou, "mnukesigomu", QStringLiteral("けしごむ"));
+    mnuyarinaosu = make_item(mnukinou, "mnuyarinaosu", QStringLiteral("やりなおす"));
+    mnuclear = make_item(mnukinou, "mnuclear", QStringLiteral("きれいにする"));
+    mnufutosa = make_item(mnukinou, "mnufutosa", QStringLiteral("太さをかえる"));
+    mnucolor = make_item(mnukinou, "mnucolor", QStringLiteral("色をかえる"));
+
+    mnuh = menuBar()->addMenu(QStringLiteral("保存した答え"));
+    mnuh->setObjectName(QStringLiteral("mnuh"));
+    mnudasu = make_item(mnuh, "mnudasu", QStringLiteral("今までの答えを出す"));
+    mnukakusu = make_item(mnuh, "mnukakusu", QStringLiteral("答えをかくす"));
+
+    mnuhelp = menuBar()->addAction(QStringLiteral("使い方"));
+    mnuhelp->setObjectName(QStringLiteral("mnuhelp"));
+
+    connect(cmdtasikame, &QPushButton::clicked, this, &frmshosha::cmdtasikame_Click);
+    connect(mnutasikame, &QAction::triggered, this, &frmshosha::cmdtasikame_Click);
+    connect(cmdmaru, &QPushButton::clicked, this, &frmshosha::cmdmaru_Click);
+    connect(mnumaru, &QAction::triggered, this, &frmshosha::cmdmaru_Click);
+    connect(cmdbatu, &QPushButton::clicked, this, &frmshosha::cmdbatu_Click);
+    connect(mnubatu, &QAction::triggered, this, &frmshosha::cmdbatu_Click);
+    connect(cmdrensyu, &QPushButton::clicked, this, &frmshosha::cmdrensyu_Click);
+    connect(mnurensyu, &QAction::triggered, this, &frmshosha::cmdrensyu_Click);
+    connect(cmdtugi, &QPushButton::clicked, this, &frmshosha::cmdtugi_Click);
+    connect(mnutugi, &QAction::triggered, this, &frmshosha::cmdtugi_Click);
+    connect(mnumodoru, &QAction::triggered, this, &frmshosha::mnumodoru_Click);
+    connect(mnuend, &QAction::triggered, this, &frmshosha::mnuend_Click);
+    connect(mnudasu, &QAction::triggered, this, &frmshosha::mnudasu_Click);
+    connect(mnukakusu, &QAction::triggered, this, &frmshosha::mnukakusu_Click);
+    connect(mnuhelp, &QAction::triggered, this, &frmshosha::mnuhelp_Click);
+    connect(cmdsen, &QPushButton::clicked, this, &frmshosha::cmdsen_Click);
+    connect(mnusen, &QAction::triggered, this, &frmshosha::cmdsen_Click);
+    connect(cmdkesu, &QPushButton::clicked, this, &frmshosha::cmdkesu_Click);
+    connect(mnukesigomu, &QAction::triggered, this, &frmshosha::cmdkesu_Click);
+    connect(cmdyarinaosi, &QPushButton::clicked, this, &frmshosha::cmdyarinaosi_Click);
+    connect(mnuyarinaosu, &QAction::triggered, this, &frmshosha::cmdyarinaosi_Click);
+    connect(cmdclear, &QPushButton::clicked, this, &frmshosha::cmdclear_Click);
+    connect(mnuclear, &QAction::triggered, this, &frmshosha::cmdclear_Click);
+    connect(cmdfutosa, &QPushButton::clicked, this, &frmshosha::cmdfutosa_Click);
+    connect(mnufutosa, &QAction::triggered, this, &frmshosha::cmdfutosa_Click);
+    connect(cmdcolor, &QPushButton::clicked, this, &frmshosha::cmdcolor_Click);
+    connect(mnucolor, &QAction::triggered, this, &frmshosha::cmdcolor_Click);
+}
 
 void frmshosha::Form_Load()
 {
-    setWindowTitle(QStringLiteral("ペンギンノート　４年"));
+    const QSize inside = fill_display(this, app.plat.screen);
+    setFixedSize(size());
+    bairitu = shosha::scale_factor(inside);
+    set_form();
+
+    bangou = 0;
+    app.st.futosa = 2;
+    mnumaru->setEnabled(false);
+    mnubatu->setEnabled(false);
+    rensyu_sita = false;
+    kotae_mita = false;
+    owatta = false;
+
+    jun = shosha::ransu(app.plat.rnd);
+    jyunbi();
+    set_kotae_font();
+    lblmondai->setText(app.st.mondai[p()]);
+    app.st.seikai_su = 0;
+    lblten->setText(QString());
+    apply_display_font();
+}
+
+void frmshosha::set_form()
+{
+    const auto place = [this](QWidget* w, float left, float top, float width, float height) {
+        set_cont(w, scaled(width, bairitu), scaled(height, bairitu), scaled(left, bairitu),
+                 scaled(top, bairitu));
+    };
+    place(lblkai, 100, 20, 300, 60);
+    place(lblten, 600, 20, 300, 60);
+    place(lblmondai, 50, 80, 900, 100);
+    place(lblkotae, 0, 180, 400, 300);
+    place(picback, 0, 180, 500, 380);
+    place(pickotae, 400, 180, 500, 380);
+    place(pichozon, 0, 0, 1000, 400);
+    place(pictool, 900, 180, 100, 380);
+    place(cmdtasikame, 100, 580, 200, 70);
+    place(cmdmaru, 330, 580, 70, 70);
+    place(cmdbatu, 430, 580, 70, 70);
+    place(cmdrensyu, 530, 580, 150, 70);
+    place(cmdtugi, 700, 580, 150, 70);
+    place(cmdsen, 10, 10, 80, 30);
+    place(cmdkesu, 10, 50, 80, 30);
+    place(cmdyarinaosi, 10, 90, 80, 30);
+    place(cmdclear, 10, 130, 80, 30);
+    place(cmdfutosa, 10, 170, 80, 30);
+    place(cmdcolor, 10, 210, 80, 30);
+
+    lblkai->setText(shosha::question_label(0));
+    cmdtasikame->setText(QStringLiteral("たしかめ"));
+    cmdrensyu->setText(QStringLiteral("れんしゅう"));
+    cmdtugi->setText(QStringLiteral("つぎ"));
+    cmdsen->setText(QStringLiteral("せん"));
+    cmdkesu->setText(QStringLiteral("けしごむ"));
+    cmdyarinaosi->setText(QStringLiteral("やりなおす"));
+    cmdclear->setText(QStringLiteral("けす"));
+    cmdfutosa->setText(QStringLiteral("線の太さ"));
+    cmdcolor->setText(QStringLiteral("線の色"));
+
+    const auto size = [this](QWidget* w, float points) { set_font_size(w, bairitu * points); };
+    size(lblkai, 30);
+    size(lblten, 30);
+    size(lblmondai, 64);
+    size(lblkana, 64);
+    size(lblkotae, 120);
+    size(cmdtasikame, 24);
+    size(cmdrensyu, 20);
+    size(cmdtugi, 24);
+    size(cmdsen, 12);
+    size(cmdkesu, 12);
+    size(cmdyarinaosi, 10);
+    size(cmdclear, 12);
+    size(cmdfutosa, 12);
+    size(cmdcolor, 12);
+    QFont pad_font = pickotae->font();
+    pad_font.setPointSizeF(bairitu * 120.0f);
+    pickotae->set_text_font(pad_font);
+
+    pickotae->set_pen_width(scaled(10, bairitu));
+}
+
+void frmshosha::apply_display_font()
+{
+    // a settings file without a face keeps the window's own
+    const QString name = app.st.font_name.isEmpty() ? QStringLiteral("ＭＳ 明朝") : app.st.font_name;
+    const auto apply = [&](QFont f) {
+        f.setFamily(name);
+        f.setBold(app.st.font_bold);
+        f.setItalic(app.st.font_italic);
+        return f;
+    };
+    lblkotae->setFont(apply(lblkotae->font()));
+    pickotae->set_text_font(apply(pickotae->pad_text_font()));
+    lblmondai->setFont(apply(lblmondai->font()));
+    lblkana->setFont(apply(lblkana->font()));
+    if (!lblkana->isHidden()) lblkana->adjustSize();
+    pickotae->setFont(pickotae->pad_text_font());
+}
+
+void frmshosha::set_kotae_font()
+{
+    const shosha::answer_fonts f = shosha::answer_font_sizes(app.st.kotae[p()], bairitu);
+    set_font_size(lblkotae, f.label_points);
+    QFont pad = pickotae->pad_text_font();
+    pad.setPointSizeF(f.pad_points);
+    pickotae->set_text_font(pad);
+}
+
+void frmshosha::jyunbi()
+{
+    const int q = p();
+    const int iti = app.st.iti[q];
+    const int mojisu = app.st.mojisu[q];
+    if (!shosha::has_target(iti, mojisu)) {
+        lblkana->hide();
+        return;
+    }
+    lblkana->setText(shosha::kana_part(app.st.mondai[q], iti, mojisu));
+    lblkana->adjustSize();
+    lblkana->move(shosha::kana_left(lblmondai->x(), lblmondai->font().pointSizeF(), iti),
+                  lblmondai->y());
+    lblkana->show();
+    lblkana->raise();
+    pichozon->raise();
+}
+
+void frmshosha::play(const char* file)
+{
+    app.plat.snd.play(QDir(app.program_folder).filePath(QString::fromLatin1(file)));
+}
+
+void frmshosha::cmdtasikame_Click()
+{
+    if (!cmdtasikame->isEnabled()) return;
+    lblkotae->setText(app.st.kotae[p()]);
+    cmdtasikame->setEnabled(false);
+    mnutasikame->setEnabled(false);
+    cmdmaru->setEnabled(true);
+    cmdbatu->setEnabled(true);
+    mnumaru->setEnabled(true);
+    mnubatu->setEnabled(true);
+    pichozon->save_thumbnail(bangou, pickotae->picture(), bairitu);
+}
+
+void frmshosha::cmdmaru_Click()
+{
+    if (!cmdmaru->isEnabled()) return;
+    cmdmaru->setEnabled(false);
+    cmdbatu->setEnabled(false);
+    mnumaru->setEnabled(false);
+    mnubatu->setEnabled(false);
+    lblkotae->setText(QStringLiteral("○"));
+    if (app.st.oto && !rensyu_sita) play("seikai.wav");
+    if (!rensyu_sita) ++app.st.seikai_su;
+    lblten->setText(shosha::score_label(app.st.seikai_su));
+}
+
+void frmshosha::cmdbatu_Click()
+{
+    if (!cmdbatu->isEnabled()) return;
+    cmdmaru->setEnabled(false);
+    cmdbatu->setEnabled(false);
+    mnumaru->setEnabled(false);
+    mnubatu->setEnabled(false);
+    lblkotae->setText(QStringLiteral("×"));
+    if (app.st.oto) play("matigai.wav");
+}
+
+void frmshosha::cmdrensyu_Click()
+{
+    pickotae->print_practice(app.st.kotae[p()]);
+    rensyu_sita = true;
+}
+
+void frmshosha::cmdtugi_Click()
+{
+    if (owatta) return;
+    if (bangou < 9) {
+        lblkotae->setText(QString());
+        pickotae->clear();
+        rensyu_sita = false;
+        ++bangou;
+        set_kotae_font();
+        lblkai->setText(shosha::question_label(bangou));
+        lblmondai->setText(app.st.mondai[p()]);
+        jyunbi();
+        lblten->setText(shosha::score_label(app.st.seikai_su));
+        cmdtasikame->setEnabled(true);
+        mnutasikame->setEnabled(true);
+        return;
+    }
+    if (!kotae_mita) {
+        const answer a = app.plat.ask.message(this, QStringLiteral("今までの答えを見ますか"),
+                                              QStringLiteral("おわりです"), buttons::yes_no);
+        if (a == answer::yes) {
+            kotae_mita = true;
+            mnudasu_Click();
+            return;
+        }
+    }
+    owatta = true;
+    app.nav.open_score();
+    close();
+}
+
+void frmshosha::mnudasu_Click()
+{
+    pichozon->show();
+    pichozon->raise();
+}
+
+void frmshosha::mnukakusu_Click()
+{
+    pichozon->hide();
+}
+
+void frmshosha::mnumodoru_Click()
+{
+    app.nav.open_cover();
+    close();
+}
+
+void frmshosha::mnuend_Click()
+{
+    app.nav.end_run();
+}
+
+void frmshosha::mnuhelp_Click()
+{
+    app.plat.ask.message(this,
+                         QStringLiteral("カタカナの部分を漢字になおします。") + QChar(u'\r') +
+                             QStringLiteral("漢字をかいたら「たしかめる」をおします。") + QChar(u'\r') +
+                             QStringLiteral("漢字が合っているかどうかは、自分でやります。"),
+                         QStringLiteral("このソフトの使い方"), buttons::ok);
+}
+
+void frmshosha::cmdsen_Click()
+{
+    pickotae->set_pen_color(pen_white);
+}
+
+void frmshosha::cmdkesu_Click()
+{
+    pickotae->set_pen_color(pickotae->ground());
+}
+
+void frmshosha::cmdyarinaosi_Click()
+{
+    pickotae->undo_stroke();
+}
+
+void frmshosha::cmdclear_Click()
+{
+    pickotae->clear();
+}
+
+void frmshosha::cmdfutosa_Click()
+{
+    {
+        frmfutosa chooser(app, this);
+        chooser.Form_Load();
+        chooser.exec();
+    }
+    const int design = futosa_design_width(app.st.futosa);
+    if (design > 0) pickotae->set_pen_width(scaled(static_cast<float>(design), bairitu));
+}
+
+void frmshosha::cmdcolor_Click()
+{
+    // cancel or a failed dialog: the pen keeps its colour
+    const std::optional<QColor> c = app.plat.dlg.choose_color(this, pickotae->pen_color());
+    if (c && c->isValid()) pickotae->set_pen_color(*c);
 }

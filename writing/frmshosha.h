@@ -1,15 +1,110 @@
 #pragma once
+// The writing drill: the pupil writes the kanji on the pad, looks at the model
+// answer and marks the attempt right or wrong.
 #include "app/program.h"
 
 #include <QMainWindow>
+#include <array>
+#include <cstdint>
 
-// Placeholder until this screen is built.
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QWidget;
+class drawing_pad;
+class picture_box;
+class saved_answers;
+
 class frmshosha : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmshosha(program& app_);
     void Form_Load();
 
+    void cmdtasikame_Click();
+    void cmdmaru_Click();
+    void cmdbatu_Click();
+    void cmdrensyu_Click();
+    void cmdtugi_Click();
+    void mnudasu_Click();
+    void mnukakusu_Click();
+    void mnumodoru_Click();
+    void mnuend_Click();
+    void mnuhelp_Click();
+    // drawing tools
+    void cmdsen_Click();
+    void cmdkesu_Click();
+    void cmdyarinaosi_Click();
+    void cmdclear_Click();
+    void cmdfutosa_Click();
+    void cmdcolor_Click();
+
+    // read-only views for tests and the score screen's neighbours
+    const std::array<int16_t, 10>& order() const { return jun; }
+    int16_t question() const { return bangou; }
+    float scale() const { return bairitu; }
+
 private:
+    void set_form();
+    void jyunbi();
+    void set_kotae_font();
+    void apply_display_font();
+    int p() const { return jun[bangou]; }
+    void play(const char* file);
+
     program& app;
+
+    QWidget* client = nullptr;
+    QLabel* lblkai = nullptr;
+    QLabel* lblten = nullptr;
+    QLabel* lblmondai = nullptr;
+    QLabel* lblkana = nullptr;
+    QLabel* lblkotae = nullptr;
+    picture_box* picback = nullptr;
+    drawing_pad* pickotae = nullptr;
+    saved_answers* pichozon = nullptr;
+    QWidget* pictool = nullptr;
+    QPushButton* cmdtasikame = nullptr;
+    QPushButton* cmdmaru = nullptr;
+    QPushButton* cmdbatu = nullptr;
+    QPushButton* cmdrensyu = nullptr;
+    QPushButton* cmdtugi = nullptr;
+    QPushButton* cmdsen = nullptr;
+    QPushButton* cmdkesu = nullptr;
+    QPushButton* cmdyarinaosi = nullptr;
+    QPushButton* cmdclear = nullptr;
+    QPushButton* cmdfutosa = nullptr;
+    QPushButton* cmdcolor = nullptr;
+
+    QMenu* mnufile = nullptr;
+    QMenu* mnukinou = nullptr;
+    QMenu* mnuh = nullptr;
+    QAction* mnutasikame = nullptr;
+    QAction* mnumaru = nullptr;
+    QAction* mnubatu = nullptr;
+    QAction* mnurensyu = nullptr;
+    QAction* mnutugi = nullptr;
+    QAction* mnumodoru = nullptr;
+    QAction* mnuend = nullptr;
+    QAction* mnusen = nullptr;
+    QAction* mnukesigomu = nullptr;
+    QAction* mnuyarinaosu = nullptr;
+    QAction* mnuclear = nullptr;
+    QAction* mnufutosa = nullptr;
+    QAction* mnucolor = nullptr;
+    QAction* mnudasu = nullptr;
+    QAction* mnukakusu = nullptr;
+    QAction* mnuhelp = nullptr;
+
+    std::array<int16_t, 10> jun{};
+    int16_t bangou = 0;
+    bool rensyu_sita = false;
+    bool kotae_mita = false;
+    bool owatta = false;  // the score screen is already on its way
+    float bairitu = 1.0f;
 };
+
+// Our own faces for the two marking buttons, 32 x 32.
+QPixmap maru_picture();
+QPixmap batu_picture();

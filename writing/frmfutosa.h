@@ -1,0 +1,29 @@
+#pragma once
+// Line width chooser: five pressed-in choices and OK, fixed size, centred.
+#include "app/program.h"
+
+#include <QDialog>
+#include <array>
+
+class QButtonGroup;
+class QPushButton;
+
+class frmfutosa : public QDialog {
+    Q_OBJECT
+public:
+    frmfutosa(program& app_, QWidget* parent = nullptr);
+    void Form_Load();
+
+    void Option_Click(int index);  // Option1..Option5 are indexes 0..4
+    void Command1_Click();
+
+    std::array<QPushButton*, 5> Option{};
+    QPushButton* Command1 = nullptr;
+
+private:
+    program& app;
+    QButtonGroup* group = nullptr;
+};
+
+// Pen width in design units for futosa 0..4; 0 for any other value.
+int futosa_design_width(int futosa);

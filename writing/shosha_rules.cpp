@@ -1,0 +1,79 @@
+#include "shosha_rules.h"
+
+#include <cmath>
+#include <utility>
+
+namespace shosha {
+
+std::array<int16_t, 10> ransu(chance& rnd)
+{
+    std::array<int16_t, 10> jun{};
+    for (int16_t i = 0; i < 10; ++i) jun[i] = i;
+    // The generator behind `chance` is seeded from the clock once per run;
+    // every number drawn here is fresh, which is all the order needs.
+    for (int n = 9; n >= 2; --n) {
+        // never n itself: positions 1..9 end as one single cycle
+        int a = static_cast<int>(static_cast<float>(n - 1) * rnd.next()) + 1;
+        if (a > n - 1) a = n - 1;  // guards a generator that returns 1.0 by rounding
+        std::swap(jun[n], jun[a]);
+    }
+    int a = static_cast<int>(10.0f * rnd.next());
+    if (a > 9) a = 9;
+    jun[0] = jun[a];
+    jun[a] = 0;
+    return jun;
+}
+
+float scale_factor(const QSize& client)
+{
+    const float by_width = static_cast<float>(client.width()) / 1016.0f;
+    const float by_height = static_cast<float>(client.height()) / 650.0f;
+    return by_height < by_width ? by_height : by_width;
+}
+
+int character_count(const QString& text)
+{
+    return static_cast<int>(text.toUcs4().size());
+}
+
+bool has_target(int iti, int mojisu)
+{
+    return iti > 0 && mojisu > 0;
+}
+
+QString kana_part(const QString& sentence, int iti, int mojisu)
+{
+    if (!has_target(iti, mojisu)) return QString();
+    const QList<uint> chars = sentence.toUcs4();
+    QString out;
+    for (int i = iti - 1; i < chars.size() && i < iti - 1 + mojisu; ++i) {
+        const char32_t c = chars[i];
+        out += QString::fromUcs4(&c, 1);
+    }
+    return out;
+}
+
+int kana_left(int sentence_left, double font_points, int iti)
+{
+    const float offset = static_cast<float>(font_points) * 1.32f * static_cast<float>(iti - 1);
+    return static_cast<int>(std::nearbyint(static_cast<float>(sentence_left) + offset));
+}
+
+answer_fonts answer_font_sizes(const QString& kotae, float bairitu)
+{
+    if (character_count(kotae) == 1) return {bairitu * 200.0f, bairitu * 280.0f};
+    return {bairitu * 120.0f, bairitu * 180.0f};
+}
+
+QString question_label(int bangou)
+{
+    if (bangou == 0) return QStringLiteral("だい1もん");
+    return QStringLiteral("だい ") + QString::number(bangou + 1) + QStringLiteral(" もん");
+}
+
+QString score_label(int seikai_su)
+{
+    return QString::number(seikai_su * 10) + QStringLiteral("点");
+}
+
+}  // namespace shosha
