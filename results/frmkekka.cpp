@@ -65,7 +65,7 @@ frmkekka::frmkekka(program& app_, QWidget* parent) : QDialog(parent), app(app_)
         b->setCheckable(true);
         b->setAutoDefault(false);
         b->setFont(design_font(pgothic, 9));
-        paint_back(b, QColor(255, 0, 255));
+        paint_option(b, QColor(255, 0, 255));
         grades->addButton(b, i);
         connect(b, &QPushButton::clicked, this, [this, i] { op1_Click(i); });
         if (i > 0) b->hide();

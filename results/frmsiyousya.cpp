@@ -53,7 +53,7 @@ frmsiyousya::frmsiyousya(program& app_, QWidget* parent) : QDialog(parent), app(
         b->setToolTip(tip);
         b->setFont(design_font(mincho, 12));
         b->setAutoDefault(false);
-        paint_back(b, QColor(0, 255, 255));
+        paint_option(b, QColor(0, 255, 255));
         return b;
     };
     Option1 = option("Option1", QStringLiteral("みんなで学習する"), QStringLiteral("いろいろな人が自由にするとき"));
