@@ -106,6 +106,10 @@ frmsiyousya::frmsiyousya(program& app_, QWidget* parent) : QDialog(parent), app(
         if (row >= 0) List1_Click();
     });
     connect(Text1, &QLineEdit::textChanged, this, &frmsiyousya::Text1_Change);
+    // Enter after typing a name decides, with the same checks as the button
+    connect(Text1, &QLineEdit::returnPressed, this, [this] {
+        if (Command2->isEnabled()) Command2_Click();
+    });
     connect(Command2, &QPushButton::clicked, this, &frmsiyousya::Command2_Click);
     connect(mnugakusyu, &QAction::triggered, this, &frmsiyousya::Command2_Click);
     connect(cmddel, &QPushButton::clicked, this, &frmsiyousya::cmddel_Click);

@@ -49,6 +49,7 @@ private slots:
     void deletes_all();
     void decides_and_closes_by_mode();
     void a_comma_in_an_old_list_splits_the_name();
+    void a_damaged_list_and_a_lost_learners_results_are_kept();
 };
 
 void tst_frmsiyousya::opening_states_data()
@@ -146,6 +147,7 @@ void tst_frmsiyousya::refuses_names_data()
     QTest::addRow("leading double quote") << "\"たろう" << false;
     QTest::addRow("no room in the code page") << QString::fromUtf8("た😀") << false;
     QTest::addRow("wave dash comes back as another") << QString::fromUtf8("た〜ろう") << false;
+    QTest::addRow("too long for a file name") << QString(90, QChar(u'あ')) << false;
 }
 
 void tst_frmsiyousya::refuses_names()
@@ -180,9 +182,9 @@ void tst_frmsiyousya::refuses_names()
         QVERIFY(t.ask.shown.empty());
         QCOMPARE(f.Text1->text(), name);
     }
-    // mending the name then goes through
+    // mending the name then goes through, Enter deciding like the button
     f.Text1->setText("さぶろう");
-    QTest::mouseClick(f.Command2, Qt::LeftButton);
+    QTest::keyClick(f.Text1, Qt::Key_Return);
     QCOMPARE(closed.size(), 1);
     QCOMPARE(t.read_bytes("k4siyou.dat"), list_bytes({"たろう", "はなこ", "さぶろう"}));
 }
@@ -353,6 +355,42 @@ void tst_frmsiyousya::a_comma_in_an_old_list_splits_the_name()
     QCOMPARE(f.List1->count(), 2);
     QCOMPARE(f.List1->item(0)->text(), QStringLiteral("た"));
     QCOMPARE(f.List1->item(1)->text(), QStringLiteral("ろう"));
+}
+
+void tst_frmsiyousya::a_damaged_list_and_a_lost_learners_results_are_kept()
+{
+    test_program t;
+    // the count promises three names, the file holds two
+    const QByteArray damaged = sjis(" 3 \r\nたろう\r\nはなこ\r\n");
+    t.write_bytes("k4siyou.dat", damaged);
+    // results of a learner the list no longer holds
+    const QByteArray lost = "1\r\n\"a\"\r\n\"b\"\r\n\"c\"\r\n\"d\"\r\n\"e\"\r\n";
+    t.write_bytes(score_name("じろう"), lost);
+    // a fresh empty record of that name is simply replaced
+    t.write_bytes(score_name("ごろう"), " 0 \r\n");
+    frmsiyousya f(t.app);
+    f.Form_Load();
+    QCOMPARE(f.List1->count(), 2);
+    f.show();
+    QTest::mouseClick(f.Option3, Qt::LeftButton);
+    f.Text1->setText("じろう");
+    QTest::mouseClick(f.Command2, Qt::LeftButton);
+    QVERIFY(!f.isVisible());
+    QCOMPARE(t.read_bytes("k4siyou.dat.damaged"), damaged);
+    QCOMPARE(t.read_bytes("k4siyou.dat"), list_bytes({"たろう", "はなこ", "じろう"}));
+    QCOMPARE(t.read_bytes(score_name("じろう")), QByteArray(" 0 \r\n"));
+    QCOMPARE(t.read_bytes(score_name("じろう") + ".old"), lost);
+
+    frmsiyousya g(t.app);
+    g.Form_Load();
+    g.show();
+    QTest::mouseClick(g.Option3, Qt::LeftButton);
+    g.Text1->setText("ごろう");
+    QTest::mouseClick(g.Command2, Qt::LeftButton);
+    QVERIFY(!QFile::exists(t.path(score_name("ごろう") + ".old")));
+    // the list is sound now: no second copy
+    QVERIFY(!QFile::exists(t.path("k4siyou.dat.damaged2")));
+    QCOMPARE(t.read_bytes("k4siyou.dat"), list_bytes({"たろう", "はなこ", "じろう", "ごろう"}));
 }
 
 FUDEMARU_TEST_MAIN(tst_frmsiyousya)
