@@ -307,6 +307,16 @@ void tst_frmkekka::erase_asks_and_takes_only_the_current_record()
     QCOMPARE(t.read_bytes("k4たろう.dat"), other);
     QCOMPARE(t.ask.shown.size(), size_t(2));
     QCOMPARE(t.ask.shown[1].kind, buttons::yes_no);
+
+    // the menu's shortcut asks the same question
+    frmkekka g(t.app);
+    g.Form_Load();
+    run_modal(g, [&] {
+        QVERIFY(QTest::qWaitForWindowActive(&g));
+        QTest::keyClick(g.Grid1, Qt::Key_K, Qt::ControlModifier);
+    });
+    QCOMPARE(t.ask.shown.size(), size_t(3));
+    QCOMPARE(t.ask.shown[2].text, QStringLiteral("成績を消していいですか。"));
 }
 
 void tst_frmkekka::help_message()
