@@ -1,8 +1,268 @@
 #include "frmkekka.h"
 
-frmkekka::frmkekka(program& app_, QWidget* parent) : QDialog(parent), app(app_) {}
+#include "look.h"
+#include "platform/grid.h"
+#include "platform/layout.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace {
+const QString gothic = QStringLiteral("ＭＳ ゴシック");
+const QString pgothic = QStringLiteral("ＭＳ Ｐゴシック");
+const QString format_string =
+    QStringLiteral("^回　数　|^　　名　　　　前　　　|^学習した日 |^学  年  |^    学 習 し た 内 容 　　   |>得　点   ");
+constexpr int window_width = 640;
+constexpr int window_height = 480;
+constexpr int grid_rows = 104;
+constexpr int grid_cols = 6;
+}
+
+frmkekka::frmkekka(program& app_, QWidget* parent) : QDialog(parent), app(app_)
+{
+    setObjectName(QStringLiteral("frmkekka"));
+    setWindowTitle(QStringLiteral("ふでまる　４ねん　せいせきだよ"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(design_font(gothic, 9));
+
+    menu_bar = new QMenuBar(this);
+    mnufile = menu_bar->addMenu(QStringLiteral("えらぶ(&F)"));
+    mnufile->setObjectName(QStringLiteral("mnufile"));
+    mnukesu = mnufile->addAction(QStringLiteral("せいせきをけす(&K)"));
+    mnukesu->setObjectName(QStringLiteral("mnukesu"));
+    mnukesu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    mnuend = mnufile->addAction(QStringLiteral("おわる(&X)"));
+    mnuend->setObjectName(QStringLiteral("mnuend"));
+    mnuend->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    mnuhelp = menu_bar->addAction(QStringLiteral("つかいかた(&H)"));
+    mnuhelp->setObjectName(QStringLiteral("mnuhelp"));
+
+    client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+
+    lblnamae = new QLabel(client);
+    lblnamae->setObjectName(QStringLiteral("lblnamae"));
+    lblnamae->setFont(design_font(pgothic, 9));
+
+    txtnamae = new QLineEdit(client);
+    txtnamae->setObjectName(QStringLiteral("txtnamae"));
+    txtnamae->setAccessibleName(QStringLiteral("なまえ"));
+    txtnamae->setFont(design_font(pgothic, 9));
+
+    auto* grades = new QButtonGroup(this);
+    grades->setExclusive(true);
+    op1[0] = new QPushButton(QStringLiteral("１年生"), client);
+    for (int i = 0; i < 6; ++i) {
+        if (i > 0) op1[i] = new QPushButton(client);
+        QPushButton* b = op1[i];
+        b->setObjectName(QStringLiteral("op1(%1)").arg(i));
+        b->setCheckable(true);
+        b->setAutoDefault(false);
+        b->setFont(design_font(pgothic, 9));
+        paint_option(b, QColor(255, 0, 255));
+        grades->addButton(b, i);
+        connect(b, &QPushButton::clicked, this, [this, i] { op1_Click(i); });
+        if (i > 0) b->hide();
+    }
+
+    Grid1 = new flex_grid(grid_rows, grid_cols, client);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->setAccessibleName(QStringLiteral("せいせきの表"));
+    Grid1->setFont(design_font(gothic, 9));
+
+    cmdkesu = new QPushButton(QStringLiteral("けす"), client);
+    cmdkesu->setObjectName(QStringLiteral("cmdkesu"));
+    cmdkesu->setAutoDefault(false);
+    cmdkesu->setFont(design_font(pgothic, 9));
+    paint_back(cmdkesu, QColor(255, 255, 0));
+
+    cmdok = new QPushButton(QStringLiteral("OK"), client);
+    cmdok->setObjectName(QStringLiteral("cmdok"));
+    cmdok->setFont(design_font(pgothic, 9));
+    cmdok->setDefault(true);
+    paint_back(cmdok, QColor(0, 255, 0));
+
+    connect(cmdok, &QPushButton::clicked, this, &frmkekka::cmdok_Click);
+    connect(mnuend, &QAction::triggered, this, &frmkekka::cmdok_Click);
+    connect(cmdkesu, &QPushButton::clicked, this, &frmkekka::cmdkesu_Click);
+    connect(mnukesu, &QAction::triggered, this, &frmkekka::cmdkesu_Click);
+    connect(mnuhelp, &QAction::triggered, this, &frmkekka::mnuhelp_Click);
+
+    const int bar = menu_bar->sizeHint().height();
+    menu_bar->setGeometry(0, 0, window_width, bar);
+    client->setGeometry(0, bar, window_width, window_height - bar);
+    setFixedSize(window_width, window_height);
+}
+
+QString frmkekka::current_file() const
+{
+    return current_score_file(app.st, app.program_folder);
+}
+
+void frmkekka::set_cont(QWidget* cont, int16_t co_width, int16_t co_height, int16_t co_left, int16_t co_top)
+{
+    ::set_cont(cont, co_width, co_height, co_left, co_top);
+}
 
 void frmkekka::Form_Load()
 {
-    setWindowTitle(QStringLiteral("grades"));
+    centre(this, app.plat.screen);
+    set_form();
+    set_grid();
+    seiseki_yomi();
+    if (app.st.kiroku_mati) {
+        seiseki_tuika();
+        seiseki_hozon();
+    }
+    lblnamae->setText(QStringLiteral("あなたの名前をかいてね。"));
+    if (app.st.kojin) txtnamae->setText(app.st.namae);
+    closed = false;
+}
+
+void frmkekka::set_form()
+{
+    set_cont(lblnamae, 200, 20, 50, 20);
+    set_cont(txtnamae, 150, 20, 300, 20);
+    for (int i = 0; i < 6; ++i) {
+        set_cont(op1[i], 50, 20, int16_t(50 + 50 * i), 50);
+        op1[i]->setText(grade_text(i));
+        op1[i]->show();
+    }
+    set_cont(Grid1, 580, 260, 30, 80);
+    set_cont(cmdkesu, 100, 40, 250, 350);
+    set_cont(cmdok, 100, 40, 400, 350);
+    select_grade(0);
+}
+
+void frmkekka::set_grid()
+{
+    Grid1->set_format_string(format_string);
+    for (int k = 1; k <= 101; ++k) Grid1->set_text(k, 0, QString::number(k) + QStringLiteral("回目"));
+}
+
+void frmkekka::select_grade(int index)
+{
+    op1[index]->setChecked(true);
+    op1_Click(index);
+}
+
+void frmkekka::op1_Click(int index)
+{
+    gakunen = op1[index]->text();
+}
+
+void frmkekka::take_defaults()
+{
+    if (kaisu <= 0) return;
+    txtnamae->setText(Grid1->text(kaisu, 1));
+    const QString grade = Grid1->text(kaisu, 3);
+    int found = 0;
+    for (int i = 0; i < 6; ++i)
+        if (op1[i]->text() == grade) found = i;
+    // a grade no button carries (a file edited by hand) falls back to the first
+    select_grade(found);
+}
+
+void frmkekka::seiseki_yomi()
+{
+    const score_load got = store.read(current_file());
+    kaisu = int16_t(got.rows.size());
+    for (int k = 1; k <= kaisu; ++k)
+        for (int c = 1; c <= 5; ++c) Grid1->set_text(k, c, got.rows[k - 1][c - 1]);
+    take_defaults();
+}
+
+void frmkekka::seiseki_tuika()
+{
+    // the table has no row beyond its last; only a damaged file fills it
+    if (kaisu >= max_result_rows) return;
+    hiduke = short_date(app.plat.clock.today());
+    ++kaisu;
+    Grid1->set_text(kaisu, 1, app.st.namae);
+    Grid1->set_text(kaisu, 2, hiduke);
+    Grid1->set_text(kaisu, 3, gakunen);
+    Grid1->set_text(kaisu, 4, app.st.naiyou);
+    Grid1->set_text(kaisu, 5, points_text(app.st.seikai_su));
+}
+
+void frmkekka::seiseki_hozon()
+{
+    if (kaisu > max_saved_results) return;
+    std::vector<score_row> rows;
+    for (int k = 1; k <= kaisu; ++k) {
+        score_row row;
+        for (int c = 1; c <= 5; ++c) row[c - 1] = Grid1->text(k, c);
+        rows.push_back(row);
+    }
+    store.save(current_file(), rows);
+}
+
+void frmkekka::cmdok_Click()
+{
+    hide();
+    if (kaisu > 0) {
+        Grid1->set_text(kaisu, 1, txtnamae->text());
+        Grid1->set_text(kaisu, 3, gakunen);
+    }
+    seiseki_hozon();
+    accept();
+}
+
+void frmkekka::cmdkesu_Click()
+{
+    if (app.plat.ask.message(this, QStringLiteral("成績を消していいですか。"), QStringLiteral("ペンギンノート"),
+                             buttons::yes_no)
+        != answer::yes)
+        return;
+    kaisu = 0;
+    app.st.kiroku_mati = false;
+    store.erase(current_file());
+    accept();
+}
+
+void frmkekka::mnuhelp_Click()
+{
+    app.plat.ask.message(this, QStringLiteral("成績は１００回まで記録できます\r成績を部分的に消すことはできません。"),
+                         QStringLiteral("成績について"));
+}
+
+void frmkekka::Form_Activate()
+{
+    if (!isVisible()) return;
+    if (kaisu > max_saved_results)
+        app.plat.ask.message(this, QStringLiteral("これ以上成績を保存できません。\r今までの成績を消してね。"),
+                             QStringLiteral("いっぱいだよ"));
+}
+
+void frmkekka::show_again()
+{
+    // as if opened anew on what the record now holds: unsaved edits are gone
+    for (int k = kaisu + 1; k < Grid1->rows(); ++k)
+        for (int c = 1; c <= 5; ++c) Grid1->set_text(k, c, QString());
+    txtnamae->clear();
+    select_grade(0);
+    take_defaults();
+    if (app.st.kojin) txtnamae->setText(app.st.namae);
+}
+
+void frmkekka::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (e->spontaneous()) return;
+    if (closed) show_again();
+    closed = false;
+    // after the window is up, like the form's Activate
+    QMetaObject::invokeMethod(this, &frmkekka::Form_Activate, Qt::QueuedConnection);
+}
+
+void frmkekka::done(int r)
+{
+    closed = true;
+    QDialog::done(r);
 }

@@ -1,15 +1,69 @@
 #pragma once
+// The grade table: the score record of everybody or of the chosen learner,
+// one row per finished drill, up to 100 saved.
 #include "app/program.h"
+#include "core/score_file.h"
 
 #include <QDialog>
+#include <array>
 
-// Placeholder until this screen is built.
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class flex_grid;
+
 class frmkekka : public QDialog {
     Q_OBJECT
 public:
     explicit frmkekka(program& app_, QWidget* parent = nullptr);
     void Form_Load();
 
+    void Form_Activate();
+    void op1_Click(int index);
+    void cmdok_Click();
+    void cmdkesu_Click();
+    void mnuhelp_Click();
+
+    void set_form();
+    static void set_cont(QWidget* cont, int16_t co_width, int16_t co_height, int16_t co_left, int16_t co_top);
+    void set_grid();
+    void seiseki_yomi();
+    void seiseki_tuika();
+    void seiseki_hozon();
+
+    int16_t kaisu = 0;
+    QString gakunen;
+    QString hiduke;
+
+    QMenuBar* menu_bar;
+    QMenu* mnufile;
+    QAction* mnukesu;
+    QAction* mnuend;
+    QAction* mnuhelp;
+    QWidget* client;
+    QLabel* lblnamae;
+    QLineEdit* txtnamae;
+    std::array<QPushButton*, 6> op1{};
+    flex_grid* Grid1;
+    QPushButton* cmdkesu;
+    QPushButton* cmdok;
+
+    // every way of closing comes through here
+    void done(int r) override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
+    void select_grade(int index);
+    void take_defaults();
+    void show_again();
+    QString current_file() const;
     program& app;
+    score_store store;
+    // closed since it was last shown: showing it again drops what was not saved
+    bool closed = false;
 };

@@ -1,8 +1,308 @@
 #include "frmsiyousya.h"
 
-frmsiyousya::frmsiyousya(program& app_, QWidget* parent) : QDialog(parent), app(app_) {}
+#include "look.h"
+#include "core/score_file.h"
+#include "platform/layout.h"
+
+#include <QButtonGroup>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace {
+const QString mincho = QStringLiteral("ＭＳ 明朝");
+constexpr int client_width = 456;
+constexpr int client_height = 246;
+}
+
+frmsiyousya::frmsiyousya(program& app_, QWidget* parent) : QDialog(parent), app(app_)
+{
+    setObjectName(QStringLiteral("frmsiyousya"));
+    setWindowTitle(QStringLiteral("学習者を決めよう"));
+    // a fixed dialog border, no minimise or maximise box, no task-bar entry
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+    setSizeGripEnabled(false);
+
+    menu_bar = new QMenuBar(this);
+    mnufile = menu_bar->addMenu(QStringLiteral("えらぶ"));
+    mnufile->setObjectName(QStringLiteral("mnufile"));
+    mnuallclear = mnufile->addAction(QStringLiteral("学習者をすべて消す"));
+    mnuallclear->setObjectName(QStringLiteral("mnuallclear"));
+    mnufile->addSeparator();
+    mnugakusyu = mnufile->addAction(QStringLiteral("学習をする"));
+    mnugakusyu->setObjectName(QStringLiteral("mnugakusyu"));
+    mnufile->addSeparator();
+    mnuend = mnufile->addAction(QStringLiteral("おわり"));
+    mnuend->setObjectName(QStringLiteral("mnuend"));
+
+    client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setAutoFillBackground(true);
+    QPalette back = client->palette();
+    back.setColor(QPalette::Window, QColor(192, 255, 255));
+    client->setPalette(back);
+
+    auto option = [this](const char* name, const QString& caption, const QString& tip) {
+        auto* b = new QPushButton(caption, client);
+        b->setObjectName(QLatin1String(name));
+        b->setCheckable(true);
+        b->setToolTip(tip);
+        b->setFont(design_font(mincho, 12));
+        b->setAutoDefault(false);
+        paint_option(b, QColor(0, 255, 255));
+        return b;
+    };
+    Option1 = option("Option1", QStringLiteral("みんなで学習する"), QStringLiteral("いろいろな人が自由にするとき"));
+    Option2 = option("Option2", QStringLiteral("学習者をえらぶ"), QStringLiteral("自分だけの学習の記録をつけるとき"));
+    Option3 = option("Option3", QStringLiteral("新しい学習者"), QStringLiteral("学習者が新しくなるとき"));
+    auto* group = new QButtonGroup(this);
+    group->setExclusive(true);
+    for (QPushButton* b : {Option1, Option2, Option3}) group->addButton(b);
+
+    cmddel = new QPushButton(QStringLiteral("学習者を消す"), client);
+    cmddel->setObjectName(QStringLiteral("cmddel"));
+    cmddel->setToolTip(QStringLiteral("学習者を消します。"));
+    cmddel->setFont(design_font(mincho, 12));
+    cmddel->setAutoDefault(false);
+    paint_back(cmddel, QColor(255, 0, 255));
+
+    Text1 = new QLineEdit(client);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setAccessibleName(QStringLiteral("新しい学習者の名前"));
+    Text1->setFont(design_font(mincho, 15.75));
+    Text1->hide();
+
+    List1 = new QListWidget(client);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setAccessibleName(QStringLiteral("学習者の一覧"));
+    List1->setFont(design_font(mincho, 15.75));
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    List1->hide();
+
+    Command2 = new QPushButton(QStringLiteral("決定"), client);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setToolTip(QStringLiteral("学習を始めます。"));
+    Command2->setFont(design_font(mincho, 20.25, true));
+    Command2->setAutoDefault(false);
+    paint_back(Command2, QColor(0, 255, 0));
+
+    set_cont(Option1, 137, 33, 16, 8);
+    set_cont(Option2, 137, 33, 160, 8);
+    set_cont(Option3, 137, 33, 304, 8);
+    set_cont(cmddel, 137, 33, 304, 48);
+    set_cont(Text1, 217, 33, 16, 48);
+    set_cont(List1, 169, 130, 32, 88);
+    set_cont(Command2, 153, 105, 264, 104);
+
+    connect(Option1, &QPushButton::clicked, this, &frmsiyousya::Option1_Click);
+    connect(Option2, &QPushButton::clicked, this, &frmsiyousya::Option2_Click);
+    connect(Option3, &QPushButton::clicked, this, &frmsiyousya::Option3_Click);
+    connect(List1, &QListWidget::itemClicked, this, &frmsiyousya::List1_Click);
+    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0) List1_Click();
+    });
+    connect(Text1, &QLineEdit::textChanged, this, &frmsiyousya::Text1_Change);
+    // Enter after typing a name decides, with the same checks as the button
+    connect(Text1, &QLineEdit::returnPressed, this, [this] {
+        if (Command2->isEnabled()) Command2_Click();
+    });
+    connect(Command2, &QPushButton::clicked, this, &frmsiyousya::Command2_Click);
+    connect(mnugakusyu, &QAction::triggered, this, &frmsiyousya::Command2_Click);
+    connect(cmddel, &QPushButton::clicked, this, &frmsiyousya::cmddel_Click);
+    connect(mnuallclear, &QAction::triggered, this, &frmsiyousya::mnuallclear_Click);
+    connect(mnuend, &QAction::triggered, this, &frmsiyousya::mnuend_Click);
+
+    const int bar = menu_bar->sizeHint().height();
+    menu_bar->setGeometry(0, 0, client_width, bar);
+    client->setGeometry(0, bar, client_width, client_height);
+    setFixedSize(client_width, bar + client_height);
+}
 
 void frmsiyousya::Form_Load()
 {
-    setWindowTitle(QStringLiteral("learners"));
+    centre(this, app.plat.screen);
+    const learner_load got = store.read(app.program_folder);
+    List1->clear();
+    List1->addItems(got.names);
+    select_option(Option1);
+    app.st.kojin = false;
+    app.st.namae.clear();
+    sentaku = 0;
+    if (List1->count() != 0) {
+        app.st.kojin = true;
+        select_option(Option2);
+        sentaku = 1;
+    } else {
+        Option2->hide();
+        cmddel->hide();
+        mnuallclear->setEnabled(false);
+    }
+}
+
+void frmsiyousya::select_option(QPushButton* option)
+{
+    option->setChecked(true);
+    if (option == Option1) Option1_Click();
+    else if (option == Option2) Option2_Click();
+    else Option3_Click();
+}
+
+void frmsiyousya::select_name(int row)
+{
+    List1->setCurrentRow(row);
+    List1_Click();
+}
+
+QStringList frmsiyousya::listed() const
+{
+    QStringList names;
+    for (int i = 0; i < List1->count(); ++i) names << List1->item(i)->text();
+    return names;
+}
+
+bool frmsiyousya::rewrite_list()
+{
+    return store.write(app.program_folder, listed()) == file_error::none;
+}
+
+void frmsiyousya::Option1_Click()
+{
+    app.st.kojin = false;
+    sentaku = 0;
+    app.st.namae.clear();
+    Command2->setEnabled(true);
+    cmddel->setEnabled(false);
+    Text1->hide();
+    List1->hide();
+}
+
+void frmsiyousya::Option2_Click()
+{
+    app.st.kojin = true;
+    sentaku = 1;
+    Text1->hide();
+    if (List1->count() >= 1) {
+        List1->show();
+        select_name(0);
+        Command2->setEnabled(true);
+    }
+}
+
+void frmsiyousya::Option3_Click()
+{
+    app.st.kojin = true;
+    sentaku = 2;
+    Command2->setEnabled(false);
+    cmddel->setEnabled(false);
+    Text1->show();
+    Text1->setFocus();
+}
+
+void frmsiyousya::List1_Click()
+{
+    Command2->setEnabled(true);
+    mnugakusyu->setEnabled(true);
+    cmddel->setEnabled(true);
+}
+
+void frmsiyousya::Text1_Change()
+{
+    Command2->setEnabled(true);
+    mnugakusyu->setEnabled(true);
+}
+
+void frmsiyousya::Command2_Click()
+{
+    mkanji2& st = app.st;
+    if (sentaku == 0) {
+        st.namae.clear();
+        accept();
+        return;
+    }
+    if (sentaku == 1) {
+        const QList<QListWidgetItem*> chosen = List1->selectedItems();
+        st.namae = chosen.isEmpty() ? QString() : chosen.front()->text();
+        if (st.namae.isEmpty()) return;
+        accept();
+        return;
+    }
+    const QString typed = Text1->text();
+    if (typed.isEmpty()) return;
+    // refused like a character no file name may hold: nothing written, the text stays
+    if (check_learner_name(typed) != name_fault::none) return;
+    const QString before = st.namae;
+    st.namae = typed;
+    if (listed().contains(st.namae, Qt::CaseSensitive)) {
+        app.plat.ask.message(this, QStringLiteral("同じ名前はだめです。"), QStringLiteral("名前を変える。"));
+        Text1->clear();
+        Text1->setFocus();
+        Command2->setEnabled(false);
+        st.namae.clear();
+        return;
+    }
+    const bool existed = QFile::exists(file_in(app.program_folder, learner_score_file_name(st.namae)));
+    if (learner_store::create_score_file(app.program_folder, st.namae) != file_error::none) {
+        // the name cannot be a file here (too long, say): nothing is added
+        st.namae = before;
+        return;
+    }
+    List1->addItem(st.namae);
+    if (!rewrite_list()) {
+        delete List1->takeItem(List1->count() - 1);
+        if (!existed) learner_store::delete_score_file(app.program_folder, st.namae);
+        st.namae = before;
+        return;
+    }
+    accept();
+}
+
+void frmsiyousya::cmddel_Click()
+{
+    if (app.plat.ask.message(this, QStringLiteral("消していいですか。"), QStringLiteral("学習者の削除"),
+                             buttons::yes_no)
+        != answer::yes)
+        return;
+    const QList<QListWidgetItem*> chosen = List1->selectedItems();
+    if (chosen.isEmpty()) return;
+    QListWidgetItem* item = chosen.front();
+    learner_store::delete_score_file(app.program_folder, item->text());
+    delete List1->takeItem(List1->row(item));
+    rewrite_list();
+    if (List1->count() == 0) {
+        List1->hide();
+        select_option(Option1);
+        Option2->hide();
+    } else {
+        select_name(List1->count() - 1);
+    }
+}
+
+void frmsiyousya::mnuallclear_Click()
+{
+    if (app.plat.ask.message(this, QStringLiteral("消していいですか。"), QStringLiteral("学習者をすべて削除"),
+                             buttons::yes_no)
+        != answer::yes)
+        return;
+    for (const QString& name : listed()) learner_store::delete_score_file(app.program_folder, name);
+    List1->clear();
+    rewrite_list();
+    List1->hide();
+    select_option(Option1);
+    Option2->hide();
+    mnuallclear->setEnabled(false);
+}
+
+void frmsiyousya::mnuend_Click()
+{
+    app.nav.end_run();
+}
+
+void frmsiyousya::done(int r)
+{
+    if (app.st.namae.isEmpty()) app.st.kojin = false;
+    QDialog::done(r);
 }

@@ -1,15 +1,57 @@
 #pragma once
+// The learner screen: whose score record the next drills go to.
 #include "app/program.h"
+#include "core/learners.h"
 
 #include <QDialog>
 
-// Placeholder until this screen is built.
+class QAction;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+
 class frmsiyousya : public QDialog {
     Q_OBJECT
 public:
     explicit frmsiyousya(program& app_, QWidget* parent = nullptr);
     void Form_Load();
 
+    void Option1_Click();
+    void Option2_Click();
+    void Option3_Click();
+    void List1_Click();
+    void Text1_Change();
+    void Command2_Click();
+    void cmddel_Click();
+    void mnuallclear_Click();
+    void mnuend_Click();
+
+    int16_t sentaku = 0;
+
+    QMenuBar* menu_bar;
+    QMenu* mnufile;
+    QAction* mnuallclear;
+    QAction* mnugakusyu;
+    QAction* mnuend;
+    QWidget* client;
+    QPushButton* Option1;
+    QPushButton* Option2;
+    QPushButton* Option3;
+    QPushButton* cmddel;
+    QLineEdit* Text1;
+    QListWidget* List1;
+    QPushButton* Command2;
+
+    // closing by any way (event Unload)
+    void done(int r) override;
+
 private:
+    void select_option(QPushButton* option);
+    void select_name(int row);
+    QStringList listed() const;
+    bool rewrite_list();
     program& app;
+    learner_store store;
 };

@@ -1,0 +1,116 @@
+#include "score_file.h"
+
+#include "kept_copy.h"
+
+#include <QDate>
+#include <algorithm>
+#include <QFile>
+
+QString learner_score_file_name(const QString& learner)
+{
+    return QStringLiteral("k4") + learner + QStringLiteral(".dat");
+}
+
+QString current_score_file(const mkanji2& st, const QString& program_folder)
+{
+    return file_in(program_folder, st.kojin ? learner_score_file_name(st.namae) : shared_score_file_name);
+}
+
+QString grade_text(int index)
+{
+    static const char16_t* const texts[] = {u"１年", u"２年", u"３年", u"４年", u"５年", u"６年"};
+    return QString::fromUtf16(texts[index]);
+}
+
+QString points_text(int16_t seikai_su)
+{
+    return QString::number(int(seikai_su) * 10) + u'点';
+}
+
+QString short_date(const QDate& day)
+{
+    return day.toString(QStringLiteral("yy/MM/dd")).left(8);
+}
+
+score_load score_store::read(const QString& path)
+{
+    score_load out;
+    damaged_path.clear();
+    record_reader in;
+    out.error = in.open(path);
+    if (out.error == file_error::not_found) {
+        out.error = file_error::none;
+        return out;
+    }
+    // an undecodable byte still leaves text to read; the rest of the damage shows below
+    const bool bad_bytes = out.error == file_error::bad_encoding;
+    if (out.error != file_error::none && !bad_bytes) {
+        out.damaged = true;
+        damaged_path = path;
+        return out;
+    }
+    int16_t count = 0;
+    out.error = in.read(count);
+    bool whole = out.error == file_error::none && count >= 0 && count <= max_result_rows;
+    // a count beyond the table still shows the rows it has room for
+    const int16_t rows = out.error == file_error::none ? std::clamp<int16_t>(count, 0, max_result_rows) : 0;
+    for (int16_t k = 0; k < rows; ++k) {
+        score_row row;
+        file_error e = file_error::none;
+        for (QString& field : row)
+            if ((e = in.read(field)) != file_error::none) break;
+        if (e != file_error::none) {
+            out.error = e;
+            whole = false;
+            break;
+        }
+        out.rows.push_back(row);
+    }
+    if (whole) {
+        // anything after the last result is more than the count owns
+        QString rest;
+        while (in.read(rest) == file_error::none)
+            if (!rest.trimmed().isEmpty()) whole = false;
+    }
+    if (bad_bytes) {
+        whole = false;
+        out.error = file_error::bad_encoding;
+    }
+    if (!whole) {
+        out.damaged = true;
+        damaged_path = path;
+        if (out.error == file_error::none) out.error = file_error::overflow;
+    }
+    return out;
+}
+
+file_error score_store::replace(const QString& path, const record_writer& w)
+{
+    if (!damaged_path.isEmpty() && path == damaged_path && QFile::exists(path)) {
+        const QString c = keep_copy_beside(path, QStringLiteral("damaged"));
+        // without the copy the damaged file stays as it is
+        if (c.isEmpty()) return file_error::write_failed;
+        copy = c;
+    }
+    const file_error e = w.commit(path);
+    if (e == file_error::none && path == damaged_path) damaged_path.clear();
+    return e;
+}
+
+file_error score_store::save(const QString& path, const std::vector<score_row>& rows)
+{
+    record_writer w;
+    w.record({int16_t(rows.size())});
+    for (const score_row& row : rows)
+        for (const QString& field : row)
+            // a double quote would end the field early when read back
+            w.record({QString(field).replace(u'"', u'＂')});
+    return replace(path, w);
+}
+
+file_error score_store::erase(const QString& path)
+{
+    record_writer w;
+    w.record({int16_t(0)});
+    return replace(path, w);
+}

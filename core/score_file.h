@@ -1,0 +1,58 @@
+#pragma once
+// Score files: minnade.dat for everybody, "k4" + name + ".dat" for a learner.
+// A count line, then five quoted texts per result, oldest first.
+#include "mkanji2.h"
+#include "record_file.h"
+
+#include <QDate>
+#include <array>
+#include <vector>
+
+inline const QString shared_score_file_name = QStringLiteral("minnade.dat");
+
+// The record keeps this many results; one more can be shown but not saved.
+constexpr int16_t max_saved_results = 100;
+// Result rows the table has room for (rows 1..103 under the header).
+constexpr int16_t max_result_rows = 103;
+
+// name, date, school grade, content, points: grid columns 1 to 5
+using score_row = std::array<QString, 5>;
+
+QString learner_score_file_name(const QString& learner);
+// The current score file by kojin and namae, in the program folder.
+QString current_score_file(const mkanji2& st, const QString& program_folder);
+
+// The grade texts of the six grade buttons, "１年" to "６年".
+QString grade_text(int index);
+
+// "80点" from four correct answers... the points of seikai_su correct answers.
+QString points_text(int16_t seikai_su);
+
+// The date column: the short date form, cut to its first eight characters.
+QString short_date(const QDate& day);
+
+struct score_load {
+    std::vector<score_row> rows;
+    // missing file: no rows, no error to speak of
+    file_error error = file_error::none;
+    // read, but not whole: a copy is kept before the file is replaced
+    bool damaged = false;
+};
+
+// Reads and writes score files; remembers which file it found damaged so
+// that the first replace of that file keeps a copy of it first.
+class score_store {
+public:
+    score_load read(const QString& path);
+    // count, then each row's five texts; count above 100 is the caller's to refuse
+    file_error save(const QString& path, const std::vector<score_row>& rows);
+    // the single record line 0
+    file_error erase(const QString& path);
+    // where the damaged file was copied to, once it was
+    QString kept_copy() const { return copy; }
+
+private:
+    file_error replace(const QString& path, const record_writer& w);
+    QString damaged_path;
+    QString copy;
+};
