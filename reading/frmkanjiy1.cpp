@@ -117,7 +117,8 @@ frmkanjiy1::frmkanjiy1(program& app_) : QMainWindow(), app(app_)
     lblhinto = new click_label(QStringLiteral("？"), client);
     lblhinto->setObjectName(QStringLiteral("lblhinto"));
     lblhinto->setFont(design_font(true));
-    lblhinto->setAlignment(Qt::AlignCenter);
+    // at the top, as the buttons below overlap the label's lower part
+    lblhinto->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     text_colour(lblhinto, QColor(255, 0, 255));
     lblhinto->setAccessibleName(QStringLiteral("ヒント"));
 

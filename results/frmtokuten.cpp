@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -74,6 +75,13 @@ void frmtokuten::Form_Load()
 
     Label1->setText(QStringLiteral("あなたのとくてんは"));
     Label2->setText(QString::number(app.st.seikai_su * 10));
+    // "100" is a little wider than two units in the substitute face: the label
+    // grows about its own centre rather than cut the best score
+    const int need = QFontMetrics(Label2->font()).horizontalAdvance(Label2->text());
+    if (need > Label2->width()) {
+        const QRect r = Label2->geometry();
+        Label2->setGeometry(r.center().x() + 1 - (need + 1) / 2, r.y(), need, r.height());
+    }
     Label3->setText(QStringLiteral("てん"));
 
     app.st.kiroku_mati = true;

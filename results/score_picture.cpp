@@ -25,28 +25,28 @@ QPainterPath star(QPointF c, double outer, double inner)
 void paint_score_picture(QPainter& p)
 {
     const double s = score_picture_side;
-    const QPointF c(s * 0.5, s * 0.52);
+    const QPointF c(s * 0.5, s * 0.42);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
 
     // leaves and stem below the flower
     p.setPen(QPen(QColor(120, 190, 120), s * 0.02, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(c.x(), c.y() + s * 0.3), QPointF(c.x(), s * 0.98));
+    p.drawLine(QPointF(c.x(), c.y() + s * 0.3), QPointF(c.x(), s * 0.99));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(170, 225, 160));
     for (int side : {-1, 1}) {
         QPainterPath leaf;
-        const QPointF base(c.x(), s * 0.9);
-        const QPointF tip(c.x() + side * s * 0.22, s * 0.8);
+        const QPointF base(c.x(), s * 0.93);
+        const QPointF tip(c.x() + side * s * 0.24, s * 0.8);
         leaf.moveTo(base);
-        leaf.quadTo(QPointF(c.x() + side * s * 0.08, s * 0.74), tip);
-        leaf.quadTo(QPointF(c.x() + side * s * 0.16, s * 0.93), base);
+        leaf.quadTo(QPointF(c.x() + side * s * 0.06, s * 0.76), tip);
+        leaf.quadTo(QPointF(c.x() + side * s * 0.2, s * 0.95), base);
         p.drawPath(leaf);
     }
 
     // petals: a ring of soft circles
     const int petals = 12;
-    const double ring = s * 0.3, petal = s * 0.1;
+    const double ring = s * 0.27, petal = s * 0.09;
     p.setBrush(QColor(255, 214, 226));
     p.setPen(QPen(QColor(240, 150, 175), s * 0.008));
     for (int k = 0; k < petals; ++k) {
@@ -78,7 +78,7 @@ void paint_score_picture(QPainter& p)
     p.setBrush(QColor(255, 236, 140));
     p.drawPath(star(QPointF(s * 0.11, s * 0.12), s * 0.07, s * 0.03));
     p.drawPath(star(QPointF(s * 0.88, s * 0.1), s * 0.05, s * 0.022));
-    p.drawPath(star(QPointF(s * 0.9, s * 0.72), s * 0.06, s * 0.026));
-    p.drawPath(star(QPointF(s * 0.1, s * 0.7), s * 0.045, s * 0.02));
+    p.drawPath(star(QPointF(s * 0.9, s * 0.66), s * 0.06, s * 0.026));
+    p.drawPath(star(QPointF(s * 0.1, s * 0.64), s * 0.045, s * 0.02));
     p.restore();
 }

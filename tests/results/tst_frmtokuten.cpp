@@ -5,6 +5,7 @@
 #include "support/fakes.h"
 #include "support/test_main.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -121,6 +122,10 @@ void tst_frmtokuten::points()
     QFETCH(int, seikai_su);
     score s(seikai_su);
     QTEST(s.f->Label2->text(), "shown");
+    // never cut: the label is at least as wide as its text, about the same centre
+    const QLabel* l = s.f->Label2;
+    QVERIFY(l->width() >= QFontMetrics(l->font()).horizontalAdvance(l->text()));
+    QVERIFY(qAbs(l->geometry().center().x() - 3 * 153) <= 1);
 }
 
 void tst_frmtokuten::layout_at_575()
@@ -284,7 +289,7 @@ void tst_frmtokuten::background_picture()
         score s(0, false, false, display);
         const QImage shot = s.f->grab().toImage();
         const QColor window = s.f->palette().color(QPalette::Window);
-        QVERIFY(QColor(shot.pixel(187, 195)) != window);   // the middle of the flower
+        QVERIFY(QColor(shot.pixel(187, 160)) != window);   // the middle of the flower
         QCOMPARE(QColor(shot.pixel(390, 200)), window);     // just right of it
         QCOMPARE(QColor(shot.pixel(200, 390)), window);     // just below it
     }
