@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const QString design_face = QStringLiteral("ＭＳ ゴシック");
@@ -181,7 +183,7 @@ void frmkanjiy1::Form_Load()
         w->setFont(f);
     }
     // the overlay sizes itself to its text in the face it now has
-    if (!Label1->text().isEmpty()) Label1->adjustSize();
+    if (Label1->isVisibleTo(this)) fit_overlay();
     txtkana->setFocus();
 }
 
@@ -307,10 +309,24 @@ void frmkanjiy1::jyunbi()
     }
     const double left = lblmondai->x() + overlay_offset(lblmondai->font().pointSizeF(), st.iti[q]);
     Label1->setText(st.kanji[q]);
-    Label1->adjustSize();
     Label1->move(round_half_even(left), lblmondai->y());
+    fit_overlay();
     Label1->show();
     Label1->raise();
+}
+
+void frmkanjiy1::fit_overlay()
+{
+    // The faces here are a little wider than 1.32 pixels per point, so the
+    // overlay starts a few pixels short of the kanji; its background reaches
+    // on to the kanji's right edge so that nothing of the black one shows.
+    const mkanji2& st = app.st;
+    const int q = p();
+    const QString before = first_characters(st.hyoji[q], st.iti[q] - 1);
+    const double offset = overlay_offset(lblmondai->font().pointSizeF(), st.iti[q]);
+    const double shortfall = QFontMetricsF(lblmondai->font()).horizontalAdvance(before) - offset;
+    Label1->setContentsMargins(0, 0, shortfall > 0 ? static_cast<int>(std::ceil(shortfall)) : 0, 0);
+    Label1->adjustSize();
 }
 
 void frmkanjiy1::hantei()

@@ -64,6 +64,7 @@ private:
     void ransu();
     void set_mondai();
     void jyunbi();
+    void fit_overlay();
     void hantei();
     void naosi_hantei();
     void owari();

@@ -52,6 +52,11 @@ QString first_character(const QString& text)
     return from_points(s, 0, 1);
 }
 
+QString first_characters(const QString& text, int n)
+{
+    return n > 0 ? from_points(text.toUcs4(), 0, n) : QString();
+}
+
 QString question_caption(int bangou)
 {
     if (bangou == 0) return QStringLiteral("だい１もん");

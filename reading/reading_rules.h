@@ -26,6 +26,8 @@ inline bool reading_matches(const QString& typed, const QString& kotae) { return
 
 // The first character (code point) of a text, empty for an empty text.
 QString first_character(const QString& text);
+// The first n characters (code points), fewer when the text is shorter.
+QString first_characters(const QString& text, int n);
 
 // "だい１もん" for the first question (full-width digit), then "だい2もん" ...
 QString question_caption(int bangou);

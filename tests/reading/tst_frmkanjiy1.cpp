@@ -1,10 +1,12 @@
 #include "reading/click_label.h"
 #include "reading/frmkanjiy1.h"
+#include "core/problem_set.h"
 #include "support/fakes.h"
 #include "support/test_main.h"
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,6 +86,8 @@ private slots:
     void layout_at_design_size();
     void layout_scales_with_client_height();
     void overlay_over_the_target();
+    void overlay_covers_the_bundled_sentences_data();
+    void overlay_covers_the_bundled_sentences();
     void marking_data();
     void marking();
     void empty_reading();
@@ -219,6 +223,45 @@ void tst_frmkanjiy1::overlay_over_the_target()
     QCOMPARE(f.Label1->size(), f.Label1->sizeHint());
     QCOMPARE(f.Label1->palette().color(QPalette::Window), QColor(128, 255, 255));
     QCOMPARE(f.Label1->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+}
+
+void tst_frmkanjiy1::overlay_covers_the_bundled_sentences_data()
+{
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<QRect>("display");
+    const QDir samples(source_path("assets/samples"));
+    for (const QString& set : samples.entryList({"*.ka4"}, QDir::Files, QDir::Name))
+        for (const QRect& display : {QRect(0, 0, 1024, 768), QRect(0, 0, 1920, 1080)})
+            QTest::addRow("%s %dx%d", qPrintable(set), display.width(), display.height()) << set << display;
+}
+
+void tst_frmkanjiy1::overlay_covers_the_bundled_sentences()
+{
+    QFETCH(QString, set);
+    QFETCH(QRect, display);
+    for (int q = 0; q < 10; ++q) {
+        test_program t;
+        t.screen.rect = display;
+        QCOMPARE(load_for_drill(t.st, source_path("assets/samples"), set), file_error::none);
+        // with eight zero draws the order is 0,2,3,...,9,1; the last draw brings q first
+        const int a = q == 0 ? 0 : q == 1 ? 9 : q - 1;
+        t.rnd.script.assign(8, 0.0f);
+        t.rnd.script.push_back((a + 0.5f) / 10.0f);
+        frmkanjiy1 f(t.app);
+        f.Form_Load();
+        QCOMPARE(int(f.order()[0]), q);
+        const QFontMetricsF fm(f.lblmondai->font());
+        const QString shown = t.st.hyoji[q];
+        const int i = t.st.iti[q];
+        const double kanji_left = f.lblmondai->x() + fm.horizontalAdvance(shown.left(i - 1));
+        const double kanji_right = f.lblmondai->x() + fm.horizontalAdvance(shown.left(i - 1 + t.st.kanji[q].size()));
+        const QRect over = f.Label1->geometry();
+        QVERIFY2(over.left() <= kanji_left + 0.5, qPrintable(shown));
+        QVERIFY2(over.left() + over.width() >= kanji_right - 0.5, qPrintable(shown));
+        QCOMPARE(over.top(), f.lblmondai->y());
+        QVERIFY(over.height() >= fm.height() - 1);
+        QCOMPARE(f.Label1->font(), f.lblmondai->font());
+    }
 }
 
 void tst_frmkanjiy1::marking_data()
@@ -531,7 +574,11 @@ void tst_frmkanjiy1::board_sizes_and_touching()
         const bool small = i == 0 || i == 1 || i == 36 || i == 72;
         QVERIFY(qAbs(f.lbl1[i]->font().pointSizeF() - (small ? 20 : 28) * b) < 1e-3);
         QCOMPARE(f.lbl1[i]->font().family(), QApplication::font().family());
+        // the default face must really hold every kana of the board
+        const QString kana = f.lbl1[i]->text();
+        if (!kana.isEmpty()) QVERIFY2(QFontMetrics(f.lbl1[i]->font()).inFont(kana[0]), qPrintable(kana));
     }
+    QVERIFY(QFontInfo(f.lbl1[17]->font()).family().startsWith(QStringLiteral("IPA")));
     // neighbours touch: no gap, at most one pixel shared
     for (int i = 0; i < 90; ++i) {
         const QRect r = f.lbl1[i]->geometry();
