@@ -1,8 +1,468 @@
 #include "frmkanjiy1.h"
 
-frmkanjiy1::frmkanjiy1(program& app_) : QMainWindow(), app(app_) {}
+#include "click_label.h"
+#include "core/scaling.h"
+#include "platform/layout.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFontMetricsF>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const QString design_face = QStringLiteral("ＭＳ ゴシック");
+
+void text_colour(QWidget* w, const QColor& c)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, c);
+    pal.setColor(QPalette::Text, c);
+    pal.setColor(QPalette::ButtonText, c);
+    w->setPalette(pal);
+}
+
+void back_colour(QWidget* w, const QColor& c)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, c);
+    pal.setColor(QPalette::Base, c);
+    pal.setColor(QPalette::Button, c);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+// A coloured button keeps its colour when disabled, as a blank of the board does.
+void button_colour(QPushButton* b, const QColor& c)
+{
+    QPalette pal = b->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(g, QPalette::Button, c);
+    b->setPalette(pal);
+}
+
+QFont design_font(bool bold)
+{
+    QFont f(design_face);
+    f.setBold(bold);
+    return f;
+}
+
+QPushButton* command(QWidget* parent, const char* name, const QString& caption, const QColor& back)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setFont(design_font(true));
+    button_colour(b, back);
+    return b;
+}
+}
+
+frmkanjiy1::frmkanjiy1(program& app_) : QMainWindow(), app(app_)
+{
+    setWindowTitle(QStringLiteral("ことりノート　4ねん"));
+
+    mnufile = menuBar()->addMenu(QStringLiteral("えらぶ"));
+    mnufile->setObjectName(QStringLiteral("mnufile"));
+    mnuback = mnufile->addAction(QStringLiteral("もどる"));
+    mnuback->setObjectName(QStringLiteral("mnuback"));
+    mnuend = mnufile->addAction(QStringLiteral("おわり"));
+    mnuend->setObjectName(QStringLiteral("mnuend"));
+
+    client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+
+    // The mark lies beneath the buttons it overlaps, as labels lie beneath
+    // windowed controls; so it is made first.
+    lblmaru = new QLabel(QStringLiteral("○"), client);
+    lblmaru->setObjectName(QStringLiteral("lblmaru"));
+    lblmaru->setFont(design_font(false));
+    lblmaru->setAlignment(Qt::AlignCenter);
+    text_colour(lblmaru, QColor(255, 0, 0));
+    lblmaru->hide();
+
+    lblkai = new QLabel(QStringLiteral("だい１もん"), client);
+    lblkai->setObjectName(QStringLiteral("lblkai"));
+    lblkai->setFont(design_font(false));
+    text_colour(lblkai, QColor(0, 0, 255));
+
+    lblmondai = new QLabel(client);
+    lblmondai->setObjectName(QStringLiteral("lblmondai"));
+    lblmondai->setFont(design_font(false));
+    lblmondai->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    back_colour(lblmondai, QColor(255, 255, 255));
+    text_colour(lblmondai, QColor(0, 0, 0));
+
+    Label1 = new QLabel(client);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(design_font(false));
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    text_colour(Label1, QColor(255, 0, 0));
+    back_colour(Label1, QColor(128, 255, 255));
+    Label1->hide();
+
+    txtkana = new QLineEdit(client);
+    txtkana->setObjectName(QStringLiteral("txtkana"));
+    txtkana->setFrame(false);
+    txtkana->setAccessibleName(QStringLiteral("こたえ"));
+
+    lblhinto = new click_label(QStringLiteral("？"), client);
+    lblhinto->setObjectName(QStringLiteral("lblhinto"));
+    lblhinto->setFont(design_font(true));
+    // at the top, as the buttons below overlap the label's lower part
+    lblhinto->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    text_colour(lblhinto, QColor(255, 0, 255));
+    lblhinto->setAccessibleName(QStringLiteral("ヒント"));
+
+    cmdmodoru = command(client, "cmdmodoru", QStringLiteral("もどる"), QColor(128, 128, 255));
+    cmdmodoru->setEnabled(false);
+    cmdtasikame = command(client, "cmdtasikame", QStringLiteral("たしかめる"), QColor(0, 192, 192));
+    cmdkesu = command(client, "cmdkesu", QStringLiteral("けす"), QColor(255, 128, 128));
+
+    picten = new QWidget(client);
+    picten->setObjectName(QStringLiteral("picten"));
+    picten->setAccessibleName(QStringLiteral("とくてん"));
+    lblten[0] = new QLabel(QStringLiteral("10"), picten);
+    lblten[0]->setObjectName(QStringLiteral("lblten(0)"));
+
+    picboard = new QFrame(client);
+    picboard->setObjectName(QStringLiteral("picboard"));
+    picboard->setFrameStyle(QFrame::Box | QFrame::Plain);
+    picboard->setLineWidth(1);
+    back_colour(picboard, QColor(255, 255, 255));
+    picboard->setAccessibleName(QStringLiteral("かなのボタン"));
+    lbl1[0] = new QPushButton(picboard);
+    lbl1[0]->setObjectName(QStringLiteral("lbl1(0)"));
+    lbl1[0]->setFocusPolicy(Qt::NoFocus);
+
+    pause_timer.setSingleShot(true);
+    connect(&pause_timer, &QTimer::timeout, this, &frmkanjiy1::tugi);
+
+    connect(cmdtasikame, &QPushButton::clicked, this, &frmkanjiy1::cmdtasikame_Click);
+    connect(cmdmodoru, &QPushButton::clicked, this, &frmkanjiy1::cmdmodoru_Click);
+    connect(cmdkesu, &QPushButton::clicked, this, &frmkanjiy1::cmdkesu_Click);
+    connect(lblhinto, &click_label::clicked, this, &frmkanjiy1::lblhinto_Click);
+    connect(lbl1[0], &QPushButton::clicked, this, [this] { lbl1_Click(0); });
+    connect(mnuback, &QAction::triggered, this, &frmkanjiy1::mnuback_Click);
+    connect(mnuend, &QAction::triggered, this, &frmkanjiy1::mnuend_Click);
+}
 
 void frmkanjiy1::Form_Load()
 {
-    setWindowTitle(QStringLiteral("ことりノート　4ねん"));
+    const QSize inner = fill_display(this, app.plat.screen);
+    bairitu = static_cast<float>(inner.height()) / 573.0f;
+    set_form();
+    set_font();
+
+    tasikame_chu = false;
+    bangou = 0;
+    app.st.seikai_su = 0;
+    naosi = 0;
+
+    ransu();
+    set_mondai();
+
+    app.st.kiroku_mati = true;
+
+    for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(lblmondai),
+                       static_cast<QWidget*>(txtkana)}) {
+        QFont f = w->font();
+        f.setFamily(app.st.font_name);
+        f.setBold(app.st.font_bold);
+        f.setItalic(app.st.font_italic);
+        w->setFont(f);
+    }
+    // the overlay sizes itself to its text in the face it now has
+    if (Label1->isVisibleTo(this)) fit_overlay();
+    txtkana->setFocus();
+}
+
+void frmkanjiy1::set_form()
+{
+    const float b = bairitu;
+    auto place = [b](QWidget* w, float left, float top, float width, float height) {
+        set_cont(w, scaled(width, b), scaled(height, b), scaled(left, b), scaled(top, b));
+    };
+    place(lblkai, 30, 10, 150, 30);
+    place(Label1, 50, 50, 50, 50);
+    place(lblmondai, 100, 60, 600, 80);
+    place(lblmaru, 300, 60, 250, 250);
+    place(picten, 710, 60, 80, 250);
+    place(lblten[0], 0, 225, 80, 25);
+    place(txtkana, 200, 170, 400, 80);
+    place(lblhinto, 100, 200, 100, 80);
+    place(cmdmodoru, 50, 260, 100, 50);
+    place(cmdtasikame, 150, 260, 250, 50);
+    place(cmdkesu, 400, 260, 100, 50);
+    place(picboard, 40, 320, 720, 203);
+
+    // the score column: "10" at the bottom, each copy a segment higher
+    QLabel* ten0 = lblten[0];
+    ten0->setFrameStyle(QFrame::Box | QFrame::Plain);
+    ten0->setLineWidth(1);
+    ten0->setAlignment(Qt::AlignCenter);
+    ten0->setFont(design_font(true));
+    ten0->hide();
+    for (int i = 0; i < 10; ++i) {
+        QLabel* t = lblten[i];
+        if (i > 0) {
+            t = new QLabel(picten);
+            t->setObjectName(QStringLiteral("lblten(%1)").arg(i));
+            t->setFrameStyle(ten0->frameStyle());
+            t->setLineWidth(ten0->lineWidth());
+            t->setAlignment(ten0->alignment());
+            t->setFont(ten0->font());
+            const int top = static_cast<int>(b * static_cast<float>(225 - 25 * i));
+            const int height = std::max(ten0->height(), lblten[i - 1]->y() - top);
+            t->setGeometry(0, top, ten0->width(), height);
+            t->hide();
+            lblten[i] = t;
+        }
+        back_colour(t, palette16(5 + i));
+    }
+
+    // the kana board: copies of lbl1(0) on a 40-unit pitch, touching
+    const int edge = picboard->frameWidth();
+    set_cont(lbl1[0], scaled(40, b), scaled(40, b), static_cast<int16_t>(edge), static_cast<int16_t>(edge));
+    const int size_w = lbl1[0]->width(), size_h = lbl1[0]->height();
+    for (int i = 0; i < board_buttons; ++i) {
+        QPushButton* k = lbl1[i];
+        if (i > 0) {
+            k = new QPushButton(picboard);
+            k->setObjectName(QStringLiteral("lbl1(%1)").arg(i));
+            k->setFocusPolicy(lbl1[0]->focusPolicy());
+            lbl1[i] = k;
+            const cell_span x = board_cell(i % board_columns, 40, b, size_w);
+            const cell_span y = board_cell(i / board_columns, 40, b, size_h);
+            k->setGeometry(edge + x.pos, edge + y.pos, x.len, y.len);
+            connect(k, &QPushButton::clicked, this, [this, i] { lbl1_Click(static_cast<int16_t>(i)); });
+            k->show();
+        }
+        if (board_caption(i).isEmpty()) k->setEnabled(false);
+    }
+    set_board();
+}
+
+void frmkanjiy1::set_board()
+{
+    for (int i = 0; i < board_buttons; ++i) {
+        lbl1[i]->setText(board_caption(i));
+        button_colour(lbl1[i], palette16(board_palette_number(i)));
+        if (board_caption(i).isEmpty()) lbl1[i]->setAccessibleName(QStringLiteral("あき"));
+    }
+}
+
+void frmkanjiy1::set_font()
+{
+    const double b = bairitu;
+    set_font_size(lblkai, 20 * b);
+    set_font_size(Label1, 50 * b);
+    set_font_size(lblmondai, 50 * b);
+    set_font_size(lblmaru, 160 * b);
+    set_font_size(txtkana, 60 * b);
+    set_font_size(lblhinto, 46 * b);
+    set_font_size(cmdmodoru, 16 * b);
+    set_font_size(cmdtasikame, 16 * b);
+    set_font_size(cmdkesu, 16 * b);
+    for (int i = 0; i < 10; ++i) {
+        set_font_size(lblten[i], 16 * b);
+        lblten[i]->setText(QString::number(10 * i + 10));
+    }
+    for (int i = 0; i < board_buttons; ++i) set_font_size(lbl1[i], (board_small_kana(i) ? 20 : 28) * b);
+}
+
+void frmkanjiy1::ransu()
+{
+    jun = ::ransu(app.plat.rnd);
+}
+
+void frmkanjiy1::set_mondai()
+{
+    mkanji2& st = app.st;
+    const int q = p();
+    if (!derive_problem(st.mondai[q], st.kanji[q], st.iti[q], st.mojisu[q], st.kotae[q], st.hyoji[q])) {
+        app.plat.ask.message(this, QStringLiteral("この問題は使えません。"), QStringLiteral("問題の変更"),
+                             buttons::ok);
+        return;
+    }
+    lblmondai->setText(st.hyoji[q]);
+    jyunbi();
+}
+
+void frmkanjiy1::jyunbi()
+{
+    const mkanji2& st = app.st;
+    const int q = p();
+    if (st.mojisu[q] == 0) {
+        Label1->hide();
+        return;
+    }
+    const double left = lblmondai->x() + overlay_offset(lblmondai->font().pointSizeF(), st.iti[q]);
+    Label1->setText(st.kanji[q]);
+    Label1->move(round_half_even(left), lblmondai->y());
+    fit_overlay();
+    Label1->show();
+    Label1->raise();
+}
+
+void frmkanjiy1::fit_overlay()
+{
+    // The faces here are a little wider than 1.32 pixels per point, so the
+    // overlay starts a few pixels short of the kanji; its background reaches
+    // on to the kanji's right edge so that nothing of the black one shows.
+    const mkanji2& st = app.st;
+    const int q = p();
+    const QString before = first_characters(st.hyoji[q], st.iti[q] - 1);
+    const double offset = overlay_offset(lblmondai->font().pointSizeF(), st.iti[q]);
+    const double shortfall = QFontMetricsF(lblmondai->font()).horizontalAdvance(before) - offset;
+    Label1->setContentsMargins(0, 0, shortfall > 0 ? static_cast<int>(std::ceil(shortfall)) : 0, 0);
+    Label1->adjustSize();
+}
+
+void frmkanjiy1::hantei()
+{
+    mkanji2& st = app.st;
+    const int q = p();
+    lblmaru->setText(QString());
+    lblmaru->show();
+    txtkana->hide();
+    lblmondai->hide();
+    Label1->setText(st.kotae[q]);
+    Label1->adjustSize();
+    const QDir folder(app.program_folder);
+    if (reading_matches(txtkana->text(), st.kotae[q])) {
+        lblmaru->setText(QStringLiteral("○"));
+        if (st.seikai_su >= 0 && st.seikai_su < 10) lblten[st.seikai_su]->show();
+        ++st.seikai_su;
+        app.plat.snd.play(folder.filePath(QStringLiteral("seikai.wav")));
+    } else {
+        lblmaru->setText(QStringLiteral("×"));
+        app.plat.snd.play(folder.filePath(QStringLiteral("matigai.wav")));
+    }
+}
+
+void frmkanjiy1::naosi_hantei()
+{
+    const mkanji2& st = app.st;
+    const int q = p();
+    lblmaru->show();
+    txtkana->hide();
+    lblmondai->hide();
+    lblmaru->setText(reading_matches(txtkana->text(), st.kotae[q]) ? QStringLiteral("○") : QStringLiteral("×"));
+    Label1->setText(st.kotae[q]);
+    Label1->adjustSize();
+}
+
+void frmkanjiy1::cmdtasikame_Click()
+{
+    if (tasikame_chu) return;
+    tasikame_chu = true;
+    if (naosi == 1)
+        naosi_hantei();
+    else
+        hantei();
+    // the screen stays alive during the pause; the guard turns input away
+    pause_timer.start(app.pause);
+}
+
+void frmkanjiy1::tugi()
+{
+    ++bangou;
+    if (bangou >= 10) {
+        owari();
+        return;
+    }
+    lblkai->setText(question_caption(bangou));
+    lblmaru->hide();
+    txtkana->show();
+    lblmondai->show();
+    txtkana->clear();
+    txtkana->setFocus();
+    set_mondai();
+    lblhinto->setText(QStringLiteral("？"));
+    tasikame_chu = false;
+    naosi = 0;
+    cmdmodoru->setEnabled(true);
+}
+
+void frmkanjiy1::cmdmodoru_Click()
+{
+    if (tasikame_chu) return;
+    // only the question before the current one, and never before the first
+    if (bangou < 1 || naosi == 1) return;
+    cmdmodoru->setEnabled(false);
+    naosi = 1;
+    --bangou;
+    set_mondai();
+    txtkana->clear();
+    lblhinto->setText(QStringLiteral("？"));
+    lblkai->setText(QStringLiteral("なおし"));
+    txtkana->setFocus();
+}
+
+void frmkanjiy1::cmdkesu_Click()
+{
+    if (tasikame_chu) return;
+    txtkana->clear();
+    txtkana->setFocus();
+}
+
+void frmkanjiy1::lblhinto_Click()
+{
+    lblhinto->setText(first_character(app.st.kotae[p()]));
+}
+
+void frmkanjiy1::lbl1_Click(int16_t Index)
+{
+    if (tasikame_chu) return;
+    if (Index < 0 || Index >= board_buttons) return;
+    txtkana->setText(txtkana->text() + lbl1[Index]->text());
+    txtkana->setFocus();
+}
+
+void frmkanjiy1::owari()
+{
+    app.nav.open_score();
+    close();
+}
+
+void frmkanjiy1::mnuback_Click()
+{
+    app.nav.open_cover();
+    close();
+}
+
+void frmkanjiy1::mnuend_Click()
+{
+    pause_timer.stop();
+    app.nav.end_run();
+}
+
+void frmkanjiy1::keyPressEvent(QKeyEvent* e)
+{
+    // "たしかめる" is the screen's default button
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        cmdtasikame_Click();
+        e->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
+void frmkanjiy1::closeEvent(QCloseEvent* e)
+{
+    // a marking left half done must not come back after the screen is gone
+    pause_timer.stop();
+    tasikame_chu = true;
+    QMainWindow::closeEvent(e);
 }

@@ -1,15 +1,86 @@
 #pragma once
+// The reading drill: ten sentences with one word in kanji, the pupil types or
+// clicks its reading, the screen marks it and moves on after a pause.
 #include "app/program.h"
+#include "reading_rules.h"
 
 #include <QMainWindow>
+#include <QTimer>
+#include <array>
 
-// Placeholder until this screen is built.
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QWidget;
+class click_label;
+
 class frmkanjiy1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmkanjiy1(program& app_);
     void Form_Load();
 
+    // handlers
+    void cmdtasikame_Click();
+    void cmdmodoru_Click();
+    void cmdkesu_Click();
+    void lblhinto_Click();
+    void lbl1_Click(int16_t Index);
+    void mnuback_Click();
+    void mnuend_Click();
+
+    // what tests and the score column need to see
+    const question_order& order() const { return jun; }
+    int16_t current() const { return bangou; }
+    bool marking() const { return tasikame_chu; }
+    bool redoing() const { return naosi == 1; }
+    float scale() const { return bairitu; }
+
+    QLabel* lblkai;
+    QLabel* lblmondai;
+    QLabel* Label1;
+    QLineEdit* txtkana;
+    click_label* lblhinto;
+    QPushButton* cmdmodoru;
+    QPushButton* cmdtasikame;
+    QPushButton* cmdkesu;
+    QLabel* lblmaru;
+    QWidget* picten;
+    std::array<QLabel*, 10> lblten{};
+    QFrame* picboard;
+    std::array<QPushButton*, board_buttons> lbl1{};
+    QMenu* mnufile;
+    QAction* mnuback;
+    QAction* mnuend;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
 private:
+    void ransu();
+    void set_mondai();
+    void jyunbi();
+    void fit_overlay();
+    void hantei();
+    void naosi_hantei();
+    void owari();
+    void set_form();
+    void set_board();
+    void set_font();
+    // the rest of a marking, once the pause is over
+    void tugi();
+    int16_t p() const { return jun[bangou]; }
+
     program& app;
+    QWidget* client;
+    QTimer pause_timer;
+    question_order jun{};
+    int16_t bangou = 0;
+    bool tasikame_chu = false;
+    int16_t naosi = 0;
+    float bairitu = 1.0f;
 };

@@ -1,8 +1,184 @@
 #include "frmtokuten.h"
 
-frmtokuten::frmtokuten(program& app_) : QWidget(), app(app_) {}
+#include "frmkekka.h"
+#include "platform/layout.h"
+#include "score_picture.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+namespace {
+const QString design_face = QStringLiteral("ＭＳ ゴシック");
+
+QLabel* caption(QWidget* parent, const char* name, const QColor& text, bool bold)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setAlignment(Qt::AlignCenter);
+    QFont f(design_face);
+    f.setBold(bold);
+    l->setFont(f);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, text);
+    l->setPalette(pal);
+    l->setAutoFillBackground(false);  // the picture shows through
+    return l;
+}
+
+QPushButton* command(QWidget* parent, const char* name, const QString& text, const QColor& back, bool bold)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    QFont f(design_face);
+    f.setBold(bold);
+    b->setFont(f);
+    QPalette pal = b->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(g, QPalette::Button, back);
+    b->setPalette(pal);
+    return b;
+}
+}
+
+frmtokuten::frmtokuten(program& app_) : QWidget(), app(app_)
+{
+    setWindowTitle(QStringLiteral("ふでまる。　４年　得点"));
+    // fixed single border, close box only
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    Label1 = caption(this, "Label1", QColor(0, 0, 255), false);
+    Label2 = caption(this, "Label2", QColor(255, 0, 0), true);
+    Label3 = caption(this, "Label3", QColor(0, 255, 0), false);
+    cmdkekka = command(this, "cmdkekka", QStringLiteral("せいせきを見る"), QColor(0, 255, 255), true);
+    Command1 = command(this, "Command1", QStringLiteral("もういちどする"), QColor(255, 255, 0), false);
+    Command2 = command(this, "Command2", QStringLiteral("ちがうもんだいをする"), QColor(0, 255, 0), false);
+    Command3 = command(this, "Command3", QStringLiteral("おわりにする"), QColor(255, 0, 255), false);
+    set_font_size(cmdkekka, score_layout::cmdkekka_points);
+
+    connect(cmdkekka, &QPushButton::clicked, this, &frmtokuten::cmdkekka_Click);
+    connect(Command1, &QPushButton::clicked, this, &frmtokuten::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmtokuten::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &frmtokuten::Command3_Click);
+}
+
+frmtokuten::~frmtokuten() = default;
 
 void frmtokuten::Form_Load()
 {
-    setWindowTitle(QStringLiteral("ふでまる。　４年　得点"));
+    const QSize inner = fill_display(static_cast<QWidget*>(this), app.plat.screen);
+    setFixedSize(inner);
+    set_form(layout_score(inner.width(), inner.height()));
+
+    Label1->setText(QStringLiteral("あなたのとくてんは"));
+    Label2->setText(QString::number(app.st.seikai_su * 10));
+    // "100" is a little wider than two units in the substitute face: the label
+    // grows about its own centre rather than cut the best score
+    const int need = QFontMetrics(Label2->font()).horizontalAdvance(Label2->text());
+    if (need > Label2->width()) {
+        const QRect r = Label2->geometry();
+        Label2->setGeometry(r.center().x() + 1 - (need + 1) / 2, r.y(), need, r.height());
+    }
+    Label3->setText(QStringLiteral("てん"));
+
+    app.st.kiroku_mati = true;
+    cmdkekka->hide();
+    if (app.st.seiseki_siyou) {
+        // loading it while the flag is up records this drill's result
+        kekka = std::make_unique<frmkekka>(app, this);
+        kekka->Form_Load();
+        // it must outlive its own closing, to be shown again
+        kekka->setAttribute(Qt::WA_DeleteOnClose, false);
+        kekka->hide();
+        cmdkekka->show();
+    }
+    app.st.kiroku_mati = false;
+    if (cmdkekka->isVisibleTo(this)) cmdkekka->setFocus();
+}
+
+void frmtokuten::set_form(const score_layout& l)
+{
+    auto place = [](QWidget* w, const QRectF& r) {
+        const QRect px = whole_pixels(r);
+        set_cont(w, static_cast<int16_t>(px.width()), static_cast<int16_t>(px.height()),
+                 static_cast<int16_t>(px.x()), static_cast<int16_t>(px.y()));
+    };
+    place(Label1, l.label1);
+    place(Label2, l.label2);
+    place(Label3, l.label3);
+    place(cmdkekka, l.cmdkekka);
+    place(Command1, l.command1);
+    place(Command2, l.command2);
+    place(Command3, l.command3);
+    set_font_size(Label1, l.label1_points);
+    set_font_size(Label2, l.label2_points);
+    set_font_size(Label3, l.label3_points);
+    set_font_size(Command1, l.command_points);
+    set_font_size(Command2, l.command_points);
+    set_font_size(Command3, l.command_points);
+}
+
+void frmtokuten::cmdkekka_Click()
+{
+    // already loaded and recorded; this only shows it
+    if (kekka) kekka->exec();
+}
+
+void frmtokuten::Command1_Click()
+{
+    if (app.st.kakimode)
+        app.nav.open_writing();
+    else
+        app.nav.open_reading();
+    leave();
+}
+
+void frmtokuten::Command2_Click()
+{
+    app.nav.open_cover();
+    leave();
+}
+
+void frmtokuten::Command3_Click()
+{
+    app.nav.end_run();
+}
+
+void frmtokuten::leave()
+{
+    leaving = true;
+    // the result was saved when this screen opened: the table goes without its OK steps
+    kekka.reset();
+    close();
+}
+
+void frmtokuten::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    paint_score_picture(p);
+}
+
+void frmtokuten::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        // a focused button takes Enter itself; otherwise the grade table button while it is shown
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b && b->isVisible())
+            b->click();
+        else if (cmdkekka->isVisible())
+            cmdkekka->click();
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void frmtokuten::closeEvent(QCloseEvent* e)
+{
+    // the close box: end the run, as "おわりにする" does, so no hidden grade
+    // table keeps the program running without a window
+    if (!leaving) app.nav.end_run();
+    QWidget::closeEvent(e);
 }

@@ -1,15 +1,50 @@
 #pragma once
+// The score screen: the points of the drill just finished, the result handed
+// to the grade table, and the ways on.
 #include "app/program.h"
+#include "score_layout.h"
 
 #include <QWidget>
+#include <memory>
 
-// Placeholder until this screen is built.
+class QLabel;
+class QPushButton;
+class frmkekka;
+
 class frmtokuten : public QWidget {
     Q_OBJECT
 public:
     explicit frmtokuten(program& app_);
+    ~frmtokuten() override;
     void Form_Load();
 
+    void cmdkekka_Click();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+
+    // the grade table, loaded hidden while the result is recorded
+    frmkekka* grade_table() const { return kekka.get(); }
+
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QPushButton* cmdkekka;
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QPushButton* Command3;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
 private:
+    void set_form(const score_layout& l);
+    // the screen closes because the pupil chose where to go next
+    void leave();
+
     program& app;
+    std::unique_ptr<frmkekka> kekka;
+    bool leaving = false;
 };

@@ -1,0 +1,119 @@
+#include "reading_rules.h"
+
+#include <QVector>
+#include <algorithm>
+#include <cmath>
+
+question_order ransu(chance& rnd)
+{
+    question_order jun{};
+    for (int i = 0; i < 10; ++i) jun[i] = static_cast<int16_t>(i);
+    // (n - 1) * r in double is exact for a float r, so a never reaches n
+    for (int n = 9; n >= 2; --n) {
+        const double r = rnd.next();
+        int a = static_cast<int>(std::floor((n - 1) * r)) + 1;
+        a = std::clamp(a, 1, n - 1);
+        std::swap(jun[n], jun[a]);
+    }
+    const double r = rnd.next();
+    const int a = std::clamp(static_cast<int>(std::floor(10 * r)), 0, 9);
+    jun[0] = jun[a];
+    jun[a] = 0;
+    return jun;
+}
+
+namespace {
+QString from_points(const QList<uint>& cps, qsizetype from, qsizetype count)
+{
+    QString out;
+    for (qsizetype k = from; k < from + count && k < cps.size(); ++k) {
+        const char32_t c = cps[k];
+        out.append(QString::fromUcs4(&c, 1));
+    }
+    return out;
+}
+}
+
+bool derive_problem(const QString& mondai, const QString& kanji, int iti, int mojisu,
+                    QString& kotae, QString& hyoji)
+{
+    if (iti < 1 || mojisu < 0) return false;
+    const QList<uint> s = mondai.toUcs4();
+    const qsizetype n = s.size();
+    kotae = iti > n ? QString() : from_points(s, iti - 1, mojisu);
+    if (iti + mojisu - 1 > n) return false;
+    hyoji = from_points(s, 0, iti - 1) + kanji + from_points(s, iti - 1 + mojisu, n - iti - mojisu + 1);
+    return true;
+}
+
+QString first_character(const QString& text)
+{
+    const QList<uint> s = text.toUcs4();
+    return from_points(s, 0, 1);
+}
+
+QString first_characters(const QString& text, int n)
+{
+    return n > 0 ? from_points(text.toUcs4(), 0, n) : QString();
+}
+
+QString question_caption(int bangou)
+{
+    if (bangou == 0) return QStringLiteral("だい１もん");
+    return QStringLiteral("だい") + QString::number(bangou + 1) + QStringLiteral("もん");
+}
+
+double overlay_offset(double points, int iti)
+{
+    return points * 1.32 * (iti - 1);
+}
+
+QColor palette16(int number)
+{
+    static const QRgb colours[16] = {
+        qRgb(0, 0, 0),       qRgb(0, 0, 128),   qRgb(0, 128, 0),   qRgb(0, 128, 128),
+        qRgb(128, 0, 0),     qRgb(128, 0, 128), qRgb(128, 128, 0), qRgb(192, 192, 192),
+        qRgb(128, 128, 128), qRgb(0, 0, 255),   qRgb(0, 255, 0),   qRgb(0, 255, 255),
+        qRgb(255, 0, 0),     qRgb(255, 0, 255), qRgb(255, 255, 0), qRgb(255, 255, 255),
+    };
+    return QColor(colours[std::clamp(number, 0, 15)]);
+}
+
+QString board_caption(int index)
+{
+    // row by row, columns 0..17; a blank is a middle dot here
+    static const char16_t* rows[5] = {
+        u"ゃっぱばだざがんわらやまはなたさかあ",
+        u"・・ぴびぢじぎ・・り・みひにちしきい",
+        u"ゅ・ぷぶづずぐ・・るゆむふぬつすくう",
+        u"・・ぺべでぜげ・・れ・めへねてせけえ",
+        u"ょ・ぽぼどぞご・をろよもほのとそこお",
+    };
+    if (index < 0 || index >= board_buttons) return {};
+    const QChar c = QChar(rows[index / board_columns][index % board_columns]);
+    if (c == QChar(u'・')) return {};
+    return QString(c);
+}
+
+int board_palette_number(int index)
+{
+    const int column = index % board_columns;
+    if (column <= 1) return 8;
+    if (column == 2) return 11;
+    if (column <= 6) return 10;
+    return 14;
+}
+
+bool board_small_kana(int index)
+{
+    return index == 0 || index == 1 || index == 36 || index == 72;
+}
+
+cell_span board_cell(int k, float pitch, float bairitu, int size)
+{
+    const float here = static_cast<float>(k) * pitch * bairitu;
+    const float next = static_cast<float>(k + 1) * pitch * bairitu;
+    const int pos = static_cast<int>(here);
+    const int reach = static_cast<int>(next) - pos;
+    return {pos, std::max(size, reach)};
+}

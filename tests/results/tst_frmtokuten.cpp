@@ -1,0 +1,299 @@
+#include "core/record_file.h"
+#include "results/frmkekka.h"
+#include "results/frmtokuten.h"
+#include "results/score_layout.h"
+#include "support/fakes.h"
+#include "support/test_main.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <memory>
+
+namespace {
+struct score {
+    test_program t;
+    std::unique_ptr<frmtokuten> f;
+    explicit score(int seikai_su = 7, bool siyou = false, bool kakimode = false, QRect display = QRect(0, 0, 1024, 768))
+    {
+        t.screen.rect = display;
+        t.st.seikai_su = int16_t(seikai_su);
+        t.st.seiseki_siyou = siyou;
+        t.st.kakimode = kakimode;
+        t.st.naiyou = QStringLiteral("よむ,よみかき１");
+        t.st.kiroku_mati = true;  // as the reading drill leaves it
+        f = std::make_unique<frmtokuten>(t.app);
+        f->Form_Load();
+    }
+};
+
+// Closes the modal grade table as soon as it is up.
+void close_when_shown(frmtokuten& f, int* shown)
+{
+    QTimer::singleShot(0, &f, [&f, shown] {
+        frmkekka* k = f.grade_table();
+        if (k && k->isVisible()) {
+            ++*shown;
+            k->close();
+        }
+    });
+}
+
+// The grade table's real screen, once it is there, records into minnade.dat.
+bool grade_table_records(frmtokuten& f)
+{
+    return f.grade_table() && f.grade_table()->windowTitle() == QStringLiteral("ふでまる　４ねん　せいせきだよ");
+}
+
+int16_t rows_in(const test_program& t)
+{
+    record_reader r;
+    if (r.open(t.path("minnade.dat")) != file_error::none) return -1;
+    int16_t n = -1;
+    r.read(n);
+    return n;
+}
+}
+
+class tst_frmtokuten : public QObject {
+    Q_OBJECT
+private slots:
+    void window();
+    void points_data();
+    void points();
+    void layout_at_575();
+    void layout_figures_data();
+    void layout_figures();
+    void grade_table_off();
+    void grade_table_on();
+    void grade_table_shown_again();
+    void enter_shows_the_grade_table();
+    void ways_on_data();
+    void ways_on();
+    void close_box_ends_the_run();
+    void background_picture();
+};
+
+void tst_frmtokuten::window()
+{
+    score s;
+    frmtokuten& f = *s.f;
+    QCOMPARE(f.windowTitle(), QStringLiteral("ふでまる。　４年　得点"));
+    QVERIFY(!(f.windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(f.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(f.geometry(), QRect(0, 0, 1024, 768));
+    QCOMPARE(f.minimumSize(), f.maximumSize());
+    QCOMPARE(f.Label1->text(), QStringLiteral("あなたのとくてんは"));
+    QCOMPARE(f.Label3->text(), QStringLiteral("てん"));
+    QCOMPARE(f.cmdkekka->text(), QStringLiteral("せいせきを見る"));
+    QCOMPARE(f.Command1->text(), QStringLiteral("もういちどする"));
+    QCOMPARE(f.Command2->text(), QStringLiteral("ちがうもんだいをする"));
+    QCOMPARE(f.Command3->text(), QStringLiteral("おわりにする"));
+    QCOMPARE(f.Label1->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QCOMPARE(f.Label2->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QCOMPARE(f.Label3->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+    QCOMPARE(f.cmdkekka->palette().color(QPalette::Button), QColor(0, 255, 255));
+    QCOMPARE(f.Command1->palette().color(QPalette::Button), QColor(255, 255, 0));
+    QCOMPARE(f.Command2->palette().color(QPalette::Button), QColor(0, 255, 0));
+    QCOMPARE(f.Command3->palette().color(QPalette::Button), QColor(255, 0, 255));
+    for (QLabel* l : {f.Label1, f.Label2, f.Label3}) {
+        QVERIFY(!l->autoFillBackground());
+        QCOMPARE(l->alignment(), Qt::AlignCenter);
+        QCOMPARE(l->font().family(), QStringLiteral("ＭＳ ゴシック"));
+    }
+    QVERIFY(f.Label2->font().bold());
+    QVERIFY(!f.Label1->font().bold());
+    QVERIFY(f.cmdkekka->font().bold());
+    QCOMPARE(f.cmdkekka->font().pointSizeF(), 13.5);
+}
+
+void tst_frmtokuten::points_data()
+{
+    QTest::addColumn<int>("seikai_su");
+    QTest::addColumn<QString>("shown");
+    QTest::addRow("none right") << 0 << "0";
+    QTest::addRow("seven") << 7 << "70";
+    QTest::addRow("all ten") << 10 << "100";
+}
+
+void tst_frmtokuten::points()
+{
+    QFETCH(int, seikai_su);
+    score s(seikai_su);
+    QTEST(s.f->Label2->text(), "shown");
+    // never cut: the label is at least as wide as its text, about the same centre
+    const QLabel* l = s.f->Label2;
+    QVERIFY(l->width() >= QFontMetrics(l->font()).horizontalAdvance(l->text()));
+    QVERIFY(qAbs(l->geometry().center().x() - 3 * 153) <= 1);
+}
+
+void tst_frmtokuten::layout_at_575()
+{
+    score s(7, true, false, QRect(0, 0, 1024, 575));
+    frmtokuten& f = *s.f;
+    const score_layout l = layout_score(1024, 575);
+    QCOMPARE(l.u, 115);
+    QCOMPARE(l.a, 23);
+    QCOMPARE(l.label2_points, 119);
+    QCOMPARE(f.Label2->font().pointSizeF(), 119.0);
+    // a quarter unit is 28.75 pixels as drawn ...
+    for (const QRectF& r : {l.cmdkekka, l.command1, l.command2, l.command3}) QCOMPARE(r.height(), 28.75);
+    QCOMPARE(l.cmdkekka.top(), 431.25);
+    QCOMPARE(l.command3.top(), 517.5);
+    // ... and 29 whole pixels on screen; the tops go to the nearest pixel, 517.5 to the even 518
+    const QPushButton* column[] = {f.cmdkekka, f.Command1, f.Command2, f.Command3};
+    const int tops[] = {431, 460, 489, 518};
+    for (int k = 0; k < 4; ++k) {
+        QCOMPARE(column[k]->geometry(), QRect(1024 - 230, tops[k], 230, 29));
+    }
+    QCOMPARE(f.Label1->geometry(), QRect(0, 0, 1024, 115));
+    QCOMPARE(f.Label2->geometry(), QRect(230, 115, 230, 230));
+    QCOMPARE(f.Label3->geometry(), QRect(460, 230, 115, 69));
+    QCOMPARE(f.Label1->font().pointSizeF(), 59.0);   // 575 * 60 / 579 = 59.6
+    QCOMPARE(f.Label3->font().pointSizeF(), 39.0);   // 575 * 40 / 579 = 39.7
+    QCOMPARE(f.Command1->font().pointSizeF(), 14.0); // 575 * 14 / 569 = 14.1, not 13.9 (579)
+    QCOMPARE(f.cmdkekka->font().pointSizeF(), 13.5);
+}
+
+void tst_frmtokuten::layout_figures_data()
+{
+    QTest::addColumn<int>("W");
+    QTest::addColumn<int>("H");
+    QTest::addColumn<int>("u");
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("label_points");
+    QTest::addColumn<int>("button_points");
+    QTest::addRow("1024x768") << 1024 << 768 << 153 << 30 << 159 << 18;
+    QTest::addRow("1920x1080") << 1920 << 1080 << 216 << 43 << 223 << 26;
+    // 569 and 579 part here: 14 * 569 / 569 = 14 but 14 * 569 / 579 would be 13
+    QTest::addRow("569 high") << 800 << 569 << 113 << 22 << 117 << 14;
+}
+
+void tst_frmtokuten::layout_figures()
+{
+    QFETCH(int, W);
+    QFETCH(int, H);
+    const score_layout l = layout_score(W, H);
+    QTEST(l.u, "u");
+    QTEST(l.a, "a");
+    QTEST(l.label2_points, "label_points");
+    QTEST(l.command_points, "button_points");
+    score s(5, false, false, QRect(0, 0, W, H));
+    QCOMPARE(s.f->Command3->geometry(), whole_pixels(l.command3));
+    QCOMPARE(s.f->Command3->geometry().left(), W - 2 * l.u);
+    QCOMPARE(s.f->Label3->geometry(), whole_pixels(l.label3));
+}
+
+void tst_frmtokuten::grade_table_off()
+{
+    score s(7, false);
+    frmtokuten& f = *s.f;
+    QVERIFY(!f.cmdkekka->isVisibleTo(&f));
+    QVERIFY(!f.grade_table());
+    QVERIFY(!s.t.st.kiroku_mati);
+    QVERIFY(QDir(s.t.folder()).entryList(QDir::Files).isEmpty());
+}
+
+void tst_frmtokuten::grade_table_on()
+{
+    score s(8, true);
+    frmtokuten& f = *s.f;
+    QVERIFY(f.cmdkekka->isVisibleTo(&f));
+    frmkekka* k = f.grade_table();
+    QVERIFY(k);
+    QCOMPARE(k->parentWidget(), static_cast<QWidget*>(&f));
+    QVERIFY(!k->isVisible());
+    QVERIFY(!s.t.st.kiroku_mati);
+    if (!grade_table_records(f)) QSKIP("the grade table screen is still a placeholder");
+    QCOMPARE(rows_in(s.t), int16_t(1));
+}
+
+void tst_frmtokuten::grade_table_shown_again()
+{
+    score s(8, true);
+    frmtokuten& f = *s.f;
+    f.show();
+    int shown = 0;
+    for (int k = 1; k <= 2; ++k) {
+        close_when_shown(f, &shown);
+        QTest::mouseClick(f.cmdkekka, Qt::LeftButton);
+        QCOMPARE(shown, k);
+        QVERIFY(f.grade_table());
+        QVERIFY(f.isVisible());
+    }
+    QVERIFY(!s.t.st.kiroku_mati);
+    if (!grade_table_records(f)) QSKIP("the grade table screen is still a placeholder");
+    QCOMPARE(rows_in(s.t), int16_t(1));
+}
+
+void tst_frmtokuten::enter_shows_the_grade_table()
+{
+    score s(8, true);
+    frmtokuten& f = *s.f;
+    f.show();
+    int shown = 0;
+    close_when_shown(f, &shown);
+    QTest::keyClick(&f, Qt::Key_Return);
+    QCOMPARE(shown, 1);
+}
+
+void tst_frmtokuten::ways_on_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("kakimode");
+    QTest::addColumn<bool>("siyou");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<bool>("closed");
+    QTest::addRow("once more after reading") << "Command1" << false << true << QStringList{"reading"} << true;
+    QTest::addRow("once more after writing") << "Command1" << true << true << QStringList{"writing"} << true;
+    QTest::addRow("once more, no grade table") << "Command1" << false << false << QStringList{"reading"} << true;
+    QTest::addRow("another problem") << "Command2" << false << true << QStringList{"cover"} << true;
+    QTest::addRow("finish") << "Command3" << false << true << QStringList{"end"} << false;
+}
+
+void tst_frmtokuten::ways_on()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, kakimode);
+    QFETCH(bool, siyou);
+    QFETCH(QStringList, calls);
+    QFETCH(bool, closed);
+    score s(6, siyou, kakimode);
+    frmtokuten& f = *s.f;
+    f.show();
+    QTest::mouseClick(f.findChild<QPushButton*>(button), Qt::LeftButton);
+    QCOMPARE(s.t.nav.calls, calls);
+    QCOMPARE(!f.isVisible(), closed);
+    // leaving closes the grade table too, without saving it again
+    if (closed) QVERIFY(!f.grade_table());
+    // the set stays loaded for the drill that opens next
+    QCOMPARE(s.t.st.naiyou, QStringLiteral("よむ,よみかき１"));
+}
+
+void tst_frmtokuten::close_box_ends_the_run()
+{
+    for (bool siyou : {false, true}) {
+        score s(6, siyou);
+        frmtokuten& f = *s.f;
+        f.show();
+        QVERIFY(f.close());
+        QCOMPARE(s.t.nav.calls, QStringList{"end"});
+    }
+}
+
+void tst_frmtokuten::background_picture()
+{
+    // drawn at its own size at the top-left corner, whatever the display
+    for (const QRect& display : {QRect(0, 0, 1024, 768), QRect(0, 0, 1920, 1080)}) {
+        score s(0, false, false, display);
+        const QImage shot = s.f->grab().toImage();
+        const QColor window = s.f->palette().color(QPalette::Window);
+        QVERIFY(QColor(shot.pixel(187, 160)) != window);   // the middle of the flower
+        QCOMPARE(QColor(shot.pixel(390, 200)), window);     // just right of it
+        QCOMPARE(QColor(shot.pixel(200, 390)), window);     // just below it
+    }
+}
+
+FUDEMARU_TEST_MAIN(tst_frmtokuten)
+#include "tst_frmtokuten.moc"
