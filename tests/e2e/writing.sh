@@ -11,13 +11,15 @@ shot=$E2E_TMP/shot.png
 grab() { import -window root "$shot"; }
 # pixel R,G,B at X Y of the last grab
 pixel() { convert "$shot" -crop "1x1+$1+$2" -depth 8 txt:- | sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1,\2,\3/p'; }
-# first row from the top, in column X, whose colour is R,G,B: the top of a client area below its menu bar
+# the top of a client area below its menu bar, in column X: the first row of colour R,G,B
+# right under a row of another colour (the menu bar may share the ground colour, but
+# its bottom line does not)
 first_row() {
   local x=$1 want=$2 y
-  for ((y = 0; y < 80; y++)); do
-    [ "$(pixel "$x" "$y")" = "$want" ] && { echo "$y"; return 0; }
-  done
-  return 1
+  local column
+  column=$(convert "$shot" -crop "1x80+$x+0" +repage -depth 8 txt:- |
+    sed -n 's/^0,\([0-9]*\): (\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2,\3,\4/p')
+  echo "$column" | awk -v want="$want" '$1 > 0 && $2 == want && prev != want { print $1; found = 1; exit } { prev = $2 } END { exit !found }'
 }
 # design value times the factor, to the nearest pixel (half to even)
 scale() { awk -v v="$1" -v f="$2" 'BEGIN { p = v * f; r = int(p); d = p - r; if (d > 0.5 || (d == 0.5 && r % 2 == 1)) r++; print r }'; }
