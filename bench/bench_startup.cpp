@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "table.h"
+
 extern char** environ;
 
 namespace {
@@ -53,22 +55,16 @@ bool run_once(const std::string& exe, sample& out)
     return true;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 }
 
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_startup PROGRAM FLOOR [RUNS]\n");
+        std::fprintf(stderr, "usage: bench_startup PROGRAM FLOOR [RUNS] [--no-header]\n");
         return 2;
     }
-    const int runs = argc > 3 ? std::atoi(argv[3]) : 15;
+    const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 15;
+    const bool quiet_header = argc > 4 && std::strcmp(argv[4], "--no-header") == 0;
     setenv("FUDEMARU_STARTUP_PROBE", "1", 1);
     std::vector<double> ms[2], pss[2];
     const std::string exe[2] = {argv[1], argv[2]};
@@ -81,16 +77,10 @@ int main(int argc, char** argv)
             ms[k].push_back(s.ms);
             pss[k].push_back(static_cast<double>(s.pss) / 1024.0);
         }
-    const char* names[2] = {"fudemaru4", "floor"};
-    std::printf("%-28s %10s %10s %10s %10s\n", "start-up", "median", "min", "max", "ratio");
-    for (int k = 0; k < 2; ++k)
-        std::printf("%-28s %8.1fms %8.1fms %8.1fms %10.2f\n", names[k], median(ms[k]),
-                    *std::min_element(ms[k].begin(), ms[k].end()), *std::max_element(ms[k].begin(), ms[k].end()),
-                    median(ms[k]) / median(ms[1]));
-    for (int k = 0; k < 2; ++k)
-        std::printf("%-28s %8.1fMiB %8.1fMiB %8.1fMiB %10.2f\n", (std::string("PSS ") + names[k]).c_str(),
-                    median(pss[k]), *std::min_element(pss[k].begin(), pss[k].end()),
-                    *std::max_element(pss[k].begin(), pss[k].end()), median(pss[k]) / median(pss[1]));
-    std::printf("runs: %d each, interleaved\n", runs);
+    if (!quiet_header) bench::print_header();
+    bench::print_vs("start-up to cover painted: fudemaru4", ms[0], ms[1], 1.15, "ms", false);
+    bench::print_vs("start-up to window painted: floor (bare Qt)", ms[1], ms[1], 1.15, "ms", true);
+    bench::print_vs("memory (PSS) after start-up: fudemaru4", pss[0], pss[1], 1.25, "MiB", false);
+    bench::print_vs("memory (PSS) after start-up: floor (bare Qt)", pss[1], pss[1], 1.25, "MiB", true);
     return 0;
 }

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Benchmarks on this machine: builds Release and prints each figure beside its
-# reference. Needs the packages of ./test.sh (Xvfb among them).
+# Benchmarks on this machine: builds Release and prints every figure in one
+# table beside its goal. Needs the packages of ./test.sh (Xvfb among them).
+#   RUNS=15 ./bench/run.sh     start-ups of each program (interleaved A B)
+#   REPS=30 ./bench/run.sh     repetitions of each screen switch (interactions x2, strokes x20, files x10)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./setup.sh test
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DFUDEMARU_BENCH=ON >/dev/null
-cmake --build build-bench -j"$(nproc)"
+cmake --build build-bench -j"${JOBS:-4}" >/dev/null
 tmp=$(mktemp -d)
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$tmp"' EXIT
 mkfifo "$tmp/display"
@@ -15,5 +17,6 @@ read -r n <"$tmp/display"
 export DISPLAY=:$n HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_RUNTIME_DIR=$tmp
 unset QT_QPA_PLATFORM
 cp -a build-bench/program "$tmp/program"
-echo "cores: $(nproc)"
+echo "cores: $(nproc), load: $(cut -d' ' -f1-3 /proc/loadavg), display: Xvfb 1920x1080, Release build"
 build-bench/bench/bench_startup "$tmp/program/fudemaru4" build-bench/bench/floor "${RUNS:-15}"
+build-bench/bench/bench_screens "$tmp/program" "${REPS:-30}" --no-header

@@ -1,0 +1,443 @@
+// Screen switches, interactions and file operations of the real forms, each
+// timed from the action to the end of the paint that shows its result.
+//
+// Runs under the real platform (xcb on Xvfb in ./bench/run.sh): after the
+// watched widget's paint event, a zero timer fires once the whole paint pass
+// has been flushed, and a round trip to the X server makes sure the server
+// has the pixels. Message boxes and dialogs are the test fakes (they would
+// wait for a person); sound, display, chance and calendar are the real ones.
+#include "app/navigation.h"
+#include "core/learners.h"
+#include "core/problem_set.h"
+#include "core/score_file.h"
+#include "core/settings.h"
+#include "cover/frmhyosi.h"
+#include "platform/fonts.h"
+#include "platform/qt_platform.h"
+#include "reading/frmkanjiy1.h"
+#include "results/frmkekka.h"
+#include "results/frmtokuten.h"
+#include "support/fakes.h"
+#include "writing/drawing_pad.h"
+#include "writing/frmshosha.h"
+
+#include "table.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cstring>
+#include <ctime>
+#include <functional>
+
+#if __has_include(<xcb/xcb.h>)
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+#define BENCH_HAVE_XCB 1
+#endif
+
+namespace {
+
+double now_ms()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Waits until the X server has handled everything sent so far.
+void x_round_trip()
+{
+#ifdef BENCH_HAVE_XCB
+    if (auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        xcb_connection_t* c = x->connection();
+        free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
+#endif
+}
+
+// Lets the program settle: posted events, deferred deletes, expose events.
+void settle(int ms = 5)
+{
+    const double until = now_ms() + ms;
+    do {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        x_round_trip();
+    } while (now_ms() < until);
+    while (QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents)) {}
+}
+
+class paint_watch : public QObject {
+public:
+    std::function<bool(QWidget*)> match;
+    bool seen = false;
+    double end = 0;
+    QEventLoop* loop = nullptr;
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (!seen && e->type() == QEvent::Paint && o->isWidgetType() && match(static_cast<QWidget*>(o))) {
+            seen = true;
+            // runs once this paint pass (every dirty widget, then the flush) is over
+            QTimer::singleShot(0, this, [this] {
+                x_round_trip();
+                end = now_ms();
+                // a modal window measured from its opening goes away again
+                if (QWidget* m = QApplication::activeModalWidget()) m->close();
+                if (loop) loop->quit();
+            });
+        }
+        return false;
+    }
+};
+
+// Milliseconds from the start of `action` to the end of the first paint of a
+// widget that `match` accepts; negative when nothing was painted.
+double time_to_paint(const std::function<bool(QWidget*)>& match, const std::function<void()>& action)
+{
+    paint_watch w;
+    w.match = match;
+    qApp->installEventFilter(&w);
+    const double start = now_ms();
+    action();
+    if (w.end == 0) {
+        QEventLoop loop;
+        w.loop = &loop;
+        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    qApp->removeEventFilter(&w);
+    return w.end == 0 ? -1 : w.end - start;
+}
+
+std::function<bool(QWidget*)> window_of(const char* cls)
+{
+    return [cls](QWidget* w) { return w->window()->inherits(cls); };
+}
+
+std::function<bool(QWidget*)> widget_named(const char* cls, const QString& name)
+{
+    return [cls, name](QWidget* w) { return w->objectName() == name && w->window()->inherits(cls); };
+}
+
+std::function<bool(QWidget*)> is(QWidget* target)
+{
+    return [target](QWidget* w) { return w == target; };
+}
+
+template <typename T>
+T* top_level()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<T*>(w); t && !t->isHidden()) return t;
+    return nullptr;
+}
+
+void close_all()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isWindow() && !w->isHidden()) w->close();
+    settle();
+}
+
+double time_ms(const std::function<void()>& action)
+{
+    const double start = now_ms();
+    action();
+    return now_ms() - start;
+}
+
+struct rig {
+    QTemporaryDir dir;
+    mkanji2 st;
+    fake_prompts ask;
+    fake_dialogs dlg;
+    qt_sound snd;
+    qt_display screen;
+    clock_chance rnd;
+    qt_calendar clock;
+    screen_navigator nav;
+    program app{st, dir.path(), platform{ask, dlg, snd, screen, rnd, clock}, nav};
+    bool failed = false;
+
+    explicit rig(const QString& from)
+    {
+        nav.app = &app;
+        app.pause = std::chrono::milliseconds(20);
+        const QDir src(from);
+        for (const QString& name : src.entryList(QDir::Files))
+            if (name != QStringLiteral("fudemaru4")) QFile::copy(src.filePath(name), path(name));
+        read_settings_file(st, app.program_folder);
+        // the heavier way: the grade table is on, so the score screen records
+        st.seiseki_siyou = true;
+        st.oto = true;
+    }
+    QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+
+    void check(double ms, const char* what)
+    {
+        if (ms < 0) {
+            std::fprintf(stderr, "no paint seen: %s\n", what);
+            failed = true;
+        }
+    }
+};
+
+std::vector<score_row> hundred_results()
+{
+    std::vector<score_row> rows;
+    for (int i = 0; i < 100; ++i)
+        rows.push_back({QStringLiteral("もりの　はなこ%1").arg(i % 10), QStringLiteral("26/12/20"),
+                        QStringLiteral("４年"), QStringLiteral("よむ,よみかき１"), QStringLiteral("80点")});
+    return rows;
+}
+
+QStringList hundred_names()
+{
+    QStringList names;
+    for (int i = 0; i < 100; ++i) names << QStringLiteral("がくしゅうしゃ%1").arg(i, 3, 10, QChar(u'0'));
+    return names;
+}
+
+frmhyosi* open_cover(rig& r)
+{
+    r.nav.open_cover();
+    settle();
+    auto* cover = top_level<frmhyosi>();
+    auto* list = cover->findChild<QListWidget*>(QStringLiteral("File1"));
+    list->setCurrentRow(0);
+    return cover;
+}
+
+void switches(rig& r, int reps)
+{
+    score_store().save(r.path(shared_score_file_name), hundred_results());
+    std::vector<double> to_reading, to_writing, to_score, again, to_editor, grade;
+    for (int i = 0; i < reps; ++i) {
+        frmhyosi* cover = open_cover(r);
+        cover->findChild<QPushButton*>(QStringLiteral("opyomi"))->click();
+        double t = time_to_paint(widget_named("frmkanjiy1", QStringLiteral("lbl1(89)")), [&] { cover->cmdok_Click(); });
+        r.check(t, "reading drill");
+        to_reading.push_back(t);
+        settle();
+        close_all();
+
+        cover = open_cover(r);
+        cover->findChild<QPushButton*>(QStringLiteral("opkaki"))->click();
+        t = time_to_paint(window_of("frmshosha"), [&] { cover->cmdok_Click(); });
+        r.check(t, "writing drill");
+        to_writing.push_back(t);
+        settle();
+
+        // on to the last question, then the score screen
+        auto* drill = top_level<frmshosha>();
+        for (int q = 0; q < 9; ++q) drill->cmdtugi_Click();
+        settle();
+        t = time_to_paint(window_of("frmtokuten"), [&] { drill->cmdtugi_Click(); });
+        r.check(t, "score screen");
+        to_score.push_back(t);
+        settle();
+
+        auto* score = top_level<frmtokuten>();
+        t = time_to_paint(window_of("frmshosha"), [&] { score->Command1_Click(); });
+        r.check(t, "drill again");
+        again.push_back(t);
+        settle();
+        close_all();
+
+        cover = open_cover(r);
+        t = time_to_paint(window_of("frmmondai"), [&] { cover->cmdmondai_Click(); });
+        r.check(t, "editor");
+        to_editor.push_back(t);
+        settle();
+        close_all();
+
+        cover = open_cover(r);
+        settle();
+        // the grade table is modal: it closes again once painted
+        t = time_to_paint(window_of("frmkekka"), [&] { cover->cmdseiseki_Click(); });
+        r.check(t, "grade table");
+        grade.push_back(t);
+        settle();
+        close_all();
+    }
+    bench::print_ms("switch: cover -> reading drill (90 board buttons)", to_reading, 33);
+    bench::print_ms("switch: cover -> writing drill", to_writing, 33);
+    bench::print_ms("switch: last question -> score screen", to_score, 33);
+    bench::print_ms("switch: score screen -> drill again", again, 33);
+    bench::print_ms("switch: cover -> editor", to_editor, 33);
+    bench::print_ms("switch: grade table opened, 100 rows", grade, 33);
+}
+
+void reading_interactions(rig& r, int reps)
+{
+    std::vector<double> board, mark;
+    r.st.kakimode = false;
+    frmhyosi* cover = open_cover(r);
+    cover->cmdok_Click();
+    settle();
+    auto* drill = top_level<frmkanjiy1>();
+    int key = 0;
+    for (int i = 0; i < reps; ++i) {
+        if (drill->current() >= 9) {
+            drill->close();
+            settle();
+            r.nav.open_reading();
+            settle();
+            drill = top_level<frmkanjiy1>();
+        }
+        // two kana from the board, then the mark
+        for (int k = 0; k < 2; ++k) {
+            QPushButton* b;
+            do b = drill->lbl1[size_t(key++ % board_buttons)];
+            while (!b->isEnabled());
+            const double t = time_to_paint(is(drill->txtkana), [&] { QTest::mouseClick(b, Qt::LeftButton); });
+            r.check(t, "answer box");
+            board.push_back(t);
+            settle(1);
+        }
+        const double t = time_to_paint(is(drill->lblmaru), [&] { QTest::mouseClick(drill->cmdtasikame, Qt::LeftButton); });
+        r.check(t, "mark");
+        mark.push_back(t);
+        // the pause, then the next question
+        settle(int(r.app.pause.count()) + 10);
+    }
+    close_all();
+    bench::print_ms("interaction: kana board click -> answer box painted", board, 8);
+    bench::print_ms("interaction: \"たしかめる\" -> mark painted", mark, 8);
+}
+
+void writing_interactions(rig& r, int reps, int strokes)
+{
+    std::vector<double> stroke, thumb, saved;
+    r.st.kakimode = true;
+    frmhyosi* cover = open_cover(r);
+    cover->findChild<QPushButton*>(QStringLiteral("opkaki"))->click();
+    cover->cmdok_Click();
+    settle();
+    auto* drill = top_level<frmshosha>();
+    auto* pad = drill->findChild<drawing_pad*>(QStringLiteral("pickotae"));
+    auto* answer = drill->findChild<QWidget*>(QStringLiteral("lblkotae"));
+    auto* answers = drill->findChild<QWidget*>(QStringLiteral("pichozon"));
+
+    // strokes: one segment of about 12 pixels at a time, zig-zagging over the pad
+    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        QMouseEvent e(type, at, pad->mapTo(pad->window(), at), pad->mapToGlobal(at), Qt::LeftButton, held,
+                      Qt::NoModifier);
+        QApplication::sendEvent(pad, &e);
+    };
+    const int w = pad->width(), h = pad->height();
+    QPoint at(10, 10);
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    for (int i = 0; i < strokes; ++i) {
+        const int step = i % 40;
+        at = QPoint(20 + (i / 40 % 2 ? 39 - step : step) * (w - 40) / 40, 20 + (i * 7) % (h - 40));
+        const double t = time_to_paint(is(pad), [&] { send(QEvent::MouseMove, at, Qt::LeftButton); });
+        r.check(t, "stroke");
+        stroke.push_back(t);
+    }
+    send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    settle();
+
+    for (int i = 0; i < reps; ++i) {
+        if (drill->question() >= 9) {
+            drill->close();
+            settle();
+            r.nav.open_writing();
+            settle();
+            drill = top_level<frmshosha>();
+            pad = drill->findChild<drawing_pad*>(QStringLiteral("pickotae"));
+            answer = drill->findChild<QWidget*>(QStringLiteral("lblkotae"));
+            answers = drill->findChild<QWidget*>(QStringLiteral("pichozon"));
+        }
+        // "たしかめ" keeps the pad as a thumbnail and shows the model answer
+        double t = time_to_paint(is(answer), [&] { drill->cmdtasikame_Click(); });
+        r.check(t, "thumbnail");
+        thumb.push_back(t);
+        settle(1);
+        t = time_to_paint(is(answers), [&] { drill->mnudasu_Click(); });
+        r.check(t, "saved answers");
+        saved.push_back(t);
+        drill->mnukakusu_Click();
+        drill->cmdbatu_Click();
+        settle(1);
+        drill->cmdtugi_Click();
+        settle(1);
+    }
+    close_all();
+    bench::print_ms("interaction: one stroke segment painted (1920x1080)", stroke, 0.5);
+    bench::print_ms("interaction: saving a thumbnail (\"たしかめ\") painted", thumb, 8);
+    bench::print_ms("interaction: showing the saved answers painted", saved, 8);
+}
+
+void files(rig& r, int reps)
+{
+    std::vector<double> score_read, score_write, set_load, list_read, list_write;
+    const QString score_path = r.path(QStringLiteral("k4bench.dat"));
+    const std::vector<score_row> rows = hundred_results();
+    const QStringList names = hundred_names();
+    score_store().save(score_path, rows);
+    learner_store().write(r.app.program_folder, names);
+    const QString set = QDir(r.app.program_folder).entryList({QStringLiteral("*.ka4")}, QDir::Files).value(0);
+    for (int i = 0; i < reps; ++i) {
+        score_store store;
+        score_load got;
+        score_read.push_back(time_ms([&] { got = store.read(score_path); }));
+        if (got.rows.size() != 100) r.failed = true;
+        score_write.push_back(time_ms([&] { store.save(score_path, got.rows); }));
+        mkanji2 st;
+        file_error e = file_error::none;
+        set_load.push_back(time_ms([&] { e = load_for_drill(st, r.app.program_folder, set); }));
+        if (e != file_error::none) r.failed = true;
+        learner_store learners;
+        learner_load l;
+        list_read.push_back(time_ms([&] { l = learners.read(r.app.program_folder); }));
+        if (l.names.size() != 100) r.failed = true;
+        list_write.push_back(time_ms([&] { learners.write(r.app.program_folder, l.names); }));
+    }
+    bench::print_ms("file: score file with 100 results read", score_read, 1);
+    bench::print_ms("file: score file with 100 results written", score_write, 1);
+    bench::print_ms("file: problem set loaded", set_load, 1);
+    bench::print_ms("file: learner list with 100 names read", list_read, 1);
+    bench::print_ms("file: learner list with 100 names written", list_write, 1);
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_screens PROGRAM_FOLDER [REPETITIONS] [--no-header]\n");
+        return 2;
+    }
+    const int reps = argc > 2 ? std::max(1, std::atoi(argv[2])) : 30;
+    const bool header = !(argc > 3 && std::strcmp(argv[3], "--no-header") == 0);
+    QApplication qapp(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    install_font_substitutes();
+    install_japanese_translation();
+    rig r(QString::fromLocal8Bit(argv[1]));
+
+    if (header) bench::print_header();
+    switches(r, reps);
+    reading_interactions(r, reps * 2);
+    writing_interactions(r, reps * 2, reps * 20);
+    files(r, reps * 10);
+    if (r.failed) {
+        std::fprintf(stderr, "some figure was not measured\n");
+        return 1;
+    }
+    return 0;
+}
