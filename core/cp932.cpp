@@ -2,12 +2,15 @@
 
 #include <iconv.h>
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
 struct iconv_handle {
     iconv_t cd;
     iconv_handle(const char* to, const char* from) : cd(iconv_open(to, from)) {}
+    iconv_handle(const iconv_handle&) = delete;
+    iconv_handle& operator=(const iconv_handle&) = delete;
     ~iconv_handle() { if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd); }
     bool valid() const { return cd != reinterpret_cast<iconv_t>(-1); }
 };
@@ -27,7 +30,12 @@ QByteArray convert(const char* to, const char* from, const QByteArray& input,
                    const QByteArray& substitute, Skip skip, bool* clean)
 {
     if (clean) *clean = true;
-    iconv_handle h(to, from);
+    // opening a converter costs more than converting a whole record file: one
+    // per direction and thread, its shift state reset before each use
+    thread_local iconv_handle to_cp932("CP932", "UTF-8");
+    thread_local iconv_handle from_cp932("UTF-8", "CP932");
+    iconv_handle& h = std::strcmp(to, "CP932") == 0 ? to_cp932 : from_cp932;
+    if (h.valid()) iconv(h.cd, nullptr, nullptr, nullptr, nullptr);
     if (!h.valid()) {
         if (clean) *clean = false;
         return {};
