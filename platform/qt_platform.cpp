@@ -4,13 +4,13 @@
 #include <QColorDialog>
 #include <QDateTime>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QGuiApplication>
+#include <QLibrary>
 #include <QMessageBox>
 #include <QScreen>
-#include <QSoundEffect>
-#include <QUrl>
 
 QString qt_filter(const QString& pipe_filter)
 {
@@ -80,23 +80,22 @@ QString qt_dialogs::save_file(QWidget* parent, const QString& start_folder, cons
 }
 
 qt_sound::qt_sound() = default;
-
-qt_sound::~qt_sound()
-{
-    qDeleteAll(effects);
-}
+qt_sound::~qt_sound() = default;
 
 void qt_sound::play(const QString& path)
 {
-    if (!QFileInfo::exists(path)) return;
-    QSoundEffect*& effect = effects[path];
-    if (!effect) {
-        effect = new QSoundEffect;
-        effect->setSource(QUrl::fromLocalFile(path));
+    if (!effects && !tried) {
+        tried = true;
+        const QString folder = module_folder.isEmpty() ? QCoreApplication::applicationDirPath() : module_folder;
+        QLibrary module(QDir(folder).filePath(QStringLiteral("libfudemaru_sound")));
+        using maker = sound* (*)();
+        if (auto make = reinterpret_cast<maker>(module.resolve("fudemaru_make_sound")))
+            effects.reset(make());
+        else
+            qWarning("no sound: %s", qPrintable(module.errorString()));
+        // the module stays loaded for the rest of the run (QLibrary does not unload it here)
     }
-    // play() returns at once; a missing sound server just stays silent
-    effect->stop();
-    effect->play();
+    if (effects) effects->play(path);
 }
 
 QRect qt_display::geometry() const

@@ -6,7 +6,6 @@
 #include <memory>
 #include <random>
 
-class QSoundEffect;
 
 struct qt_prompts : prompts {
     answer message(QWidget* parent, const QString& text, const QString& title, buttons kind) override;
@@ -20,14 +19,20 @@ struct qt_dialogs : dialogs {
                       const QString& default_ext) override;
 };
 
+// Plays through the sound module (libfudemaru_sound.so beside the executable),
+// loaded at the first sound: Qt Multimedia and the sound server's libraries
+// would otherwise be loaded, relocated and kept before the first screen shows.
 struct qt_sound : sound {
     qt_sound();
     ~qt_sound() override;
     void play(const QString& path) override;
 
+    // where the module is looked for; empty: the executable's folder
+    QString module_folder;
+
 private:
-    // one effect per file, loaded on first use and kept
-    QHash<QString, QSoundEffect*> effects;
+    std::unique_ptr<sound> effects;
+    bool tried = false;  // a module that failed to load stays silent, once reported
 };
 
 struct qt_display : display {
