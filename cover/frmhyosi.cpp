@@ -87,7 +87,8 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
 
     client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setAutoFillBackground(true);
+    // the window behind is already this yellow: filling the whole display a
+    // second time only delayed the first paint
     client->setPalette(pal);
     setCentralWidget(client);
 
@@ -279,9 +280,10 @@ void frmhyosi::File1_Refresh()
     if (file1_path.isEmpty() || !QDir::isAbsolutePath(file1_path)) return;
     const QDir dir(file1_path);
     if (!dir.exists() || !dir.isReadable()) return;
-    // name filters match whatever the case: sets copied from elsewhere are often .KA4
-    const QStringList names = dir.entryList({QStringLiteral("*.ka4")}, QDir::Files,
-                                            QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    // whatever the case: sets copied from elsewhere are often .KA4. (A name
+    // filter would compile a regular expression before the first paint.)
+    QStringList names = dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    names.removeIf([](const QString& n) { return !n.endsWith(QLatin1String(".ka4"), Qt::CaseInsensitive); });
     File1->addItems(names);
 }
 

@@ -1,5 +1,6 @@
 #include "pictures.h"
 
+#include <QHash>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -92,12 +93,19 @@ public:
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
+        // Every window created asks for every size, twice: drawn once per run.
+        static QHash<QSize, QPixmap> drawn;
+        const bool plain = mode == QIcon::Normal && state == QIcon::Off;
+        if (plain)
+            if (auto it = drawn.constFind(size); it != drawn.constEnd()) return *it;
         QImage img(size, QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
         QPainter p(&img);
         paint(&p, QRect(QPoint(0, 0), size), mode, state);
         p.end();
-        return QPixmap::fromImage(img);
+        QPixmap pm = QPixmap::fromImage(img);
+        if (plain) drawn.insert(size, pm);
+        return pm;
     }
     QIconEngine* clone() const override { return new icon_engine; }
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
@@ -124,8 +132,9 @@ void draw_cover_picture(QPainter& p, const QRectF& area)
     p.setPen(QPen(QColor(240, 150, 150), 0.6, Qt::DashLine));
     p.drawLine(QPointF(sheet.center().x(), sheet.top()), QPointF(sheet.center().x(), sheet.bottom()));
     p.drawLine(QPointF(sheet.left(), sheet.center().y()), QPointF(sheet.right(), sheet.center().y()));
-    // 「字」 written large
-    QFont f(QStringLiteral("ＭＳ 明朝"));
+    // 「字」 written large, in the cover's own face: loading a second CJK face
+    // only for this one glyph cost the start-up a few milliseconds and 1 MiB
+    QFont f(QStringLiteral("ＭＳ ゴシック"));
     f.setPixelSize(50);
     f.setBold(true);
     p.setFont(f);

@@ -1,6 +1,7 @@
 #pragma once
 // Our own pictures: the cover picture and the window icon, painted from a few
-// shapes whenever they are shown, so they cost nothing before the first paint.
+// shapes whenever they are shown, so they cost nothing before the first paint
+// (the icon's few small sizes are kept once drawn).
 #include <QIcon>
 #include <QWidget>
 
