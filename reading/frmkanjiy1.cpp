@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 
 #include <algorithm>
 #include <cmath>
@@ -141,9 +143,15 @@ frmkanjiy1::frmkanjiy1(program& app_) : QMainWindow(), app(app_)
     picboard->setLineWidth(1);
     back_colour(picboard, QColor(255, 255, 255));
     picboard->setAccessibleName(QStringLiteral("かなのボタン"));
+    // The board's 90 keys in the classic flat bevel: the default style strokes
+    // an antialiased rounded frame per key, and as every key has a palette
+    // of its own its cache never hits; that was most of the drill's first paint.
+    board_style = QStyleFactory::create(QStringLiteral("Windows"));
+    if (board_style) board_style->setParent(picboard);
     lbl1[0] = new QPushButton(picboard);
     lbl1[0]->setObjectName(QStringLiteral("lbl1(0)"));
     lbl1[0]->setFocusPolicy(Qt::NoFocus);
+    if (board_style) lbl1[0]->setStyle(board_style);
 
     pause_timer.setSingleShot(true);
     connect(&pause_timer, &QTimer::timeout, this, &frmkanjiy1::tugi);
@@ -241,6 +249,7 @@ void frmkanjiy1::set_form()
             k = new QPushButton(picboard);
             k->setObjectName(QStringLiteral("lbl1(%1)").arg(i));
             k->setFocusPolicy(lbl1[0]->focusPolicy());
+            if (board_style) k->setStyle(board_style);
             lbl1[i] = k;
             const cell_span x = board_cell(i % board_columns, 40, b, size_w);
             const cell_span y = board_cell(i / board_columns, 40, b, size_h);

@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QStyle;
 class QWidget;
 class click_label;
 
@@ -76,6 +77,7 @@ private:
     int16_t p() const { return jun[bangou]; }
 
     program& app;
+    QStyle* board_style = nullptr;
     QWidget* client;
     QTimer pause_timer;
     question_order jun{};
