@@ -8,7 +8,10 @@
 #include <QKeyEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QtMath>
 #include <QPushButton>
 
 namespace {
@@ -155,10 +158,23 @@ void frmtokuten::leave()
     close();
 }
 
-void frmtokuten::paintEvent(QPaintEvent*)
+void frmtokuten::paintEvent(QPaintEvent* e)
 {
+    // Drawn once per run, then copied: every press or hover of a button
+    // repaints the window beneath it, and the flower's paths cost milliseconds.
+    static QImage picture;
+    const qreal dpr = devicePixelRatioF();
+    if (picture.isNull() || picture.devicePixelRatio() != dpr) {
+        const int side = qCeil(score_picture_side * dpr);
+        picture = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(dpr);
+        picture.fill(Qt::transparent);
+        QPainter q(&picture);
+        paint_score_picture(q);
+    }
     QPainter p(this);
-    paint_score_picture(p);
+    const QRect area = e->rect() & QRect(0, 0, score_picture_side, score_picture_side);
+    if (!area.isEmpty()) p.drawImage(area, picture, QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr));
 }
 
 void frmtokuten::keyPressEvent(QKeyEvent* e)
