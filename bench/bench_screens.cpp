@@ -60,10 +60,13 @@ double now_ms()
 void x_round_trip()
 {
 #ifdef BENCH_HAVE_XCB
-    if (auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
-        xcb_connection_t* c = x->connection();
-        free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    }
+    static xcb_connection_t* const c = [] {
+        auto* x = QGuiApplication::platformName() == QLatin1String("xcb")
+                      ? qApp->nativeInterface<QNativeInterface::QX11Application>()
+                      : nullptr;
+        return x ? x->connection() : nullptr;
+    }();
+    if (c) free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 #endif
 }
 
@@ -86,8 +89,10 @@ public:
     double end = 0;
     QEventLoop* loop = nullptr;
 
+    double first_paint = 0;
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (first_paint == 0 && e->type() == QEvent::Paint) first_paint = now_ms();
         if (!seen && e->type() == QEvent::Paint && o->isWidgetType() && match(static_cast<QWidget*>(o))) {
             seen = true;
             // runs once this paint pass (every dirty widget, then the flush) is over
@@ -112,6 +117,7 @@ double time_to_paint(const std::function<bool(QWidget*)>& match, const std::func
     qApp->installEventFilter(&w);
     const double start = now_ms();
     action();
+    if (qEnvironmentVariableIsSet("BENCH_PHASES")) std::fprintf(stderr, "handler %.2fms ", now_ms() - start);
     if (w.end == 0) {
         QEventLoop loop;
         w.loop = &loop;
@@ -119,6 +125,7 @@ double time_to_paint(const std::function<bool(QWidget*)>& match, const std::func
         loop.exec();
     }
     qApp->removeEventFilter(&w);
+    if (qEnvironmentVariableIsSet("BENCH_PHASES")) std::fprintf(stderr, "first paint event %.2fms painted %.2fms\n", w.first_paint - start, w.end - start);
     return w.end == 0 ? -1 : w.end - start;
 }
 
@@ -175,6 +182,7 @@ struct rig {
     explicit rig(const QString& from)
     {
         nav.app = &app;
+        snd.module_folder = dir.path();
         app.pause = std::chrono::milliseconds(20);
         const QDir src(from);
         for (const QString& name : src.entryList(QDir::Files))
@@ -430,11 +438,14 @@ int main(int argc, char** argv)
     install_japanese_translation();
     rig r(QString::fromLocal8Bit(argv[1]));
 
+    // BENCH_ONLY=files (or switches, reading, writing) runs one group, for profiling
+    const QString only = qEnvironmentVariable("BENCH_ONLY");
+    const auto wanted = [&](const char* group) { return only.isEmpty() || only.contains(QLatin1String(group)); };
     if (header) bench::print_header();
-    switches(r, reps);
-    reading_interactions(r, reps * 2);
-    writing_interactions(r, reps * 2, reps * 20);
-    files(r, reps * 10);
+    if (wanted("switches")) switches(r, reps);
+    if (wanted("reading")) reading_interactions(r, reps * 2);
+    if (wanted("writing")) writing_interactions(r, reps * 2, reps * 20);
+    if (wanted("files")) files(r, reps * 10);
     if (r.failed) {
         std::fprintf(stderr, "some figure was not measured\n");
         return 1;

@@ -1,5 +1,7 @@
 // Start-up, side by side: the program and the floor, started in turn A B A B,
 // each timed from just before its process is created to its first finished paint.
+// A third, the floor with a display-sized window, is only there for comparison:
+// it shows what a full-screen window alone costs.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +28,7 @@ long long now_ns()
 
 struct sample { double ms; long long pss; };
 
-bool run_once(const std::string& exe, sample& out)
+bool run_once(const std::string& exe, const char* arg, sample& out)
 {
     int pipe_fd[2];
     if (pipe(pipe_fd) != 0) return false;
@@ -34,7 +36,7 @@ bool run_once(const std::string& exe, sample& out)
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, pipe_fd[1], 1);
     posix_spawn_file_actions_addclose(&fa, pipe_fd[0]);
-    char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
+    char* argv[] = {const_cast<char*>(exe.c_str()), const_cast<char*>(arg), nullptr};
     pid_t pid = 0;
     const long long start = now_ns();
     const int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv, environ);
@@ -66,21 +68,31 @@ int main(int argc, char** argv)
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 15;
     const bool quiet_header = argc > 4 && std::strcmp(argv[4], "--no-header") == 0;
     setenv("FUDEMARU_STARTUP_PROBE", "1", 1);
-    std::vector<double> ms[2], pss[2];
-    const std::string exe[2] = {argv[1], argv[2]};
-    // one unmeasured start each, so both find the same warm caches
-    for (const auto& e : exe) { sample s{}; run_once(e, s); }
+    // the program, the floor, and for comparison the floor with its window as
+    // large as the display, as the program's screens are
+    constexpr int n = 3;
+    std::vector<double> ms[n], pss[n];
+    const std::string exe[n] = {argv[1], argv[2], argv[2]};
+    const char* arg[n] = {nullptr, nullptr, "--fill-display"};
+    // one unmeasured start each, so all find the same warm caches
+    for (int k = 0; k < n; ++k) { sample s{}; run_once(exe[k], arg[k], s); }
     for (int i = 0; i < runs; ++i)
-        for (int k = 0; k < 2; ++k) {
+        for (int k = 0; k < n; ++k) {
             sample s{};
-            if (!run_once(exe[k], s)) { std::fprintf(stderr, "%s gave no measurement\n", exe[k].c_str()); return 1; }
+            if (!run_once(exe[k], arg[k], s)) {
+                std::fprintf(stderr, "%s gave no measurement\n", exe[k].c_str());
+                return 1;
+            }
             ms[k].push_back(s.ms);
             pss[k].push_back(static_cast<double>(s.pss) / 1024.0);
         }
+    using bench::role;
     if (!quiet_header) bench::print_header();
-    bench::print_vs("start-up to cover painted: fudemaru4", ms[0], ms[1], 1.15, "ms", false);
-    bench::print_vs("start-up to window painted: floor (bare Qt)", ms[1], ms[1], 1.15, "ms", true);
-    bench::print_vs("memory (PSS) after start-up: fudemaru4", pss[0], pss[1], 1.25, "MiB", false);
-    bench::print_vs("memory (PSS) after start-up: floor (bare Qt)", pss[1], pss[1], 1.25, "MiB", true);
+    bench::print_vs("start-up to cover painted: fudemaru4", ms[0], ms[1], 1.15, "ms", role::judged);
+    bench::print_vs("start-up to window painted: floor (bare Qt, 800x600)", ms[1], ms[1], 1.15, "ms", role::reference);
+    bench::print_vs("start-up: floor with a display-sized window", ms[2], ms[1], 1.15, "ms", role::comparison);
+    bench::print_vs("memory (PSS) after start-up: fudemaru4", pss[0], pss[1], 1.25, "MiB", role::judged);
+    bench::print_vs("memory (PSS) after start-up: floor (800x600)", pss[1], pss[1], 1.25, "MiB", role::reference);
+    bench::print_vs("memory (PSS): floor with a display-sized window", pss[2], pss[1], 1.25, "MiB", role::comparison);
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "platform/startup_probe.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -15,7 +16,11 @@ int main(int argc, char** argv)
     auto* label = new QLabel(QStringLiteral("もんだいをえらんでね"), &w);
     label->setFont(QFont(QStringLiteral("IPAGothic"), 20));
     (new QVBoxLayout(&w))->addWidget(label);
-    w.resize(800, 600);
+    // --fill-display: the window as large as the display, for comparison only
+    if (argc > 1 && qstrcmp(argv[1], "--fill-display") == 0)
+        w.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    else
+        w.resize(800, 600);
     w.show();
     return app.exec();
 }

@@ -20,9 +20,22 @@ inline double quantile(std::vector<double> v, double q)
 
 inline double median(const std::vector<double>& v) { return quantile(v, 0.5); }
 
+// Pads to `width` terminal columns; CJK characters take two.
+inline std::string padded(const std::string& s, size_t width)
+{
+    size_t cols = 0;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+        cols += len >= 3 ? 2 : 1;
+        i += len;
+    }
+    return cols >= width ? s : s + std::string(width - cols, ' ');
+}
+
 inline void print_header()
 {
-    std::printf("%-50s %5s %10s %10s %10s %10s  %-14s %6s  %s\n", "figure", "n", "median", "min", "p90", "max",
+    std::printf("%-52s %5s %10s %10s %10s %10s  %-14s %6s  %s\n", "figure", "n", "median", "min", "p90", "max",
                 "goal", "ratio", "");
 }
 
@@ -37,17 +50,19 @@ inline void print_ms(const std::string& name, const std::vector<double>& ms, dou
         return std::string(b);
     };
     const std::string goal = "<= " + fmt(goal_ms);
-    std::printf("%-50s %5zu %10s %10s %10s %10s  %-14s %6.2f  %s\n", name.c_str(), ms.size(), fmt(m).c_str(),
+    std::printf("%s %5zu %10s %10s %10s %10s  %-14s %6.2f  %s\n", padded(name, 52).c_str(), ms.size(), fmt(m).c_str(),
                 fmt(*std::min_element(ms.begin(), ms.end())).c_str(), fmt(quantile(ms, 0.9)).c_str(),
                 fmt(*std::max_element(ms.begin(), ms.end())).c_str(), goal.c_str(), m / goal_ms,
                 m <= goal_ms ? "ok" : "MISSED");
     std::fflush(stdout);
 }
 
+enum class role { judged, reference, comparison };
+
 // A figure beside a reference figure; ratio = median / reference median,
 // against a goal ratio. unit: "ms" or "MiB".
 inline void print_vs(const std::string& name, const std::vector<double>& v, const std::vector<double>& ref,
-                     double goal_ratio, const char* unit, bool is_reference)
+                     double goal_ratio, const char* unit, role kind)
 {
     const double m = median(v), r = median(ref);
     const auto fmt = [unit](double x) {
@@ -56,12 +71,13 @@ inline void print_vs(const std::string& name, const std::vector<double>& v, cons
         return std::string(b);
     };
     char goal[32];
-    if (is_reference) std::snprintf(goal, sizeof goal, "reference");
+    if (kind == role::reference) std::snprintf(goal, sizeof goal, "reference");
+    else if (kind == role::comparison) std::snprintf(goal, sizeof goal, "(comparison)");
     else std::snprintf(goal, sizeof goal, "<= %.2fx floor", goal_ratio);
-    std::printf("%-50s %5zu %10s %10s %10s %10s  %-14s %6.2f  %s\n", name.c_str(), v.size(), fmt(m).c_str(),
+    std::printf("%s %5zu %10s %10s %10s %10s  %-14s %6.2f  %s\n", padded(name, 52).c_str(), v.size(), fmt(m).c_str(),
                 fmt(*std::min_element(v.begin(), v.end())).c_str(), fmt(quantile(v, 0.9)).c_str(),
                 fmt(*std::max_element(v.begin(), v.end())).c_str(), goal, m / r,
-                is_reference ? "" : (m / r <= goal_ratio ? "ok" : "MISSED"));
+                kind != role::judged ? "" : (m / r <= goal_ratio ? "ok" : "MISSED"));
     std::fflush(stdout);
 }
 
