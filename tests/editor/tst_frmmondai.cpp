@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QWindow>
 
 namespace {
 
@@ -735,6 +736,15 @@ void tst_frmmondai::leaving()
         e.f.mnucancel->trigger();
         QCOMPARE(e.t.nav.calls, QStringList{"cover"});
         QVERIFY(!e.f.isVisible());
+    }
+    {
+        // without a task-bar entry it is still a main window: closing it as
+        // the last screen ends the run
+        // (Qt clears this for tool windows)
+        editor e;
+        e.f.show();
+        QVERIFY(e.f.testAttribute(Qt::WA_QuitOnClose));
+        QVERIFY(!e.f.windowHandle()->transientParent());
     }
     {
         editor e;
