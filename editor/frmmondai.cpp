@@ -140,6 +140,9 @@ void frmmondai::build_controls()
     label(Label6, "Label6", QStringLiteral("文字数"), 12, Qt::AlignLeft);
     line_box(Text4, "Text4", face(form_face, 12), QStringLiteral("文字数"));
     Text4->setToolTip(QStringLiteral("答えの文字数を書く"));
+    // an input method may offer digits first in the two number boxes
+    Text3->setInputMethodHints(Qt::ImhPreferNumbers);
+    Text4->setInputMethodHints(Qt::ImhPreferNumbers);
 
     const QColor yellow(255, 255, 0);
     button(cmdmodoru, "cmdmodoru", QStringLiteral("もどる"), yellow, QStringLiteral("前の問題にもどります。"));
