@@ -58,18 +58,17 @@ void type_into(QWidget* box, const QString& text)
     QApplication::sendEvent(box, &e);
 }
 
-// As a teacher does it: types the name into the dialog's name box and presses Enter.
+// As a teacher does it: the name in the dialog's name box, then accept.
 void answer_name(QFileDialog* d, const QString& name)
 {
     auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
     // a file picked earlier in the list would win over the typed name; with
     // no window activation offscreen the name box cannot clear it itself
     if (auto* list = d->findChild<QAbstractItemView*>("listView")) list->clearSelection();
-    edit->selectAll();
-    QTest::keyClicks(edit, name);
-    // the suggestions pop-up would take the Enter
-    if (QCompleter* c = edit->completer(); c && c->popup()->isVisible()) c->popup()->hide();
-    QTest::keyClick(edit, Qt::Key_Return);
+    edit->setText(name);
+    // what Enter in the name box does; a key press would race the completer,
+    // whose suggestions pop up late on a slow machine and take the Enter
+    QMetaObject::invokeMethod(d, "accept");
 }
 
 void type_ten(frmmondai& f, const QString& first)
