@@ -213,7 +213,10 @@ void frmkanjiy1::set_form()
     ten0->setFrameStyle(QFrame::Box | QFrame::Plain);
     ten0->setLineWidth(1);
     ten0->setAlignment(Qt::AlignCenter);
-    ten0->setFont(design_font(true));
+    // not the fixed-pitch face: it slashes its zero, and "10" would read as "1Ø"
+    QFont digits = design_font(true);
+    digits.setFamily(QStringLiteral("ＭＳ Ｐゴシック"));
+    ten0->setFont(digits);
     ten0->hide();
     for (int i = 0; i < 10; ++i) {
         QLabel* t = lblten[i];
