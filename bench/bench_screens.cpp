@@ -6,6 +6,8 @@
 // has been flushed, and a round trip to the X server makes sure the server
 // has the pixels. Message boxes and dialogs are the test fakes (they would
 // wait for a person); sound, display, chance and calendar are the real ones.
+// For profiling: BENCH_ONLY=switches|reading|writing|files runs one group,
+// BENCH_PHASES=1 prints each action's handler time beside its paint times.
 #include "app/navigation.h"
 #include "core/learners.h"
 #include "core/problem_set.h"
