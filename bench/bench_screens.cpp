@@ -233,9 +233,14 @@ frmhyosi* open_cover(rig& r)
 
 void switches(rig& r, int reps)
 {
-    score_store().save(r.path(shared_score_file_name), hundred_results());
+    // 99 results before each drill: the score screen adds the 100th and
+    // replaces the file (a full file would be left alone), and the grade
+    // table then opens with 100 rows
+    std::vector<score_row> rows = hundred_results();
+    rows.pop_back();
     std::vector<double> to_reading, to_writing, to_score, again, to_editor, grade;
     for (int i = 0; i < reps; ++i) {
+        score_store().save(r.path(shared_score_file_name), rows);
         frmhyosi* cover = open_cover(r);
         cover->findChild<QPushButton*>(QStringLiteral("opyomi"))->click();
         double t = time_to_paint(widget_named("frmkanjiy1", QStringLiteral("lbl1(89)")), [&] { cover->cmdok_Click(); });
@@ -276,6 +281,10 @@ void switches(rig& r, int reps)
 
         cover = open_cover(r);
         settle();
+        if (score_store().read(r.path(shared_score_file_name)).rows.size() != 100) {
+            std::fprintf(stderr, "the score screen did not record the result\n");
+            r.failed = true;
+        }
         // the grade table is modal: it closes again once painted
         t = time_to_paint(window_of("frmkekka"), [&] { cover->cmdseiseki_Click(); });
         r.check(t, "grade table");
