@@ -26,7 +26,7 @@ long long now_ns()
     return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
-struct sample { double ms; long long pss; };
+struct sample { double ms; long long pss, rss; };
 
 bool run_once(const std::string& exe, const char* arg, sample& out)
 {
@@ -50,10 +50,10 @@ bool run_once(const std::string& exe, const char* arg, sample& out)
     close(pipe_fd[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    long long painted = 0, pss = 0;
+    long long painted = 0, pss = 0, rss = 0;
     const char* p = std::strstr(text.c_str(), "painted_ns=");
-    if (!p || std::sscanf(p, "painted_ns=%lld pss_kib=%lld", &painted, &pss) != 2) return false;
-    out = {static_cast<double>(painted - start) / 1e6, pss};
+    if (!p || std::sscanf(p, "painted_ns=%lld pss_kib=%lld rss_kib=%lld", &painted, &pss, &rss) != 3) return false;
+    out = {static_cast<double>(painted - start) / 1e6, pss, rss};
     return true;
 }
 
@@ -71,7 +71,7 @@ int main(int argc, char** argv)
     // the program, the floor, and for comparison the floor with its window as
     // large as the display, as the program's screens are
     constexpr int n = 3;
-    std::vector<double> ms[n], pss[n];
+    std::vector<double> ms[n], pss[n], rss[n];
     const std::string exe[n] = {argv[1], argv[2], argv[2]};
     const char* arg[n] = {nullptr, nullptr, "--fill-display"};
     // one unmeasured start each, so all find the same warm caches
@@ -85,6 +85,7 @@ int main(int argc, char** argv)
             }
             ms[k].push_back(s.ms);
             pss[k].push_back(static_cast<double>(s.pss) / 1024.0);
+            rss[k].push_back(static_cast<double>(s.rss) / 1024.0);
         }
     using bench::role;
     if (!quiet_header) bench::print_header();
@@ -94,5 +95,10 @@ int main(int argc, char** argv)
     bench::print_vs("memory (PSS) after start-up: fudemaru4", pss[0], pss[1], 1.25, "MiB", role::judged);
     bench::print_vs("memory (PSS) after start-up: floor (800x600)", pss[1], pss[1], 1.25, "MiB", role::reference);
     bench::print_vs("memory (PSS): floor with a display-sized window", pss[2], pss[1], 1.25, "MiB", role::comparison);
+    // PSS divides shared pages among the processes mapping them, so it moves
+    // with whatever else runs; resident memory counts them whole
+    bench::print_vs("memory (RSS) after start-up: fudemaru4", rss[0], rss[1], 1.25, "MiB", role::comparison);
+    bench::print_vs("memory (RSS): floor (800x600)", rss[1], rss[1], 1.25, "MiB", role::reference);
+    bench::print_vs("memory (RSS): floor with a display-sized window", rss[2], rss[1], 1.25, "MiB", role::comparison);
     return 0;
 }

@@ -10,12 +10,13 @@
 
 namespace {
 
-long long pss_kib()
+// One field of the process's memory summary, in KiB.
+long long rollup_kib(const QByteArray& field)
 {
     QFile f(QStringLiteral("/proc/self/smaps_rollup"));
     if (!f.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("Pss:")) return line.mid(4).trimmed().split(' ').first().toLongLong();
+        if (line.startsWith(field)) return line.mid(field.size()).trimmed().split(' ').first().toLongLong();
     return -1;
 }
 
@@ -31,8 +32,9 @@ public:
             QTimer::singleShot(0, [] {
                 timespec ts{};
                 clock_gettime(CLOCK_MONOTONIC, &ts);
-                std::printf("painted_ns=%lld pss_kib=%lld\n",
-                            static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec, pss_kib());
+                std::printf("painted_ns=%lld pss_kib=%lld rss_kib=%lld\n",
+                            static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec,
+                            rollup_kib("Pss:"), rollup_kib("Rss:"));
                 std::fflush(stdout);
                 std::_Exit(0);
             });
