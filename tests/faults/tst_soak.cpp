@@ -1,5 +1,13 @@
 // Hundreds of drills in one run through the real screens: the memory stays
 // flat, no screen is left behind, and every drill leaves exactly one result.
+#if defined(__SANITIZE_ADDRESS__)
+#define SOAK_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SOAK_UNDER_ASAN 1
+#endif
+#endif
+
 #include "app/navigation.h"
 #include "core/record_file.h"
 #include "core/score_file.h"
@@ -22,27 +30,25 @@
 #include <QPushButton>
 #include <QTimer>
 #include <malloc.h>
+#ifdef SOAK_UNDER_ASAN
+// from the sanitizer runtime (its header is not always installed)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef SOAK_UNDER_ASAN
 constexpr bool under_asan = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool under_asan = true;
-#else
-constexpr bool under_asan = false;
-#endif
 #else
 constexpr bool under_asan = false;
 #endif
 
-// Three records (everybody, then two learners) take a third of the drills each.
-// AddressSanitizer keeps freed memory in quarantine and runs many times slower:
-// there fewer drills run and the records start nearly full instead.
-constexpr int drills = under_asan ? 30 : 300;
+// Three records (everybody, then two learners) take a third of the drills each,
+// so each fills to its hundred results exactly. About 15 s, 30 s under
+// AddressSanitizer.
+constexpr int drills = 300;
 constexpr int per_record = drills / 3;
-constexpr int prefilled = max_saved_results - per_record;
+static_assert(per_record == max_saved_results);
 
 struct memory {
     qint64 rss_kib = 0;
@@ -53,7 +59,12 @@ struct memory {
 memory sample_memory()
 {
     memory m;
+#ifdef SOAK_UNDER_ASAN
+    // its own count: freed blocks waiting in quarantine are not in it
+    m.heap_kib = qint64(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
     m.heap_kib = qint64(mallinfo2().uordblks / 1024);
+#endif
     QFile f(QStringLiteral("/proc/self/smaps_rollup"));
     if (!f.open(QIODevice::ReadOnly)) return m;
     for (const QByteArray& line : f.readAll().split('\n')) {
@@ -108,13 +119,6 @@ QByteArray bytes_of(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A score file holding n results that no drill of this run can have written.
-void prefill(const QString& path, int n)
-{
-    std::vector<score_row> rows;
-    for (int i = 0; i < n; ++i) rows.push_back({"", "26/01/01", "３年", "よむ,まえから", "0点"});
-    score_store().save(path, rows);
-}
 
 }
 
@@ -225,7 +229,6 @@ void tst_soak::drills_in_a_row()
     const QStringList learners{QString(), QStringLiteral("あおい"), QStringLiteral("ひなた")};
     const QStringList files{prog.path(shared_score_file_name), prog.path(learner_score_file_name(learners[1])),
                             prog.path(learner_score_file_name(learners[2]))};
-    if (prefilled > 0) prefill(files[0], prefilled);
 
     QElapsedTimer clock;
     clock.start();
@@ -240,8 +243,6 @@ void tst_soak::drills_in_a_row()
         if ((n - 1) % per_record == 0 && record > 0) {
             choose_learner(learners[record]);
             if (QTest::currentTestFailed()) return;
-            // the learner screen makes a fresh file; fill it as the shared one was
-            if (prefilled > 0) prefill(files[record], prefilled);
         }
         const bool writing = n % 2 == 0;
         const int right = n % 11;
@@ -249,7 +250,7 @@ void tst_soak::drills_in_a_row()
         if (QTest::currentTestFailed()) return;
 
         // exactly one new row, the one of this drill
-        const int expected = prefilled + (n - 1) % per_record + 1;
+        const int expected = (n - 1) % per_record + 1;
         QCOMPARE(rows_in(files[record]), int16_t(expected));
         score_store s;
         const score_load got = s.read(files[record]);
@@ -283,7 +284,7 @@ void tst_soak::drills_in_a_row()
 
     const qint64 ms = clock.elapsed();
     qInfo("%d drills (+1 on a full record) in %.1f s%s", drills, ms / 1000.0,
-          under_asan ? " (AddressSanitizer: fewer drills, records started nearly full)" : "");
+          under_asan ? " under AddressSanitizer" : "");
     for (const auto& [n, m, w] : {std::tuple{drills / 6, at50, widgets_at50}, std::tuple{drills, at300, widgets_at_end}})
         qInfo("after drill %d: RSS %lld KiB, PSS %lld KiB, heap in use %lld KiB, %d widgets", n, m.rss_kib,
               m.pss_kib, m.heap_kib, w);
@@ -291,7 +292,6 @@ void tst_soak::drills_in_a_row()
     // no screen is left behind: the cover screen's widgets and nothing more
     QCOMPARE(widgets_at50, widgets_at_start);
     QCOMPARE(widgets_at_end, widgets_at_start);
-    if (under_asan) QSKIP("AddressSanitizer holds freed memory in quarantine: memory figures are its, not ours");
     // A drill makes and frees four screens, a thousand widgets and more; keeping
     // one screen per drill would be megabytes. PSS moves with other processes
     // sharing the same libraries, so it is only reported.
@@ -299,6 +299,10 @@ void tst_soak::drills_in_a_row()
     constexpr qint64 rss_bound_kib = 1024;
     QVERIFY2(at300.heap_kib - at50.heap_kib < heap_bound_kib,
              qPrintable(QString("heap in use grew by %1 KiB").arg(at300.heap_kib - at50.heap_kib)));
+    if (under_asan) {
+        qInfo("resident memory is not bounded here: AddressSanitizer keeps freed blocks in quarantine");
+        return;
+    }
     if (at50.rss_kib == 0) QSKIP("no /proc/self/smaps_rollup to sample resident memory from");
     QVERIFY2(at300.rss_kib - at50.rss_kib < rss_bound_kib,
              qPrintable(QString("RSS grew by %1 KiB").arg(at300.rss_kib - at50.rss_kib)));
