@@ -160,7 +160,9 @@ frmkanjiy1::frmkanjiy1(program& app_) : QMainWindow(), app(app_)
 void frmkanjiy1::Form_Load()
 {
     const QSize inner = fill_display(this, app.plat.screen);
-    bairitu = static_cast<float>(inner.height()) / 573.0f;
+    // By height, as drawn; on a display narrower than 800:573 the width decides
+    // instead, so the score column on the right stays on the screen.
+    bairitu = std::min(static_cast<float>(inner.height()) / 573.0f, static_cast<float>(inner.width()) / 800.0f);
     set_form();
     set_font();
 
@@ -211,7 +213,10 @@ void frmkanjiy1::set_form()
     ten0->setFrameStyle(QFrame::Box | QFrame::Plain);
     ten0->setLineWidth(1);
     ten0->setAlignment(Qt::AlignCenter);
-    ten0->setFont(design_font(true));
+    // not the fixed-pitch face: it slashes its zero, and "10" would read as "1Ø"
+    QFont digits = design_font(true);
+    digits.setFamily(QStringLiteral("ＭＳ Ｐゴシック"));
+    ten0->setFont(digits);
     ten0->hide();
     for (int i = 0; i < 10; ++i) {
         QLabel* t = lblten[i];

@@ -14,6 +14,13 @@
 namespace {
 const QString design_face = QStringLiteral("ＭＳ ゴシック");
 
+QFont digits_font()
+{
+    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
+    f.setBold(true);
+    return f;
+}
+
 QLabel* caption(QWidget* parent, const char* name, const QColor& text, bool bold)
 {
     auto* l = new QLabel(parent);
@@ -52,6 +59,9 @@ frmtokuten::frmtokuten(program& app_) : QWidget(), app(app_)
 
     Label1 = caption(this, "Label1", QColor(0, 0, 255), false);
     Label2 = caption(this, "Label2", QColor(255, 0, 0), true);
+    // The fixed-pitch gothic standing in for the design face here draws its zero
+    // slashed, which a pupil reads as a letter; its proportional sister does not.
+    Label2->setFont(digits_font());
     Label3 = caption(this, "Label3", QColor(0, 255, 0), false);
     cmdkekka = command(this, "cmdkekka", QStringLiteral("せいせきを見る"), QColor(0, 255, 255), true);
     Command1 = command(this, "Command1", QStringLiteral("もういちどする"), QColor(255, 255, 0), false);

@@ -100,8 +100,10 @@ void tst_frmtokuten::window()
     for (QLabel* l : {f.Label1, f.Label2, f.Label3}) {
         QVERIFY(!l->autoFillBackground());
         QCOMPARE(l->alignment(), Qt::AlignCenter);
-        QCOMPARE(l->font().family(), QStringLiteral("ＭＳ ゴシック"));
+        QCOMPARE(l->font().family(), l == f.Label2 ? QStringLiteral("ＭＳ Ｐゴシック") : QStringLiteral("ＭＳ ゴシック"));
     }
+    // the points are drawn with a plain zero, not the slashed one of the fixed-pitch face
+    QVERIFY(QFontInfo(f.Label2->font()).family() != QFontInfo(f.Label1->font()).family());
     QVERIFY(f.Label2->font().bold());
     QVERIFY(!f.Label1->font().bold());
     QVERIFY(f.cmdkekka->font().bold());
