@@ -8,6 +8,7 @@ QString fault_text(fault_notice what)
     case fault_notice::learner_not_saved: return QStringLiteral("なまえを　ほぞんできませんでした。");
     case fault_notice::learner_not_removed: return QStringLiteral("なまえを　けせませんでした。");
     case fault_notice::settings_not_saved: return QStringLiteral("せっていを　ほぞんできませんでした。");
+    case fault_notice::problem_set_not_saved: return QStringLiteral("もんだいを　ほぞんできませんでした。");
     }
     return {};
 }

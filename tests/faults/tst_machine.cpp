@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "cover/frmfile.h"
 #include "cover/frmhyosi.h"
+#include "editor/frmmondai.h"
 #include "faulty_folder.h"
 #include "platform/fault_notice.h"
 #include "platform/fonts.h"
@@ -128,6 +129,8 @@ private slots:
     void font_change_silent();
     void folder_choice_not_saved_data();
     void folder_choice_not_saved();
+    void editor_save_refused_data() { media_rows(); }
+    void editor_save_refused();
     void problem_folder_vanishes_data();
     void problem_folder_vanishes();
     void sounds_missing_data();
@@ -382,6 +385,37 @@ void tst_machine::folder_choice_not_saved()
     QCOMPARE(closed.size(), 1);
     QCOMPARE(t.st.hozon_basyo, restore ? QStringLiteral("app_path") : sets.path());
     QCOMPARE(snapshot(t.folder()), before);
+}
+
+// A set saved over an older one into a folder that refuses it: the older set
+// stays whole and the editor keeps the ten problems for another try.
+void tst_machine::editor_save_refused()
+{
+    test_program t;
+    MAKE_FAULTY(folder, t.folder());
+    t.add_fixture(QStringLiteral("editor_ten.ka4"));
+    t.add_fixture(one_set_name, QStringLiteral("mine.ka4"));
+    const auto before = snapshot(t.folder());
+    FAIL_FROM_NOW(folder);
+
+    frmmondai f(t.app);
+    f.Form_Load();
+    f.show();
+    t.dlg.open_answer = t.path(QStringLiteral("editor_ten.ka4"));
+    f.cmdyomikomu->click();
+    QCOMPARE(t.st.mondai_su, int16_t(9));
+    const mkanji2 loaded = t.st;
+    t.dlg.save_answer = t.path(QStringLiteral("mine.ka4"));
+    f.cmdhozon->click();
+
+    QCOMPARE(t.ask.texts(), QStringList{fault_text(fault_notice::problem_set_not_saved)});
+    QCOMPARE(last(t).title, fault_title());
+    QCOMPARE(snapshot(t.folder()), before);
+    QCOMPARE(t.st.mondai_su, int16_t(9));
+    QCOMPARE(t.st.mondai, loaded.mondai);
+    QCOMPARE(t.st.kotae, loaded.kotae);
+    QCOMPARE(t.st.iti, loaded.iti);
+    QVERIFY(f.isVisible());
 }
 
 void tst_machine::problem_folder_vanishes_data()
