@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
-# The real program in a read-only program folder that has lost its settings
-# file and its sounds: it starts on the program folder's sets, runs a reading
-# drill to the end, says on the score screen that the result could not be
-# saved, leaves the old score record whole and goes on to the cover screen.
+# The real program in a read-only program folder (FAULTS_MEDIUM=full: on a full
+# disk, see faults_full.sh) that has lost its settings file and its sounds: it
+# starts on the program folder's sets, runs a reading drill to the end, says on
+# the score screen that the result could not be saved, leaves the old score
+# record whole and goes on to the cover screen.
 here=$(cd "$(dirname "$0")" && pwd)
+medium=${FAULTS_MEDIUM:-read-only}
 
 # A read-only folder: a read-only bind mount in a mount namespace of our own
-# when root (root ignores permissions), the permissions otherwise.
-if [ "$(id -u)" = 0 ] && [ -z "${FAULTS_PRIVATE_MOUNTS:-}" ]; then
-  if unshare -m --propagation private true 2>/dev/null; then
+# when root (root ignores permissions), the permissions otherwise. A full disk:
+# a tiny tmpfs, in such a namespace only.
+if [ -z "${FAULTS_PRIVATE_MOUNTS:-}" ]; then
+  if [ "$(id -u)" = 0 ] && unshare -m --propagation private true 2>/dev/null; then
     FAULTS_PRIVATE_MOUNTS=1 exec unshare -m --propagation private bash "$0" "$@"
   fi
-  echo "0 passed, 0 failed (skipped: root without a mount namespace cannot make a folder read-only)"
-  exit 0
+  if [ "$(id -u)" = 0 ] || [ "$medium" = full ]; then
+    echo "0 passed, 0 failed (skipped: a $medium folder needs root and a mount namespace here)"
+    exit 0
+  fi
 fi
 
 source "$here/lib/common.sh"
@@ -37,12 +42,27 @@ faults_cleanup() {
   e2e_cleanup
 }
 trap faults_cleanup EXIT
-if [ -n "${FAULTS_PRIVATE_MOUNTS:-}" ]; then
+if [ "$medium" = full ]; then
+  # the copied program moves onto a tmpfs with a little room, then fills it
+  full=$E2E_TMP/full
+  mkdir -p "$full"
+  kib=$(( $(du -sk "$E2E_DIR" | cut -f1) + 256 ))
+  mount -t tmpfs -o size=${kib}k tmpfs "$full" || e2e_fail "no tmpfs"
+  cp -a "$E2E_DIR"/. "$full"/
+  rm -rf "$E2E_DIR"
+  E2E_DIR=$full
+  dd if=/dev/zero of="$E2E_DIR/filler" bs=4k 2>/dev/null || true
+  dd if=/dev/zero of="$E2E_DIR/filler" bs=1 oflag=append conv=notrunc 2>/dev/null || true
+  (cd "$E2E_DIR" && ls -A) >"$E2E_TMP/files.before"
+  echo x >"$E2E_DIR/probe" 2>/dev/null && e2e_fail "the program folder still has room"
+  rm -f "$E2E_DIR/probe"
+elif [ -n "${FAULTS_PRIVATE_MOUNTS:-}" ]; then
   mount --bind "$E2E_DIR" "$E2E_DIR" && mount -o remount,bind,ro "$E2E_DIR" || e2e_fail "no read-only bind mount"
+  touch "$E2E_DIR/probe" 2>/dev/null && e2e_fail "the program folder is still writable"
 else
   chmod a-w "$E2E_DIR"
+  touch "$E2E_DIR/probe" 2>/dev/null && e2e_fail "the program folder is still writable"
 fi
-touch "$E2E_DIR/probe" 2>/dev/null && e2e_fail "the program folder is still writable"
 
 e2e_launch
 cover=$(e2e_wait_window 'ふでまる。　４年 Ver 1.31')
