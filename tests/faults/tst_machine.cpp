@@ -277,23 +277,29 @@ void tst_machine::learner_removal_data()
 {
     add_media_columns();
     QTest::addColumn<bool>("all");
+    QTest::addColumn<bool>("files_there");
     QTest::addColumn<bool>("removed");
     // a full disk still lets files go, and the list takes the room they leave
-    QTest::addRow("one, read-only folder") << medium::read_only << false << false;
-    QTest::addRow("all, read-only folder") << medium::read_only << true << false;
-    QTest::addRow("one, full disk") << medium::full << false << true;
-    QTest::addRow("all, full disk") << medium::full << true << true;
+    QTest::addRow("one, read-only folder") << medium::read_only << false << true << false;
+    QTest::addRow("all, read-only folder") << medium::read_only << true << true << false;
+    // nothing to delete, but the list itself cannot be rewritten
+    QTest::addRow("one whose file is gone, read-only folder") << medium::read_only << false << false << false;
+    QTest::addRow("all whose files are gone, read-only folder") << medium::read_only << true << false << false;
+    QTest::addRow("one, full disk") << medium::full << false << true << true;
+    QTest::addRow("all, full disk") << medium::full << true << true << true;
 }
 
 void tst_machine::learner_removal()
 {
     QFETCH(bool, all);
+    QFETCH(bool, files_there);
     QFETCH(bool, removed);
     test_program t;
     MAKE_FAULTY(folder, t.folder());
     const QStringList names{"ゆき", "そら"};
     t.write_bytes(learner_list_file_name, list_bytes(names));
-    for (const QString& n : names) t.write_bytes(learner_score_file_name(n), score_bytes(2));
+    if (files_there)
+        for (const QString& n : names) t.write_bytes(learner_score_file_name(n), score_bytes(2));
     const auto before = snapshot(t.folder());
     FAIL_FROM_NOW(folder);
 
@@ -306,21 +312,23 @@ void tst_machine::learner_removal()
     else
         f.cmddel->click();  // the first name is selected
 
+    // the screen lists what the list file holds
     const QStringList left = removed ? (all ? QStringList{} : QStringList{"そら"}) : names;
     QStringList shown;
     for (int i = 0; i < f.List1->count(); ++i) shown << f.List1->item(i)->text();
     QCOMPARE(shown, left);
     QCOMPARE(t.read_bytes(learner_list_file_name), list_bytes(left));
     for (const QString& n : names)
-        QCOMPARE(QFile::exists(t.path(learner_score_file_name(n))), left.contains(n));
+        QCOMPARE(QFile::exists(t.path(learner_score_file_name(n))), files_there && left.contains(n));
     if (removed) {
         QCOMPARE(int(t.ask.shown.size()), 1);
     } else {
         QCOMPARE(t.ask.texts().size(), 2);
         QCOMPARE(last(t).text, fault_text(fault_notice::learner_not_removed));
         QCOMPARE(snapshot(t.folder()), before);
-        // nobody is chosen who is not there: the choice still works
         QVERIFY(f.isVisible());
+        // a learner still listed can still be chosen
+        if (!all) QCOMPARE(f.List1->selectedItems().size(), 1);
     }
 }
 
