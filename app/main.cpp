@@ -3,6 +3,7 @@
 #include "platform/fonts.h"
 #include "platform/qt_platform.h"
 #include "platform/startup_probe.h"
+#include "platform/style_cache.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     install_startup_probe();
     install_font_substitutes();
     install_japanese_translation();
+    disable_style_pixmap_cache();
 
     mkanji2 st;
     qt_platform machine;

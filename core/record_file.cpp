@@ -6,6 +6,11 @@
 #include <QFile>
 #include <QSaveFile>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <unistd.h>
+#endif
+
 namespace {
 
 QByteArray item_bytes(const record_item& item, bool plain)
@@ -46,10 +51,18 @@ file_error record_writer::commit(const QString& path) const
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return file_error::write_failed;
-    if (f.write(data) != data.size()) {
+    // commit() does not see a flush that fails (a full disk): it would put an
+    // empty file in place of the old one. The bytes must be down before it runs.
+    if (f.write(data) != data.size() || !f.flush()) {
         f.cancelWriting();
         return file_error::write_failed;
     }
+#ifdef Q_OS_UNIX
+    if (::fsync(f.handle()) != 0 && errno != EINVAL) {
+        f.cancelWriting();
+        return file_error::write_failed;
+    }
+#endif
     return f.commit() ? file_error::none : file_error::write_failed;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/settings.h"
 #include "pictures.h"
+#include "platform/fault_notice.h"
 #include "platform/layout.h"
 
 #include <QComboBox>
@@ -201,13 +202,16 @@ void frmfile::Dir1_Change()
 void frmfile::cmdhenko_Click()
 {
     app.st.hozon_basyo = txthenko->text();
-    write_settings_file(app.st, app.program_folder, app.st.hozon_basyo);
+    // the choice holds for this run all the same; the next start finds the old file whole
+    if (write_settings_file(app.st, app.program_folder, app.st.hozon_basyo) != file_error::none)
+        tell_fault(app.plat.ask, this, fault_notice::settings_not_saved);
     accept();
 }
 
 void frmfile::cmdmodoru_Click()
 {
-    write_settings_file(app.st, app.program_folder, app_path_word);
+    if (write_settings_file(app.st, app.program_folder, app_path_word) != file_error::none)
+        tell_fault(app.plat.ask, this, fault_notice::settings_not_saved);
     app.st.hozon_basyo = app_path_word;
     accept();
 }

@@ -2,6 +2,7 @@
 
 #include "core/cp932.h"
 #include "core/problem_set.h"
+#include "platform/fault_notice.h"
 #include "platform/layout.h"
 
 #include <QAction>
@@ -489,8 +490,7 @@ void frmmondai::cmdhozon_Click()
     if (!path.isEmpty() && save_from_editor(st, path) != file_error::none) {
         // nothing was replaced and the problems stay in the editor; the teacher
         // must not take the silence for a saved set
-        app.plat.ask.message(this, QStringLiteral("問題を保存できませんでした。"), QStringLiteral("エラー"),
-                             buttons::ok);
+        tell_fault(app.plat.ask, this, fault_notice::problem_set_not_saved);
         return;
     }
     st.mondai_su = 0;

@@ -2,6 +2,7 @@
 
 #include "look.h"
 #include "platform/grid.h"
+#include "platform/fault_notice.h"
 #include "platform/layout.h"
 
 #include <QButtonGroup>
@@ -11,6 +12,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTimer>
 
 namespace {
 const QString gothic = QStringLiteral("ＭＳ ゴシック");
@@ -200,7 +202,22 @@ void frmkekka::seiseki_hozon()
         for (int c = 1; c <= 5; ++c) row[c - 1] = Grid1->text(k, c);
         rows.push_back(row);
     }
-    store.save(current_file(), rows);
+    // the file keeps what it held; the pupil must know this result is not in it
+    if (store.save(current_file(), rows) != file_error::none) tell_not_saved();
+}
+
+void frmkekka::tell_not_saved()
+{
+    QWidget* over = isVisible() ? this : parentWidget();
+    if (over && over->isVisible()) {
+        tell_fault(app.plat.ask, over, fault_notice::score_not_saved);
+        return;
+    }
+    // loaded hidden while the score screen opens: say it once that screen is up
+    QTimer::singleShot(0, this, [this] {
+        QWidget* p = parentWidget();
+        tell_fault(app.plat.ask, p && p->isVisible() ? p : nullptr, fault_notice::score_not_saved);
+    });
 }
 
 void frmkekka::cmdok_Click()
@@ -220,9 +237,13 @@ void frmkekka::cmdkesu_Click()
                              buttons::yes_no)
         != answer::yes)
         return;
+    // a record that could not be erased is still the record: the table stays as it is
+    if (store.erase(current_file()) != file_error::none) {
+        tell_fault(app.plat.ask, this, fault_notice::score_not_erased);
+        return;
+    }
     kaisu = 0;
     app.st.kiroku_mati = false;
-    store.erase(current_file());
     accept();
 }
 

@@ -61,6 +61,7 @@ private:
     void select_grade(int index);
     void take_defaults();
     void show_again();
+    void tell_not_saved();
     QString current_file() const;
     program& app;
     score_store store;

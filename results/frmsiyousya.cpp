@@ -2,6 +2,7 @@
 
 #include "look.h"
 #include "core/score_file.h"
+#include "platform/fault_notice.h"
 #include "platform/layout.h"
 
 #include <QButtonGroup>
@@ -244,10 +245,17 @@ void frmsiyousya::Command2_Click()
         st.namae.clear();
         return;
     }
+    // a name too long to be a file name is refused like a name with a forbidden character
+    constexpr qsizetype longest_file_name = 255;
+    if (QFile::encodeName(learner_score_file_name(st.namae)).size() > longest_file_name) {
+        st.namae = before;
+        return;
+    }
     const bool existed = QFile::exists(file_in(app.program_folder, learner_score_file_name(st.namae)));
     if (learner_store::create_score_file(app.program_folder, st.namae) != file_error::none) {
-        // the name cannot be a file here (too long, say): nothing is added
+        // a folder that is read-only or full: nothing is added
         st.namae = before;
+        tell_fault(app.plat.ask, this, fault_notice::learner_not_saved);
         return;
     }
     List1->addItem(st.namae);
@@ -255,6 +263,7 @@ void frmsiyousya::Command2_Click()
         delete List1->takeItem(List1->count() - 1);
         if (!existed) learner_store::delete_score_file(app.program_folder, st.namae);
         st.namae = before;
+        tell_fault(app.plat.ask, this, fault_notice::learner_not_saved);
         return;
     }
     accept();
@@ -269,9 +278,21 @@ void frmsiyousya::cmddel_Click()
     const QList<QListWidgetItem*> chosen = List1->selectedItems();
     if (chosen.isEmpty()) return;
     QListWidgetItem* item = chosen.front();
-    learner_store::delete_score_file(app.program_folder, item->text());
-    delete List1->takeItem(List1->row(item));
-    rewrite_list();
+    const QString name = item->text();
+    // a file the folder will not let go of: the learner stays, results and all
+    if (!learner_store::delete_score_file(app.program_folder, name)) {
+        tell_fault(app.plat.ask, this, fault_notice::learner_not_removed);
+        return;
+    }
+    const int row = List1->row(item);
+    delete List1->takeItem(row);
+    if (!rewrite_list()) {
+        // the list file still names the learner; so does the screen
+        List1->insertItem(row, name);
+        select_name(row);
+        tell_fault(app.plat.ask, this, fault_notice::learner_not_removed);
+        return;
+    }
     if (List1->count() == 0) {
         List1->hide();
         select_option(Option1);
@@ -287,13 +308,26 @@ void frmsiyousya::mnuallclear_Click()
                              buttons::yes_no)
         != answer::yes)
         return;
-    for (const QString& name : listed()) learner_store::delete_score_file(app.program_folder, name);
+    // a learner whose file cannot be deleted stays listed, with the results
+    QStringList kept;
+    for (const QString& name : listed())
+        if (!learner_store::delete_score_file(app.program_folder, name)) kept << name;
     List1->clear();
-    rewrite_list();
+    List1->addItems(kept);
+    bool whole = kept.isEmpty();
+    if (!rewrite_list()) {
+        // the screen shows what the list file still holds
+        List1->clear();
+        List1->addItems(store.read(app.program_folder).names);
+        whole = false;
+    }
     List1->hide();
     select_option(Option1);
-    Option2->hide();
-    mnuallclear->setEnabled(false);
+    if (List1->count() == 0) {
+        Option2->hide();
+        mnuallclear->setEnabled(false);
+    }
+    if (!whole) tell_fault(app.plat.ask, this, fault_notice::learner_not_removed);
 }
 
 void frmsiyousya::mnuend_Click()

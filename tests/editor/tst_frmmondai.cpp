@@ -388,8 +388,8 @@ void tst_frmmondai::failed_save_keeps_problems_and_says_so()
     e.t.dlg.save_answer = e.t.path("no such folder/mine.ka4");
     click(e.f.cmdhozon);
     QCOMPARE(e.t.ask.shown.size(), size_t(1));
-    QCOMPARE(e.t.ask.shown[0].text, QString("問題を保存できませんでした。"));
-    QCOMPARE(e.t.ask.shown[0].title, QString("エラー"));
+    QCOMPARE(e.t.ask.shown[0].text, QString("もんだいを　ほぞんできませんでした。"));
+    QCOMPARE(e.t.ask.shown[0].title, QString("ふでまる"));
     QVERIFY(!QFile::exists(e.t.dlg.save_answer));
     QCOMPARE(e.t.st.mondai_su, int16_t(9));
     for (int i = 0; i < 10; ++i) QCOMPARE(slot(e.t.st, i).mondai, ten[i].mondai);
