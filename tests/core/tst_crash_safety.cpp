@@ -1,6 +1,8 @@
 // A process killed at any moment while it replaces a file leaves either the
 // whole old content or the whole new content behind.
+#include "core/learners.h"
 #include "core/problem_set.h"
+#include "core/score_file.h"
 #include "core/settings.h"
 #include "support/fakes.h"
 #include "support/test_main.h"
@@ -35,6 +37,23 @@ void problem_set_writer(const QString& folder, bool second)
     save_from_editor(st, file_in(folder, QStringLiteral("set.ka4")));
 }
 
+// A full record of a hundred results, or the last fifty of them.
+void score_file_writer(const QString& folder, bool second)
+{
+    std::vector<score_row> rows;
+    for (int k = second ? 51 : 1; k <= 100; ++k)
+        rows.push_back({QStringLiteral("がくしゅうしゃ%1").arg(k), QStringLiteral("26/12/20"), QStringLiteral("４年"),
+                        QStringLiteral("かく,よみかき２"), QStringLiteral("%1点").arg(k % 11 * 10)});
+    score_store().save(file_in(folder, shared_score_file_name), rows);
+}
+
+void learner_list_writer(const QString& folder, bool second)
+{
+    QStringList names;
+    for (int k = 1; k <= (second ? 60 : 120); ++k) names << QStringLiteral("がくしゅうしゃ%1").arg(k);
+    learner_store().write(folder, names);
+}
+
 }
 
 class tst_crash_safety : public QObject {
@@ -50,6 +69,8 @@ void tst_crash_safety::killed_writer_leaves_old_or_new_data()
     QTest::addColumn<void*>("write");
     QTest::addRow("settings file") << settings_file_name << reinterpret_cast<void*>(&settings_writer);
     QTest::addRow("problem set") << QStringLiteral("set.ka4") << reinterpret_cast<void*>(&problem_set_writer);
+    QTest::addRow("score file") << shared_score_file_name << reinterpret_cast<void*>(&score_file_writer);
+    QTest::addRow("learner list") << learner_list_file_name << reinterpret_cast<void*>(&learner_list_writer);
 }
 
 void tst_crash_safety::killed_writer_leaves_old_or_new()
