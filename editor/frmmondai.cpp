@@ -1,8 +1,527 @@
 #include "frmmondai.h"
 
-frmmondai::frmmondai(program& app_) : QMainWindow(), app(app_) {}
+#include "core/cp932.h"
+#include "core/problem_set.h"
+#include "platform/layout.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+
+namespace {
+
+// The client area holds the design's controls with an even margin; the menu bar sits above it.
+constexpr int client_width = 473;
+constexpr int client_height = 233;
+
+const QString form_face = QStringLiteral("ＭＳ Ｐゴシック");
+const QString box_face = QStringLiteral("ＭＳ 明朝");
+
+const QString set_filter_open = QStringLiteral("漢字問題４年|*.ka4|漢字問題ファイル|*.kam");
+const QString set_filter_save = QStringLiteral("漢字問題４年|*.ka4");
+
+QFont face(const QString& family, double points)
+{
+    QFont f(family);
+    f.setPointSizeF(points);
+    return f;
+}
+
+void paint_button(QPushButton* b, const QColor& back)
+{
+    QPalette p = b->palette();
+    p.setColor(QPalette::Button, back);
+    p.setColor(QPalette::ButtonText, Qt::black);
+    b->setPalette(p);
+    b->setAutoFillBackground(true);
+}
+
+// What a character becomes in a set file, or nothing when the file cannot keep
+// it: line breaks, control characters, the double quote that ends a text field,
+// and whatever code page 932 has no place for.
+std::optional<QString> file_safe(char32_t c)
+{
+    if (c < 0x20 || c == 0x7F || c == u'"' || c == 0x2028 || c == 0x2029) return std::nullopt;
+    const QString one = QString::fromUcs4(&c, 1);
+    bool lossless = false;
+    const QByteArray bytes = cp932::encode(one, &lossless);
+    if (!lossless) return std::nullopt;
+    // a wave dash or minus from an input method comes back as the code page's own
+    return cp932::decode(bytes);
+}
+
+QString problem_number(int n)
+{
+    return QStringLiteral("第 ") + QString::number(n) + QStringLiteral(" 問");
+}
+
+}
+
+frmmondai::frmmondai(program& app_) : QMainWindow(), app(app_)
+{
+    // a small fixed window without a task-bar entry of its own
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    // while the editor is the only screen, closing it still ends the run
+    setAttribute(Qt::WA_QuitOnClose, true);
+    setObjectName(QStringLiteral("frmmondai"));
+    setWindowTitle(QStringLiteral("問題を作る"));
+    setFont(face(form_face, 9));
+    build_controls();
+    build_menus();
+    centralWidget()->setFixedSize(client_width, client_height);
+    setFixedSize(client_width, client_height + menuBar()->sizeHint().height());
+}
+
+void frmmondai::build_controls()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+
+    auto label = [client](QLabel*& l, const char* name, const QString& text, double points, Qt::Alignment align) {
+        l = new QLabel(text, client);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setFont(face(form_face, points));
+        l->setAlignment(align | Qt::AlignTop);
+    };
+    auto button = [client](QPushButton*& b, const char* name, const QString& text, const QColor& back,
+                           const QString& tip) {
+        b = new QPushButton(text, client);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setFont(face(form_face, 12));
+        b->setToolTip(tip);
+        b->setAutoDefault(false);
+        if (back.isValid()) paint_button(b, back);
+    };
+    auto line_box = [client, this](QLineEdit*& t, const char* name, const QFont& f, const QString& said) {
+        t = new QLineEdit(client);
+        t->setObjectName(QString::fromLatin1(name));
+        t->setFont(f);
+        t->setAccessibleName(said);
+        t->installEventFilter(this);
+    };
+
+    label(Label1, "Label1", QStringLiteral("第１問"), 14.25, Qt::AlignHCenter);
+    label(Label2, "Label2", QString(), 12, Qt::AlignLeft);
+    {
+        QPalette p = Label2->palette();
+        p.setColor(QPalette::WindowText, QColor(255, 0, 0));
+        Label2->setPalette(p);
+    }
+    button(cmdyomikomu, "cmdyomikomu", QStringLiteral("よみこむ"), QColor(),
+           QStringLiteral("今まで作った問題をよみこみます。"));
+    label(Label3, "Label3", QStringLiteral("問題（１０文字まで、漢字にするところはカタカナかひらがなで）"), 12,
+          Qt::AlignHCenter);
+
+    Text1 = new QPlainTextEdit(client);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setFont(face(box_face, 20.25));
+    Text1->setAccessibleName(QStringLiteral("問題文"));
+    Text1->setTabChangesFocus(true);
+    Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Text1->setWordWrapMode(QTextOption::WrapAnywhere);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->installEventFilter(this);
+
+    label(Label4, "Label4", QStringLiteral("答え（２文字まで）"), 14.25, Qt::AlignHCenter);
+    line_box(Text2, "Text2", face(box_face, 20.25), QStringLiteral("答え"));
+    label(Label5, "Label5", QStringLiteral("位置"), 12, Qt::AlignHCenter);
+    line_box(Text3, "Text3", face(form_face, 12), QStringLiteral("位置"));
+    Text3->setToolTip(QStringLiteral("答えが前から何文字めかを書く"));
+    label(Label6, "Label6", QStringLiteral("文字数"), 12, Qt::AlignLeft);
+    line_box(Text4, "Text4", face(form_face, 12), QStringLiteral("文字数"));
+    Text4->setToolTip(QStringLiteral("答えの文字数を書く"));
+    // an input method may offer digits first in the two number boxes
+    Text3->setInputMethodHints(Qt::ImhPreferNumbers);
+    Text4->setInputMethodHints(Qt::ImhPreferNumbers);
+
+    const QColor yellow(255, 255, 0);
+    button(cmdmodoru, "cmdmodoru", QStringLiteral("もどる"), yellow, QStringLiteral("前の問題にもどります。"));
+    button(cmdtugi, "cmdtugi", QStringLiteral("次の問題"), yellow, QStringLiteral("次の問題を作ります。"));
+    cmdtugi->setDefault(true);
+    button(cmdkesu, "cmdkesu", QStringLiteral("けす"), yellow, QStringLiteral("問題をけします。"));
+    button(cmdhozon, "cmdhozon", QStringLiteral("保存する"), QColor(0, 255, 0),
+           QStringLiteral("作った問題を保存します。"));
+    button(cmdcancel, "cmdcancel", QStringLiteral("表紙へ"), QColor(0, 255, 255),
+           QStringLiteral("前の画面にもどります。"));
+
+    set_cont(Label1, 121, 25, 16, 8);
+    set_cont(Label2, 153, 33, 144, 0);
+    set_cont(cmdyomikomu, 89, 33, 368, 0);
+    set_cont(Label3, 417, 25, 8, 56);
+    set_cont(Text1, 457, 49, 8, 80);
+    set_cont(Label4, 153, 25, 0, 152);
+    set_cont(Text2, 89, 49, 152, 136);
+    set_cont(Label5, 57, 33, 256, 152);
+    set_cont(Text3, 33, 33, 304, 144);
+    set_cont(Label6, 57, 33, 368, 152);
+    set_cont(Text4, 33, 33, 424, 144);
+    set_cont(cmdmodoru, 65, 33, 8, 192);
+    set_cont(cmdtugi, 105, 33, 80, 192);
+    set_cont(cmdkesu, 73, 33, 192, 192);
+    set_cont(cmdhozon, 73, 33, 280, 192);
+    set_cont(cmdcancel, 65, 33, 368, 192);
+
+    // the boxes in reading order, then the buttons along the bottom, then よみこむ
+    setTabOrder(Text1, Text2);
+    setTabOrder(Text2, Text3);
+    setTabOrder(Text3, Text4);
+    setTabOrder(Text4, cmdtugi);
+    setTabOrder(cmdtugi, cmdmodoru);
+    setTabOrder(cmdmodoru, cmdkesu);
+    setTabOrder(cmdkesu, cmdhozon);
+    setTabOrder(cmdhozon, cmdcancel);
+    setTabOrder(cmdcancel, cmdyomikomu);
+
+    connect(Text1, &QPlainTextEdit::textChanged, this, &frmmondai::fit_sentence);
+    connect(Text2, &QLineEdit::textEdited, this, [this] { fit_line(Text2, 2); });
+    connect(Text3, &QLineEdit::textEdited, this, [this] { fit_line(Text3, 1); });
+    connect(Text4, &QLineEdit::textEdited, this, [this] { fit_line(Text4, 1); });
+
+    connect(cmdtugi, &QPushButton::clicked, this, &frmmondai::cmdtugi_Click);
+    connect(cmdmodoru, &QPushButton::clicked, this, &frmmondai::cmdmodoru_Click);
+    connect(cmdkesu, &QPushButton::clicked, this, &frmmondai::cmdkesu_Click);
+    connect(cmdhozon, &QPushButton::clicked, this, &frmmondai::cmdhozon_Click);
+    connect(cmdyomikomu, &QPushButton::clicked, this, &frmmondai::cmdyomikomu_Click);
+    connect(cmdcancel, &QPushButton::clicked, this, &frmmondai::cmdcancel_Click);
+}
+
+void frmmondai::build_menus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setFont(face(form_face, 9));
+    auto item = [this](QMenu* menu, QAction*& a, const char* name, const QString& text,
+                       void (frmmondai::*handler)()) {
+        a = menu->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, handler);
+    };
+
+    mnufile = bar->addMenu(QStringLiteral("えらぶ"));
+    mnufile->setObjectName(QStringLiteral("mnufile"));
+    item(mnufile, mnuyomikomu, "mnuyomikomu", QStringLiteral("よみこむ"), &frmmondai::cmdyomikomu_Click);
+    mnufile->addSeparator();
+    item(mnufile, mnuhajimekara, "mnuhajimekara", QStringLiteral("はじめから"), &frmmondai::mnuhajimekara_Click);
+    mnufile->addSeparator();
+    item(mnufile, mnuhozon, "mnuhozon", QStringLiteral("保存する"), &frmmondai::cmdhozon_Click);
+    mnufile->addSeparator();
+    item(mnufile, mnucancel, "mnucancel", QStringLiteral("表紙へ"), &frmmondai::cmdcancel_Click);
+    mnufile->addSeparator();
+    item(mnufile, mnuend, "mnuend", QStringLiteral("おわりにする"), &frmmondai::mnuend_Click);
+
+    mnumondai = bar->addMenu(QStringLiteral("問題"));
+    mnumondai->setObjectName(QStringLiteral("mnumondai"));
+    item(mnumondai, mnutugi, "mnutugi", QStringLiteral("次の問題"), &frmmondai::cmdtugi_Click);
+    item(mnumondai, mnumodoru, "mnumodoru", QStringLiteral("もどる"), &frmmondai::cmdmodoru_Click);
+    mnumondai->addSeparator();
+    item(mnumondai, mnukesu, "mnukesu", QStringLiteral("けす"), &frmmondai::cmdkesu_Click);
+
+    mnusetumei = bar->addAction(QStringLiteral("位置と文字数について"));
+    mnusetumei->setObjectName(QStringLiteral("mnusetumei"));
+    connect(mnusetumei, &QAction::triggered, this, &frmmondai::mnusetumei_Click);
+}
 
 void frmmondai::Form_Load()
 {
-    setWindowTitle(QStringLiteral("editor"));
+    centre(this, app.plat.screen);
+    mkanji2& st = app.st;
+    yomikomi = false;
+    st.mondai_su = 0;
+    bangou = 0;
+    // the cover screen has emptied the texts already; an editor opened any
+    // other way starts just as clean
+    empty_slots();
+    empty_boxes();
+    Label1->setText(QStringLiteral("第１問"));
+    Label2->clear();
+    Text1->setFocus();
+}
+
+// --- the boxes ---------------------------------------------------------------
+
+QString frmmondai::fit_box(const QString& text, int limit, int* cursor)
+{
+    const int at = cursor ? *cursor : int(text.size());
+    QList<QString> kept;  // one entry per character
+    int cut_at = 0;       // characters kept before the cursor
+    for (qsizetype i = 0; i < text.size();) {
+        char32_t c = text.at(i).unicode();
+        qsizetype n = 1;
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            n = 2;
+        }
+        if (const auto safe = file_safe(c)) {
+            kept << *safe;
+            if (i + n <= at) ++cut_at;
+        }
+        i += n;
+    }
+    while (kept.size() > limit) {
+        const int drop = cut_at > 0 ? cut_at - 1 : int(kept.size()) - 1;
+        kept.removeAt(drop);
+        if (cut_at > drop) --cut_at;
+    }
+    if (cursor) {
+        int units = 0;
+        for (int i = 0; i < cut_at; ++i) units += int(kept[i].size());
+        *cursor = units;
+    }
+    return kept.join(QString());
+}
+
+int16_t frmmondai::box_number(const QString& text)
+{
+    int value = 0;
+    for (const QChar c : text) {
+        if (!c.isDigit()) break;
+        value = value * 10 + c.digitValue();
+        if (value > 32767) return 32767;
+    }
+    return int16_t(value);
+}
+
+void frmmondai::fit_sentence()
+{
+    if (filling) return;
+    const QString text = Text1->toPlainText();
+    int cursor = Text1->textCursor().position();
+    const QString fitted = fit_box(text, 10, &cursor);
+    if (fitted == text) return;
+    filling = true;
+    Text1->setPlainText(fitted);
+    QTextCursor c = Text1->textCursor();
+    c.setPosition(cursor);
+    Text1->setTextCursor(c);
+    filling = false;
+}
+
+void frmmondai::fit_line(QLineEdit* box, int limit)
+{
+    const QString text = box->text();
+    int cursor = box->cursorPosition();
+    const QString fitted = fit_box(text, limit, &cursor);
+    if (fitted == text) return;
+    box->setText(fitted);
+    box->setCursorPosition(cursor);
+}
+
+bool frmmondai::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress &&
+        (watched == Text1 || watched == Text2 || watched == Text3 || watched == Text4)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            cmdtugi_Click();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmmondai::store()
+{
+    mkanji2& st = app.st;
+    st.mondai[bangou] = Text1->toPlainText();
+    st.kotae[bangou] = Text2->text();
+    st.iti[bangou] = box_number(Text3->text());
+    st.mojisu[bangou] = box_number(Text4->text());
+}
+
+void frmmondai::show_slot(int slot, bool numbers)
+{
+    const mkanji2& st = app.st;
+    filling = true;
+    Text1->setPlainText(st.mondai[slot]);
+    Text1->moveCursor(QTextCursor::End);
+    Text2->setText(st.kotae[slot]);
+    Text3->setText(numbers ? QString::number(st.iti[slot]) : QString());
+    Text4->setText(numbers ? QString::number(st.mojisu[slot]) : QString());
+    filling = false;
+}
+
+void frmmondai::empty_boxes()
+{
+    filling = true;
+    Text1->clear();
+    Text2->clear();
+    Text3->clear();
+    Text4->clear();
+    filling = false;
+}
+
+void frmmondai::empty_slots()
+{
+    mkanji2& st = app.st;
+    for (int i = 0; i < 10; ++i) {
+        st.mondai[i].clear();
+        st.kotae[i].clear();
+        st.iti[i] = 0;
+        st.mojisu[i] = 0;
+    }
+}
+
+void frmmondai::set_problem_label()
+{
+    Label1->setText(problem_number(bangou + 1));
+}
+
+void frmmondai::set_count_label()
+{
+    Label2->setText(QStringLiteral("全部で ") + QString::number(app.st.mondai_su + 1) + QStringLiteral(" 問です。"));
+}
+
+// --- the operations ----------------------------------------------------------
+
+void frmmondai::cmdtugi_Click()
+{
+    if (bangou >= 9) {
+        Label1->setText(QStringLiteral("第10問"));
+        return;
+    }
+    store();
+    ++bangou;
+    show_slot(bangou, yomikomi);
+    set_problem_label();
+    if (bangou >= app.st.mondai_su) app.st.mondai_su = bangou;
+    set_count_label();
+    Text1->setFocus();
+}
+
+void frmmondai::cmdmodoru_Click()
+{
+    if (bangou < 1) return;
+    --bangou;
+    show_slot(bangou, true);
+    set_problem_label();
+}
+
+void frmmondai::cmdkesu_Click()
+{
+    mkanji2& st = app.st;
+    const QString title = QStringLiteral("問題の削除");
+    if (bangou == st.mondai_su)
+        app.plat.ask.message(this, QStringLiteral("この問題が最後です。"), title, buttons::ok);
+    if (app.plat.ask.message(this, QStringLiteral("この問題を消していいですか。もどすことはできません。"), title,
+                             buttons::yes_no) != answer::yes)
+        return;
+    for (int i = bangou; i <= st.mondai_su && i < 10; ++i) {
+        if (i + 1 < 10) {
+            st.mondai[i] = st.mondai[i + 1];
+            st.kotae[i] = st.kotae[i + 1];
+            st.iti[i] = st.iti[i + 1];
+            st.mojisu[i] = st.mojisu[i + 1];
+        } else {
+            st.mondai[i].clear();
+            st.kotae[i].clear();
+            st.iti[i] = 0;
+            st.mojisu[i] = 0;
+        }
+    }
+    if (st.mondai_su <= 0) {
+        Label2->setText(QStringLiteral("問題がありません。"));
+        return;
+    }
+    --st.mondai_su;
+    if (bangou > 0) --bangou;
+    show_slot(bangou, true);
+    set_problem_label();
+    set_count_label();
+}
+
+void frmmondai::mnuhajimekara_Click()
+{
+    bangou = 0;
+    app.st.mondai_su = 0;
+    empty_boxes();
+    set_problem_label();
+    set_count_label();
+    empty_slots();
+    Text1->setFocus();
+}
+
+void frmmondai::cmdyomikomu_Click()
+{
+    mkanji2& st = app.st;
+    const QString path = app.plat.dlg.open_file(this, app.program_folder, set_filter_open);
+    // a file that breaks off half way must not leave the editor half replaced
+    const auto mondai = st.mondai;
+    const auto kotae = st.kotae;
+    const auto iti = st.iti;
+    const auto mojisu = st.mojisu;
+    const int16_t mondai_su = st.mondai_su;
+    if (load_for_editor(st, path) != file_error::none) {
+        st.mondai = mondai;
+        st.kotae = kotae;
+        st.iti = iti;
+        st.mojisu = mojisu;
+        st.mondai_su = mondai_su;
+        yomikomi = false;
+        app.plat.ask.message(this, QStringLiteral("この問題は読み込めません。"), QStringLiteral("エラー"), buttons::ok);
+        return;
+    }
+    yomikomi = true;
+    show_slot(0, true);
+    bangou = 0;
+    Label1->setText(QStringLiteral("第1問"));
+    set_count_label();
+}
+
+void frmmondai::cmdhozon_Click()
+{
+    mkanji2& st = app.st;
+    if (st.mondai_su != 9) {
+        app.plat.ask.message(this, QStringLiteral("問題は１０問必ず作成してください。"),
+                             QStringLiteral("問題数がたりません。"), buttons::ok);
+        return;
+    }
+    store();
+    const QString path = app.plat.dlg.save_file(this, app.problem_folder(), set_filter_save, QStringLiteral("ka4"));
+    if (!path.isEmpty() && save_from_editor(st, path) != file_error::none) {
+        // nothing was replaced and the problems stay in the editor; the teacher
+        // must not take the silence for a saved set
+        app.plat.ask.message(this, QStringLiteral("問題を保存できませんでした。"), QStringLiteral("エラー"),
+                             buttons::ok);
+        return;
+    }
+    st.mondai_su = 0;
+    bangou = 0;
+    empty_slots();
+    empty_boxes();
+    set_problem_label();
+    Label2->clear();
+    Text1->setFocus();
+}
+
+void frmmondai::cmdcancel_Click()
+{
+    app.nav.open_cover();
+    close();
+}
+
+void frmmondai::mnuend_Click()
+{
+    app.nav.end_run();
+}
+
+void frmmondai::mnusetumei_Click()
+{
+    const QString text = QStringLiteral("位置と文字数を入れると、その部分が\r"
+                                        "赤く色が変わります。\r"
+                                        "\r"
+                                        "位置--漢字に変えたい部分が、前から何文字目か。\r"
+                                        "　　　先頭なら１です。\r"
+                                        "\r"
+                                        "文字数--読み仮名の文字数です。\r"
+                                        "　　　　「かわ」は、２です。");
+    app.plat.ask.message(this, text, QStringLiteral("読んでね"), buttons::ok);
 }

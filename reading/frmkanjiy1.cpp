@@ -160,7 +160,9 @@ frmkanjiy1::frmkanjiy1(program& app_) : QMainWindow(), app(app_)
 void frmkanjiy1::Form_Load()
 {
     const QSize inner = fill_display(this, app.plat.screen);
-    bairitu = static_cast<float>(inner.height()) / 573.0f;
+    // By height, as drawn; on a display narrower than 800:573 the width decides
+    // instead, so the score column on the right stays on the screen.
+    bairitu = std::min(static_cast<float>(inner.height()) / 573.0f, static_cast<float>(inner.width()) / 800.0f);
     set_form();
     set_font();
 

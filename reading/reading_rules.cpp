@@ -1,25 +1,14 @@
 #include "reading_rules.h"
 
+#include "core/question_order.h"
+
 #include <QVector>
 #include <algorithm>
 #include <cmath>
 
 question_order ransu(chance& rnd)
 {
-    question_order jun{};
-    for (int i = 0; i < 10; ++i) jun[i] = static_cast<int16_t>(i);
-    // (n - 1) * r in double is exact for a float r, so a never reaches n
-    for (int n = 9; n >= 2; --n) {
-        const double r = rnd.next();
-        int a = static_cast<int>(std::floor((n - 1) * r)) + 1;
-        a = std::clamp(a, 1, n - 1);
-        std::swap(jun[n], jun[a]);
-    }
-    const double r = rnd.next();
-    const int a = std::clamp(static_cast<int>(std::floor(10 * r)), 0, 9);
-    jun[0] = jun[a];
-    jun[a] = 0;
-    return jun;
+    return draw_question_order([&rnd] { return rnd.next(); });
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "shosha_rules.h"
 
+#include "core/question_order.h"
+
 #include <cmath>
 #include <utility>
 
@@ -7,21 +9,7 @@ namespace shosha {
 
 std::array<int16_t, 10> ransu(chance& rnd)
 {
-    std::array<int16_t, 10> jun{};
-    for (int16_t i = 0; i < 10; ++i) jun[i] = i;
-    // The generator behind `chance` is seeded from the clock once per run;
-    // every number drawn here is fresh, which is all the order needs.
-    for (int n = 9; n >= 2; --n) {
-        // never n itself: positions 1..9 end as one single cycle
-        int a = static_cast<int>(static_cast<float>(n - 1) * rnd.next()) + 1;
-        if (a > n - 1) a = n - 1;  // guards a generator that returns 1.0 by rounding
-        std::swap(jun[n], jun[a]);
-    }
-    int a = static_cast<int>(10.0f * rnd.next());
-    if (a > 9) a = 9;
-    jun[0] = jun[a];
-    jun[a] = 0;
-    return jun;
+    return draw_question_order([&rnd] { return rnd.next(); });
 }
 
 float scale_factor(const QSize& client)

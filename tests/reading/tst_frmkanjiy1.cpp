@@ -200,11 +200,17 @@ void tst_frmkanjiy1::layout_scales_with_client_height()
     QCOMPARE(f.lbl1[0]->font().pointSizeF(), 40.0);
     QCOMPARE(f.lbl1[2]->font().pointSizeF(), 56.0);
     // a factor with a fraction: fonts are not made whole
-    t.screen.rect = QRect(0, 0, 1024, 743 + bar);
+    t.screen.rect = QRect(0, 0, 1366, 743 + bar);
     frmkanjiy1 g(t.app);
     g.Form_Load();
     QCOMPARE(g.scale(), 743.0f / 573.0f);
     QVERIFY(qAbs(g.lblmondai->font().pointSizeF() - 50.0 * 743.0 / 573.0) < 1e-3);
+    // narrower than 800:573 (a 4:3 display): the width decides, and the score column stays on screen
+    t.screen.rect = QRect(0, 0, 1024, 768);
+    frmkanjiy1 h(t.app);
+    h.Form_Load();
+    QCOMPARE(h.scale(), 1024.0f / 800.0f);
+    QVERIFY(h.picten->geometry().right() < 1024);
 }
 
 void tst_frmkanjiy1::overlay_over_the_target()
