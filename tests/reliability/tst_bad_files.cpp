@@ -7,6 +7,7 @@
 #include "core/score_file.h"
 #include "core/settings.h"
 #include "cover/frmhyosi.h"
+#include "editor/frmmondai.h"
 #include "reading/frmkanjiy1.h"
 #include "results/frmkekka.h"
 #include "results/frmsiyousya.h"
@@ -16,6 +17,8 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -124,6 +127,8 @@ class tst_bad_files : public QObject {
 private slots:
     void problem_set_at_start_data();
     void problem_set_at_start();
+    void problem_set_in_the_editor_data();
+    void problem_set_in_the_editor();
     void settings_file_at_start_up_data();
     void settings_file_at_start_up();
     void settings_store_data();
@@ -163,9 +168,10 @@ void tst_bad_files::problem_set_at_start_data()
     QTest::addRow("utf-8 with bom") << with_bom(good) << false;
     QTest::addRow("lf only") << lf_only(good) << true;
     QTest::addRow("no final line end") << no_final_line_end(good) << true;
-    QTest::addRow("10 MB sentence") << set_bytes("9", 10, QStringLiteral("か").repeated(ten_mb / 2)) << true;
-    QTest::addRow("10 MB after the set") << good + QByteArray(ten_mb, 'x') << true;
-    QTest::addRow("20 MB") << good + QByteArray(2 * ten_mb, '\n') << false;
+    // no set of ours comes near: refused before it is read
+    QTest::addRow("10 MB sentence") << set_bytes("9", 10, QStringLiteral("か").repeated(ten_mb / 2)) << false;
+    QTest::addRow("10 MB after the set") << good + QByteArray(ten_mb, 'x') << false;
+    QTest::addRow("64 KB sentence") << set_bytes("9", 10, QStringLiteral("か").repeated(32 * 1024 - 200)) << true;
 }
 
 void tst_bad_files::problem_set_at_start()
@@ -204,6 +210,62 @@ void tst_bad_files::problem_set_at_start()
         }
         // the drill reads only
         if (!bytes.isNull()) QCOMPARE(t.read_bytes(name), bytes);
+    }
+}
+
+// Problem editor: Load from the open dialog, then Save over the same file.
+void tst_bad_files::problem_set_in_the_editor_data()
+{
+    problem_set_at_start_data();
+}
+
+void tst_bad_files::problem_set_in_the_editor()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, loads);
+    for (const QString& ext : {QStringLiteral("ka4"), QStringLiteral("kam")}) {
+        test_program t;
+        const QString name = QStringLiteral("もんだい.") + ext;
+        put(t, name, bytes);
+        frmmondai f(t.app);
+        f.Form_Load();
+        f.show();
+        f.Text1->setPlainText(QStringLiteral("かきかけ"));
+        const QString label1 = f.Label1->text(), label2 = f.Label2->text();
+        t.dlg.open_answer = t.path(name);
+        f.cmdyomikomu_Click();
+        if (!loads) {
+            QCOMPARE(t.ask.shown.size(), size_t(1));
+            QCOMPARE(t.ask.shown[0].text, QStringLiteral("この問題は読み込めません。"));
+            QCOMPARE(t.ask.shown[0].title, QStringLiteral("エラー"));
+            QCOMPARE(f.Text1->toPlainText(), QStringLiteral("かきかけ"));
+            QCOMPARE(f.Label1->text(), label1);
+            QCOMPARE(f.Label2->text(), label2);
+            continue;
+        }
+        QVERIFY(t.ask.shown.empty());
+        QCOMPARE(f.Label1->text(), QStringLiteral("第1問"));
+        mkanji2 loaded;
+        QCOMPARE(load_for_editor(loaded, t.path(name)), file_error::none);
+        QCOMPARE(f.Label2->text(), QStringLiteral("全部で %1 問です。").arg(loaded.mondai_su + 1));
+        if (loaded.mondai_su >= 0) QCOMPARE(f.Text1->toPlainText(), loaded.mondai[0]);
+        // walk every problem (Next makes the set ten long) and save over the file:
+        // the problems that loaded are the first ones written
+        for (int i = 0; i < 12; ++i) f.cmdtugi_Click();
+        for (int i = 0; i < 12; ++i) f.cmdmodoru_Click();
+        t.dlg.save_answer = t.path(name);
+        f.cmdhozon_Click();
+        QVERIFY(t.ask.shown.empty());
+        mkanji2 saved;
+        QCOMPARE(load_for_editor(saved, t.path(name)), file_error::none);
+        QCOMPARE(saved.mondai_su, int16_t(9));
+        for (int i = 0; i <= loaded.mondai_su; ++i) {
+            QCOMPARE(saved.mondai[i], loaded.mondai[i]);
+            QCOMPARE(saved.kotae[i], loaded.kotae[i]);
+            // the boxes take digits only: a negative number that went through them comes back as 0
+            QVERIFY(saved.iti[i] == loaded.iti[i] || (loaded.iti[i] < 0 && saved.iti[i] == 0));
+            QVERIFY(saved.mojisu[i] == loaded.mojisu[i] || (loaded.mojisu[i] < 0 && saved.mojisu[i] == 0));
+        }
     }
 }
 
@@ -302,6 +364,9 @@ void tst_bad_files::settings_store()
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
+        // QSettings goes by size and time to see that a file changed: make the time differ
+        static int turn = 0;
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-3600 - ++turn), QFileDevice::FileModificationTime);
     }
     mkanji2 st;
     settei_yomi(st);
@@ -420,7 +485,9 @@ void tst_bad_files::score_file()
     QFETCH(int, shown);
     QFETCH(int, saved);
     QFETCH(bool, keeps_copy);
+    // the learner's record is read by the same code: the large files once are enough
     for (const bool learner : {false, true}) {
+        if (learner && bytes.size() > ten_mb) continue;
         test_program t;
         t.st.kojin = learner;
         t.st.namae = learner ? QStringLiteral("はなこ") : QString();
