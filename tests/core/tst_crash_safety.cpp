@@ -7,6 +7,7 @@
 #include "support/fakes.h"
 #include "support/test_main.h"
 
+#include <QElapsedTimer>
 #include <csignal>
 #include <functional>
 #include <random>
@@ -86,6 +87,13 @@ void tst_crash_safety::killed_writer_leaves_old_or_new()
     const QByteArray first = t.read_bytes(file);
     QVERIFY(!first.isEmpty() && !second.isEmpty() && first != second);
 
+    // kills spread over a few writes, however slow this build writes
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 4; ++i) write_fn(t.folder(), i % 2 == 0);
+    const auto write_us = useconds_t(clock.nsecsElapsed() / 4000);
+    const useconds_t longest = 15000 + 4 * write_us;
+
     std::mt19937 rng(20261220);
     int saw_first = 0, saw_second = 0;
     for (int round = 0; round < 200; ++round) {
@@ -94,7 +102,7 @@ void tst_crash_safety::killed_writer_leaves_old_or_new()
         if (child == 0) {
             for (bool which = true;; which = !which) write_fn(t.folder(), which);
         }
-        usleep(std::uniform_int_distribution<useconds_t>(0, 15000)(rng));
+        usleep(std::uniform_int_distribution<useconds_t>(0, longest)(rng));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);

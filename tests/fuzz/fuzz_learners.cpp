@@ -2,6 +2,7 @@
 // read whole is written back to lines that give the same names.
 #include "core/cp932.h"
 #include "core/learners.h"
+#include "core/score_file.h"
 
 #include <cstdint>
 
@@ -13,11 +14,27 @@ bool plain_line_keeps(const QString& name)
     return name.isEmpty() || check_learner_name(name) == name_fault::none;
 }
 
+// A name the learner screen takes comes back from the list as it was typed,
+// and its score file is a plain file of the program folder.
+void typed_name(const QByteArray& bytes)
+{
+    const QString name = QString::fromUtf8(bytes.left(64));
+    if (check_learner_name(name) != name_fault::none) return;
+    const QStringList names{QStringLiteral("たろう"), name, QStringLiteral("はなこ")};
+    record_reader back;
+    back.open_bytes(learner_list_lines(names).bytes());
+    const learner_load again = read_learner_list(back);
+    if (again.damaged || again.names != names) __builtin_trap();
+    const QString file = learner_score_file_name(name);
+    if (file.contains(u'/') || file.contains(QChar(0))) __builtin_trap();
+}
+
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    typed_name(bytes);
     bool valid = true;
     cp932::decode(bytes, &valid);
     record_reader in;

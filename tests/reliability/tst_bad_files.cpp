@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -137,6 +139,8 @@ private slots:
     void learner_list();
     void score_file_data();
     void score_file();
+    void unreadable_file_is_not_replaced_data();
+    void unreadable_file_is_not_replaced();
 };
 
 // Cover screen: a set is chosen and started, for each drill.
@@ -364,6 +368,7 @@ void tst_bad_files::settings_store()
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
+        f.flush();
         // QSettings goes by size and time to see that a file changed: make the time differ
         static int turn = 0;
         f.setFileTime(QDateTime::currentDateTime().addSecs(-3600 - ++turn), QFileDevice::FileModificationTime);
@@ -537,6 +542,59 @@ void tst_bad_files::score_file()
                 QCOMPARE(looked.rows[k][c], recorded.rows[k][c]);
         QCOMPARE(kept(t, file), keeps_copy ? bytes : QByteArray());
     }
+}
+
+// A file that is there but cannot be read is not taken for a missing one and
+// replaced: each reader meets it, then its writer runs.
+void tst_bad_files::unreadable_file_is_not_replaced_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addRow("score file") << shared_score_file_name;
+    QTest::addRow("learner list") << learner_list_file_name;
+    QTest::addRow("settings file") << settings_file_name;
+}
+
+void tst_bad_files::unreadable_file_is_not_replaced()
+{
+    QFETCH(QString, file);
+    test_program t;
+    const QByteArray old = file == settings_file_name ? QByteArray("\"/home/x\",\"x\",#FALSE#,#FALSE#\r\n")
+                           : file == learner_list_file_name ? list_bytes(" 2 ", 2)
+                                                              : score_bytes("2", 2);
+    t.write_bytes(file, old);
+    QFile::setPermissions(t.path(file), {});
+    // root reads anything: the reading and writing run in a child as nobody
+    QFile::setPermissions(t.folder(), QFileDevice::Permissions(0x7777));
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        if (QFile(t.path(file)).open(QIODevice::ReadOnly)) _exit(2);  // readable after all: nothing to learn
+        if (file == shared_score_file_name) {
+            score_store s;
+            const score_load got = s.read(t.path(file));
+            if (!got.damaged || !got.rows.empty()) _exit(1);
+            s.save(t.path(file), {result(1)});
+        } else if (file == learner_list_file_name) {
+            learner_store s;
+            const learner_load got = s.read(t.folder());
+            if (!got.damaged) _exit(1);
+            s.write(t.folder(), {QStringLiteral("しんいち")});
+        } else {
+            mkanji2 st;
+            read_settings_file(st, t.folder());
+            if (st.hozon_basyo != app_path_word) _exit(1);
+            write_settings_file(st, t.folder(), st.hozon_basyo);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    QVERIFY(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) QSKIP("this system lets the test read a file without read permission");
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QFile::setPermissions(t.path(file), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(t.read_bytes(file), old);
 }
 
 FUDEMARU_TEST_MAIN(tst_bad_files)
