@@ -24,11 +24,18 @@ name_fault check_learner_name(const QString& name)
 
 learner_load learner_store::read(const QString& program_folder)
 {
-    learner_load out;
     const QString path = file_in(program_folder, learner_list_file_name);
     damaged_path.clear();
     record_reader in;
-    out.error = in.open(path);
+    const learner_load out = read_learner_list(in, in.open(path));
+    if (out.damaged) damaged_path = path;
+    return out;
+}
+
+learner_load read_learner_list(record_reader& in, file_error opened)
+{
+    learner_load out;
+    out.error = opened;
     if (out.error == file_error::not_found) {
         out.error = file_error::none;
         return out;
@@ -58,19 +65,22 @@ learner_load learner_store::read(const QString& program_folder)
     } else {
         whole = false;
     }
-    if (!whole) {
-        out.damaged = true;
-        damaged_path = path;
-    }
+    out.damaged = !whole;
     return out;
+}
+
+record_writer learner_list_lines(const QStringList& names)
+{
+    record_writer w;
+    w.print(int16_t(names.size()));
+    for (const QString& n : names) w.print(n);
+    return w;
 }
 
 file_error learner_store::write(const QString& program_folder, const QStringList& names)
 {
     const QString path = file_in(program_folder, learner_list_file_name);
-    record_writer w;
-    w.print(int16_t(names.size()));
-    for (const QString& n : names) w.print(n);
+    const record_writer w = learner_list_lines(names);
     if (path == damaged_path && QFile::exists(path)) {
         if (keep_copy_beside(path, QStringLiteral("damaged")).isEmpty()) return file_error::write_failed;
     }

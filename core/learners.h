@@ -24,6 +24,12 @@ enum class name_fault {
 
 name_fault check_learner_name(const QString& name);
 
+// The reading of the list over a reader already opened (or that failed to open
+// with `opened`); learner_store::read is this over k4siyou.dat.
+learner_load read_learner_list(record_reader& in, file_error opened = file_error::none);
+// The lines learner_store::write writes for these names.
+record_writer learner_list_lines(const QStringList& names);
+
 // Reads and rewrites the list; the first rewrite of a damaged list keeps a copy first.
 class learner_store {
 public:

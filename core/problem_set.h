@@ -4,6 +4,10 @@
 #include "mkanji2.h"
 #include "record_file.h"
 
+// A set of ten problems is a few hundred bytes; a file far beyond that is no set
+// of ours (and a sentence of megabytes would stall the screens that show it).
+constexpr qint64 max_problem_set_file_size = 64 * 1024;
+
 // Fills mondai_su and the slots for a drill; the answer goes to kotae for the
 // writing drill and to kanji for the reading drill. On success naiyou becomes
 // "かく," or "よむ," and the set's name. On failure the slots read so far stay.

@@ -72,7 +72,7 @@ file_error record_reader::open(const QString& path)
     pos = 0;
     QFile f(path);
     if (!f.exists()) return file_error::not_found;
-    if (!f.open(QIODevice::ReadOnly)) return file_error::not_found;
+    if (!f.open(QIODevice::ReadOnly)) return file_error::unreadable;
     if (f.size() > max_record_file_size) return file_error::too_large;
     const QByteArray bytes = f.readAll();
     f.close();

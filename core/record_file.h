@@ -12,6 +12,7 @@ using record_item = std::variant<QString, int16_t, bool>;
 enum class file_error {
     none,
     not_found,     // opening a missing file for reading
+    unreadable,    // there, but it cannot be opened (no permission, a folder): not to be taken for missing
     past_end,      // input past end of file
     overflow,      // an integer field outside -32768..32767
     bad_encoding,  // bytes that are not code page 932

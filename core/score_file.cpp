@@ -34,10 +34,17 @@ QString short_date(const QDate& day)
 
 score_load score_store::read(const QString& path)
 {
-    score_load out;
     damaged_path.clear();
     record_reader in;
-    out.error = in.open(path);
+    const score_load out = read_score_records(in, in.open(path));
+    if (out.damaged) damaged_path = path;
+    return out;
+}
+
+score_load read_score_records(record_reader& in, file_error opened)
+{
+    score_load out;
+    out.error = opened;
     if (out.error == file_error::not_found) {
         out.error = file_error::none;
         return out;
@@ -46,7 +53,6 @@ score_load score_store::read(const QString& path)
     const bool bad_bytes = out.error == file_error::bad_encoding;
     if (out.error != file_error::none && !bad_bytes) {
         out.damaged = true;
-        damaged_path = path;
         return out;
     }
     int16_t count = 0;
@@ -78,7 +84,6 @@ score_load score_store::read(const QString& path)
     }
     if (!whole) {
         out.damaged = true;
-        damaged_path = path;
         if (out.error == file_error::none) out.error = file_error::overflow;
     }
     return out;
@@ -97,7 +102,7 @@ file_error score_store::replace(const QString& path, const record_writer& w)
     return e;
 }
 
-file_error score_store::save(const QString& path, const std::vector<score_row>& rows)
+record_writer score_records(const std::vector<score_row>& rows)
 {
     record_writer w;
     w.record({int16_t(rows.size())});
@@ -105,7 +110,12 @@ file_error score_store::save(const QString& path, const std::vector<score_row>& 
         for (const QString& field : row)
             // a double quote would end the field early when read back
             w.record({QString(field).replace(u'"', u'＂')});
-    return replace(path, w);
+    return w;
+}
+
+file_error score_store::save(const QString& path, const std::vector<score_row>& rows)
+{
+    return replace(path, score_records(rows));
 }
 
 file_error score_store::erase(const QString& path)

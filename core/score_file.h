@@ -39,6 +39,12 @@ struct score_load {
     bool damaged = false;
 };
 
+// The reading of a score file over a reader already opened (or that failed to
+// open with `opened`); score_store::read is this over the file at a path.
+score_load read_score_records(record_reader& in, file_error opened = file_error::none);
+// The lines score_store::save writes for these rows.
+record_writer score_records(const std::vector<score_row>& rows);
+
 // Reads and writes score files; remembers which file it found damaged so
 // that the first replace of that file keeps a copy of it first.
 class score_store {

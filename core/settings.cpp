@@ -1,6 +1,28 @@
 #include "settings.h"
 
+#include "kept_copy.h"
+
+#include <QFileInfo>
 #include <QSettings>
+
+namespace {
+
+// Whether the file reads as the one line of four fields and nothing more; a
+// missing or empty file has nothing in it to keep.
+bool settings_file_whole(const QString& path)
+{
+    record_reader in;
+    const file_error opened = in.open(path);
+    if (opened == file_error::not_found || QFileInfo(path).size() == 0) return true;
+    mkanji2 st;
+    if (read_settings(st, in, opened) != file_error::none) return false;
+    QString rest;
+    while (in.read(rest) == file_error::none)
+        if (!rest.trimmed().isEmpty()) return false;
+    return true;
+}
+
+}
 
 file_error read_settings_file(mkanji2& st, const QString& program_folder)
 {
@@ -37,7 +59,11 @@ file_error write_settings_file(const mkanji2& st, const QString& program_folder,
 {
     record_writer out;
     out.record({folder_value, st.font_name, st.font_bold, st.font_italic});
-    return out.commit(file_in(program_folder, settings_file_name));
+    const QString path = file_in(program_folder, settings_file_name);
+    // a file start-up could not read whole (edited by hand, cut short) is kept beside first
+    if (!settings_file_whole(path) && keep_copy_beside(path, QStringLiteral("damaged")).isEmpty())
+        return file_error::write_failed;
+    return out.commit(path);
 }
 
 

@@ -15,6 +15,7 @@ file_error read_settings_file(mkanji2& st, const QString& program_folder);
 file_error read_settings(mkanji2& st, record_reader& in, file_error opened = file_error::none);
 
 // Replaces yomisettei.dat by one line: the given folder value and the current font.
+// A file there that does not read whole is copied to yomisettei.dat.damaged first.
 file_error write_settings_file(const mkanji2& st, const QString& program_folder,
                                const QString& folder_value);
 

@@ -1,10 +1,13 @@
 // A process killed at any moment while it replaces a file leaves either the
 // whole old content or the whole new content behind.
+#include "core/learners.h"
 #include "core/problem_set.h"
+#include "core/score_file.h"
 #include "core/settings.h"
 #include "support/fakes.h"
 #include "support/test_main.h"
 
+#include <QElapsedTimer>
 #include <csignal>
 #include <functional>
 #include <random>
@@ -35,6 +38,23 @@ void problem_set_writer(const QString& folder, bool second)
     save_from_editor(st, file_in(folder, QStringLiteral("set.ka4")));
 }
 
+// A full record of a hundred results, or the last fifty of them.
+void score_file_writer(const QString& folder, bool second)
+{
+    std::vector<score_row> rows;
+    for (int k = second ? 51 : 1; k <= 100; ++k)
+        rows.push_back({QStringLiteral("がくしゅうしゃ%1").arg(k), QStringLiteral("26/12/20"), QStringLiteral("４年"),
+                        QStringLiteral("かく,よみかき２"), QStringLiteral("%1点").arg(k % 11 * 10)});
+    score_store().save(file_in(folder, shared_score_file_name), rows);
+}
+
+void learner_list_writer(const QString& folder, bool second)
+{
+    QStringList names;
+    for (int k = 1; k <= (second ? 60 : 120); ++k) names << QStringLiteral("がくしゅうしゃ%1").arg(k);
+    learner_store().write(folder, names);
+}
+
 }
 
 class tst_crash_safety : public QObject {
@@ -50,6 +70,8 @@ void tst_crash_safety::killed_writer_leaves_old_or_new_data()
     QTest::addColumn<void*>("write");
     QTest::addRow("settings file") << settings_file_name << reinterpret_cast<void*>(&settings_writer);
     QTest::addRow("problem set") << QStringLiteral("set.ka4") << reinterpret_cast<void*>(&problem_set_writer);
+    QTest::addRow("score file") << shared_score_file_name << reinterpret_cast<void*>(&score_file_writer);
+    QTest::addRow("learner list") << learner_list_file_name << reinterpret_cast<void*>(&learner_list_writer);
 }
 
 void tst_crash_safety::killed_writer_leaves_old_or_new()
@@ -65,6 +87,13 @@ void tst_crash_safety::killed_writer_leaves_old_or_new()
     const QByteArray first = t.read_bytes(file);
     QVERIFY(!first.isEmpty() && !second.isEmpty() && first != second);
 
+    // kills spread over a few writes, however slow this build writes
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 4; ++i) write_fn(t.folder(), i % 2 == 0);
+    const auto write_us = useconds_t(clock.nsecsElapsed() / 4000);
+    const useconds_t longest = 15000 + 4 * write_us;
+
     std::mt19937 rng(20261220);
     int saw_first = 0, saw_second = 0;
     for (int round = 0; round < 200; ++round) {
@@ -73,7 +102,7 @@ void tst_crash_safety::killed_writer_leaves_old_or_new()
         if (child == 0) {
             for (bool which = true;; which = !which) write_fn(t.folder(), which);
         }
-        usleep(std::uniform_int_distribution<useconds_t>(0, 15000)(rng));
+        usleep(std::uniform_int_distribution<useconds_t>(0, longest)(rng));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);

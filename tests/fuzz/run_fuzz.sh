@@ -6,7 +6,7 @@ target=$1 corpus=$2 seconds=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/new"
-"$target" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -max_len=65536 \
+"$target" -max_total_time="$seconds" -timeout=5 -dict="$(dirname "$0")/records.dict" -rss_limit_mb=2048 -max_len=65536 \
   -artifact_prefix="$work/" "$work/new" "$corpus" 2>"$work/log" || { tail -n 40 "$work/log"; exit 1; }
 grep -E '^(Done|#[0-9]+.*DONE)' "$work/log" | tail -n 1
 echo "1 passed, 0 failed"

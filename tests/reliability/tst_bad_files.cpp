@@ -1,0 +1,601 @@
+// Every file the program reads, damaged in the ways files get damaged: each
+// screen that reads one says what it should, never crashes or hangs, and a
+// save afterwards keeps the old bytes, in the file or in a copy beside it.
+#include "core/cp932.h"
+#include "core/learners.h"
+#include "core/problem_set.h"
+#include "core/score_file.h"
+#include "core/settings.h"
+#include "cover/frmhyosi.h"
+#include "editor/frmmondai.h"
+#include "reading/frmkanjiy1.h"
+#include "results/frmkekka.h"
+#include "results/frmsiyousya.h"
+#include "writing/frmshosha.h"
+#include "support/fakes.h"
+#include "support/test_main.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qsizetype ten_mb = 10 * 1024 * 1024;
+
+// A file that is not there at all (an empty one is QByteArray("")).
+const QByteArray missing;
+
+QByteArray lf_only(QByteArray b) { return b.replace("\r\n", "\n"); }
+QByteArray no_final_line_end(QByteArray b) { b.chop(2); return b; }
+QByteArray as_utf8(const QByteArray& b) { return cp932::decode(b).toUtf8(); }
+QByteArray with_bom(const QByteArray& b) { return "\xEF\xBB\xBF" + as_utf8(b); }
+// cut `into` bytes after the start of `field`
+QByteArray cut_in(const QByteArray& b, const QByteArray& field, int into) { return b.left(b.indexOf(field) + into); }
+// 0x81 0xFF is no character of the code page, nor is 0xFF a byte of it
+const QByteArray not_cp932("\x81\xFF");
+QByteArray bad_bytes(QByteArray b, const QByteArray& in) { return b.replace(in, in + not_cp932); }
+// what a text becomes once read and written again
+QString round_trip(const QString& s) { return cp932::decode(cp932::encode(s)); }
+
+// A problem set: the count line, then `problems` lines.
+QByteArray set_bytes(const QByteArray& count, int problems, const QString& first = QStringLiteral("かわであそぶ"))
+{
+    QByteArray b = count + "\r\n";
+    for (int i = 0; i < problems; ++i)
+        b += '"' + sjis(i == 0 ? first : QStringLiteral("はたをふる")) + "\",\"" + sjis(i == 0 ? "川" : "旗")
+             + "\",1,2\r\n";
+    return b;
+}
+
+score_row result(int k)
+{
+    return {QStringLiteral("なまえ%1").arg(k), QStringLiteral("26/12/01"), QStringLiteral("４年"),
+            QStringLiteral("よむ,よみかき１"), QStringLiteral("%1点").arg(k % 11 * 10)};
+}
+
+QByteArray score_bytes(const QByteArray& count, int rows)
+{
+    QByteArray b = count + "\r\n";
+    for (int k = 1; k <= rows; ++k)
+        for (const QString& f : result(k)) b += '"' + sjis(f) + "\"\r\n";
+    return b;
+}
+
+QByteArray list_bytes(const QByteArray& count, int names)
+{
+    QByteArray b = count + "\r\n";
+    for (int k = 1; k <= names; ++k) b += sjis(QStringLiteral("がくしゅうしゃ%1").arg(k)) + "\r\n";
+    return b;
+}
+
+QStringList list_names(int n)
+{
+    QStringList out;
+    for (int k = 1; k <= n; ++k) out << QStringLiteral("がくしゅうしゃ%1").arg(k);
+    return out;
+}
+
+void put(test_program& t, const QString& name, const QByteArray& bytes)
+{
+    QFile::remove(t.path(name));
+    if (!bytes.isNull()) t.write_bytes(name, bytes);
+}
+
+// The copy a save keeps of a file it found damaged.
+QByteArray kept(const test_program& t, const QString& name)
+{
+    return t.read_bytes(name + QStringLiteral(".damaged"));
+}
+
+template <typename T>
+T* find(QWidget& w, const char* name)
+{
+    T* c = w.findChild<T*>(QString::fromLatin1(name));
+    if (!c) qFatal("no control %s", name);
+    return c;
+}
+
+// Both drills open on whatever a set loaded and take one turn of the event loop.
+void open_drill(test_program& t)
+{
+    if (t.st.kakimode) {
+        frmshosha d(t.app);
+        d.Form_Load();
+        d.show();
+        QCoreApplication::processEvents();
+    } else {
+        frmkanjiy1 d(t.app);
+        d.Form_Load();
+        d.show();
+        QCoreApplication::processEvents();
+    }
+}
+
+QString store_file() { return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/morinoapri.conf"; }
+
+}
+
+class tst_bad_files : public QObject {
+    Q_OBJECT
+private slots:
+    void problem_set_at_start_data();
+    void problem_set_at_start();
+    void problem_set_in_the_editor_data();
+    void problem_set_in_the_editor();
+    void settings_file_at_start_up_data();
+    void settings_file_at_start_up();
+    void settings_store_data();
+    void settings_store();
+    void learner_list_data();
+    void learner_list();
+    void score_file_data();
+    void score_file();
+    void unreadable_file_is_not_replaced_data();
+    void unreadable_file_is_not_replaced();
+};
+
+// Cover screen: a set is chosen and started, for each drill.
+void tst_bad_files::problem_set_at_start_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("loads");
+    const QByteArray good = set_bytes("9", 10);
+    QTest::addRow("good") << good << true;
+    QTest::addRow("missing") << missing << false;
+    QTest::addRow("empty") << QByteArray("") << false;
+    QTest::addRow("cut in a sentence") << cut_in(good, "\"" + sjis("はたをふる"), 2) << false;
+    QTest::addRow("cut in the count") << QByteArray("9") << false;
+    // a field that is no number reads as 0: position 0 and a count of 0 still load
+    QTest::addRow("text for a position") << QByteArray(good).replace(",1,2", ",\"x\",2") << true;
+    QTest::addRow("truth for the count") << set_bytes("#TRUE#", 1) << true;
+    QTest::addRow("quoted count") << set_bytes("\"9\"", 10) << true;
+    QTest::addRow("count -1") << set_bytes("-1", 0) << true;
+    QTest::addRow("count 4") << set_bytes("4", 5) << true;
+    QTest::addRow("count 10") << set_bytes("10", 11) << false;
+    QTest::addRow("count 101") << set_bytes("101", 11) << false;
+    QTest::addRow("count 104") << set_bytes("104", 11) << false;
+    QTest::addRow("count 32768") << set_bytes("32768", 10) << false;
+    QTest::addRow("count 99999") << set_bytes("99999", 10) << false;
+    QTest::addRow("position 32768") << QByteArray(good).replace(",1,2", ",32768,2") << false;
+    QTest::addRow("position -32768") << QByteArray(good).replace(",1,2", ",-32768,32767") << true;
+    QTest::addRow("bad bytes") << bad_bytes(good, sjis("川")) << false;
+    QTest::addRow("utf-8") << as_utf8(good) << false;
+    QTest::addRow("utf-8 with bom") << with_bom(good) << false;
+    QTest::addRow("lf only") << lf_only(good) << true;
+    QTest::addRow("no final line end") << no_final_line_end(good) << true;
+    // no set of ours comes near: refused before it is read
+    QTest::addRow("10 MB sentence") << set_bytes("9", 10, QStringLiteral("か").repeated(ten_mb / 2)) << false;
+    QTest::addRow("10 MB after the set") << good + QByteArray(ten_mb, 'x') << false;
+    QTest::addRow("64 KB sentence") << set_bytes("9", 10, QStringLiteral("か").repeated(32 * 1024 - 200)) << true;
+}
+
+void tst_bad_files::problem_set_at_start()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, loads);
+    for (const bool kaki : {false, true}) {
+        test_program t;
+        const QString name = QStringLiteral("もんだい.ka4");
+        t.write_bytes(name, bytes.isNull() ? QByteArray("9\r\n") : bytes);
+        t.st.naiyou = QStringLiteral("まえ");
+        frmhyosi f(t.app);
+        f.Form_Load();
+        f.show();
+        if (bytes.isNull()) QFile::remove(t.path(name));  // listed, then gone
+        QTest::mouseClick(kaki ? find<QPushButton>(f, "opkaki") : find<QPushButton>(f, "opyomi"), Qt::LeftButton);
+        auto* list = find<QListWidget>(f, "File1");
+        list->setCurrentItem(list->findItems(name, Qt::MatchExactly).value(0));
+        QVERIFY(list->currentItem());
+        QTest::mouseClick(find<QPushButton>(f, "cmdok"), Qt::LeftButton);
+        if (loads) {
+            QVERIFY(t.ask.shown.empty());
+            QCOMPARE(t.nav.calls, QStringList{kaki ? "writing" : "reading"});
+            QCOMPARE(t.st.naiyou, QString(kaki ? "かく," : "よむ,") + "もんだい");
+            QElapsedTimer clock;
+            clock.start();
+            open_drill(t);
+            QVERIFY2(clock.elapsed() < 10000, "the drill took too long to open");
+        } else {
+            QCOMPARE(t.ask.shown.size(), size_t(1));
+            QCOMPARE(t.ask.shown[0].text, QStringLiteral("この問題は読み込めません。"));
+            QCOMPARE(t.ask.shown[0].title, QStringLiteral("エラー"));
+            QVERIFY(t.nav.calls.isEmpty());
+            QVERIFY(f.isVisible());
+            QCOMPARE(t.st.naiyou, QStringLiteral("まえ"));
+        }
+        // the drill reads only
+        if (!bytes.isNull()) QCOMPARE(t.read_bytes(name), bytes);
+    }
+}
+
+// Problem editor: Load from the open dialog, then Save over the same file.
+void tst_bad_files::problem_set_in_the_editor_data()
+{
+    problem_set_at_start_data();
+}
+
+void tst_bad_files::problem_set_in_the_editor()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, loads);
+    for (const QString& ext : {QStringLiteral("ka4"), QStringLiteral("kam")}) {
+        test_program t;
+        const QString name = QStringLiteral("もんだい.") + ext;
+        put(t, name, bytes);
+        frmmondai f(t.app);
+        f.Form_Load();
+        f.show();
+        f.Text1->setPlainText(QStringLiteral("かきかけ"));
+        const QString label1 = f.Label1->text(), label2 = f.Label2->text();
+        t.dlg.open_answer = t.path(name);
+        f.cmdyomikomu_Click();
+        if (!loads) {
+            QCOMPARE(t.ask.shown.size(), size_t(1));
+            QCOMPARE(t.ask.shown[0].text, QStringLiteral("この問題は読み込めません。"));
+            QCOMPARE(t.ask.shown[0].title, QStringLiteral("エラー"));
+            QCOMPARE(f.Text1->toPlainText(), QStringLiteral("かきかけ"));
+            QCOMPARE(f.Label1->text(), label1);
+            QCOMPARE(f.Label2->text(), label2);
+            continue;
+        }
+        QVERIFY(t.ask.shown.empty());
+        QCOMPARE(f.Label1->text(), QStringLiteral("第1問"));
+        mkanji2 loaded;
+        QCOMPARE(load_for_editor(loaded, t.path(name)), file_error::none);
+        QCOMPARE(f.Label2->text(), QStringLiteral("全部で %1 問です。").arg(loaded.mondai_su + 1));
+        if (loaded.mondai_su >= 0) QCOMPARE(f.Text1->toPlainText(), loaded.mondai[0]);
+        // walk every problem (Next makes the set ten long) and save over the file:
+        // the problems that loaded are the first ones written
+        for (int i = 0; i < 12; ++i) f.cmdtugi_Click();
+        for (int i = 0; i < 12; ++i) f.cmdmodoru_Click();
+        t.dlg.save_answer = t.path(name);
+        f.cmdhozon_Click();
+        QVERIFY(t.ask.shown.empty());
+        mkanji2 saved;
+        QCOMPARE(load_for_editor(saved, t.path(name)), file_error::none);
+        QCOMPARE(saved.mondai_su, int16_t(9));
+        for (int i = 0; i <= loaded.mondai_su; ++i) {
+            QCOMPARE(saved.mondai[i], loaded.mondai[i]);
+            QCOMPARE(saved.kotae[i], loaded.kotae[i]);
+            // the boxes take digits only: a negative number that went through them comes back as 0
+            QVERIFY(saved.iti[i] == loaded.iti[i] || (loaded.iti[i] < 0 && saved.iti[i] == 0));
+            QVERIFY(saved.mojisu[i] == loaded.mojisu[i] || (loaded.mojisu[i] < 0 && saved.mojisu[i] == 0));
+        }
+    }
+}
+
+// Start-up reads yomisettei.dat; the cover screen's font menu then rewrites it.
+void tst_bad_files::settings_file_at_start_up_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("folder");   // hozon_basyo after start-up
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("keeps_copy");  // the rewrite keeps the old file beside
+    const QString path = QStringLiteral("/home/せんせい/もんだい");
+    const QByteArray good = "\"" + sjis(path) + "\",\"" + sjis("ＭＳ ゴシック") + "\",#TRUE#,#FALSE#\r\n";
+    const QString fallback_font = default_drill_font;
+    QTest::addRow("good") << good << path << "ＭＳ ゴシック" << true << false;
+    QTest::addRow("missing") << missing << "app_path" << fallback_font << false << false;
+    QTest::addRow("empty") << QByteArray("") << "app_path" << fallback_font << false << false;
+    QTest::addRow("cut in the font") << cut_in(good, "\"" + sjis("ＭＳ"), 2) << "app_path" << fallback_font << false << true;
+    QTest::addRow("cut before italic") << good.left(good.lastIndexOf(',')) << "app_path" << fallback_font << false << true;
+    QTest::addRow("numbers for truths") << QByteArray(good).replace("#TRUE#,#FALSE#", "-1,0") << path << "ＭＳ ゴシック" << true << false;
+    QTest::addRow("number for the folder") << QByteArray("32768,\"x\",#TRUE#,#TRUE#\r\n") << "32768" << "x" << true << false;
+    QTest::addRow("empty folder") << QByteArray("\"\",\"x\",#TRUE#,#TRUE#\r\n") << "app_path" << fallback_font << false << true;
+    QTest::addRow("second line") << good + good << path << "ＭＳ ゴシック" << true << true;
+    QTest::addRow("bad bytes") << bad_bytes(good, sjis("もんだい")) << "app_path" << fallback_font << false << true;
+    QTest::addRow("utf-8") << as_utf8(good) << "app_path" << fallback_font << false << true;
+    QTest::addRow("utf-8 with bom") << with_bom(good) << "app_path" << fallback_font << false << true;
+    QTest::addRow("ascii utf-8 with bom") << QByteArray("\xEF\xBB\xBF\"app_path\",\"x\",#FALSE#,#FALSE#\r\n") << "app_path" << fallback_font << false << true;
+    QTest::addRow("lf only") << lf_only(good) << path << "ＭＳ ゴシック" << true << false;
+    QTest::addRow("no final line end") << no_final_line_end(good) << path << "ＭＳ ゴシック" << true << false;
+    QTest::addRow("10 MB folder") << "\"" + QByteArray(ten_mb, 'a') + "\",\"x\",#FALSE#,#FALSE#\r\n"
+                                  << QString(ten_mb, u'a') << "x" << false << false;
+    QTest::addRow("20 MB") << good + QByteArray(2 * ten_mb, ' ') << "app_path" << fallback_font << false << true;
+}
+
+void tst_bad_files::settings_file_at_start_up()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, folder);
+    QFETCH(QString, font);
+    QFETCH(bool, bold);
+    QFETCH(bool, keeps_copy);
+    test_program t;
+    put(t, settings_file_name, bytes);
+    t.st = mkanji2{};
+    read_settings_file(t.st, t.folder());
+    QCOMPARE(t.st.hozon_basyo, folder);
+    QCOMPARE(t.st.font_name, font);
+    QCOMPARE(t.st.font_bold, bold);
+
+    frmhyosi f(t.app);
+    f.Form_Load();
+    t.dlg.font_answer = font_choice{QStringLiteral("ＭＳ 明朝"), false, true};
+    find<QAction>(f, "mnufont")->trigger();
+    mkanji2 again;
+    QCOMPARE(read_settings_file(again, t.folder()), file_error::none);
+    QCOMPARE(again.hozon_basyo, folder);
+    QCOMPARE(again.font_name, QStringLiteral("ＭＳ 明朝"));
+    QVERIFY(again.font_italic);
+    QCOMPARE(kept(t, settings_file_name), keeps_copy ? bytes : QByteArray());
+    // written whole, a second save keeps nothing more
+    find<QAction>(f, "mnufont")->trigger();
+    QCOMPARE(QDir(t.folder()).entryList({"yomisettei.dat*"}).size(), keeps_copy ? 2 : 1);
+}
+
+// The settings store's one switch, read at start-up and saved by the cover screen.
+void tst_bad_files::settings_store_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("on");
+    const QByteArray good = "[other]\r\nkeep=1\r\n[password]\r\nseiseki_siyou=True\r\n";
+    QTest::addRow("good") << good << true;
+    QTest::addRow("False") << QByteArray(good).replace("True", "False") << false;
+    QTest::addRow("missing") << missing << false;
+    QTest::addRow("empty") << QByteArray("") << false;
+    QTest::addRow("cut in the key") << good.left(good.size() - 10) << false;
+    QTest::addRow("cut in the value") << good.left(good.size() - 4) << false;
+    QTest::addRow("lower case") << QByteArray(good).replace("True", "true") << false;
+    QTest::addRow("-1") << QByteArray(good).replace("True", "-1") << false;
+    QTest::addRow("32768") << QByteArray(good).replace("True", "32768") << false;
+    QTest::addRow("99999") << QByteArray(good).replace("True", "99999") << false;
+    QTest::addRow("bad bytes") << QByteArray(good).replace("keep=1", "keep=\x81\x7F\xFF") << true;
+    QTest::addRow("utf-8 with bom") << "\xEF\xBB\xBF" + good << true;
+    QTest::addRow("lf only") << lf_only(good) << true;
+    QTest::addRow("no final line end") << no_final_line_end(good) << true;
+    QTest::addRow("10 MB") << good + "[junk]\r\n" + QByteArray(ten_mb, 'x') << true;
+}
+
+void tst_bad_files::settings_store()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, on);
+    const QString path = store_file();
+    QDir().mkpath(QFileInfo(path).path());
+    QFile::remove(path);
+    if (!bytes.isNull()) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.flush();
+        // QSettings goes by size and time to see that a file changed: make the time differ
+        static int turn = 0;
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-3600 - ++turn), QFileDevice::FileModificationTime);
+    }
+    mkanji2 st;
+    settei_yomi(st);
+    QCOMPARE(st.seiseki_siyou, on);
+    // switched from the cover screen: the other way, then read back at the next start
+    st.seiseki_siyou = !on;
+    settei_hozon(st);
+    mkanji2 next;
+    settei_yomi(next);
+    QCOMPARE(next.seiseki_siyou, !on);
+    if (bytes.contains("keep=1")) QCOMPARE(QSettings(path, QSettings::IniFormat).value("other/keep").toString(), "1");
+    QFile::remove(path);
+}
+
+// Learner screen: it opens on the list, then a new learner is added.
+void tst_bad_files::learner_list_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("names");  // listed when the screen opens
+    QTest::addColumn<bool>("keeps_copy");
+    const QByteArray good = list_bytes(" 2 ", 2);
+    QTest::addRow("good") << good << list_names(2) << false;
+    QTest::addRow("missing") << missing << QStringList{} << false;
+    QTest::addRow("empty") << QByteArray("") << QStringList{} << true;
+    QTest::addRow("cut in a name") << cut_in(good, sjis("がくしゅうしゃ2"), 1) << QStringList{"がくしゅうしゃ1", QString(QChar(0xFFFD))} << true;
+    QTest::addRow("fewer names") << list_bytes(" 3 ", 2) << list_names(2) << true;
+    QTest::addRow("more names") << list_bytes(" 1 ", 2) << list_names(1) << true;
+    QTest::addRow("quoted names") << QByteArray(" 1 \r\n\"") + sjis("はなこ") + "\"\r\n" << QStringList{"はなこ"} << false;
+    QTest::addRow("truth for the count") << list_bytes("#TRUE#", 2) << QStringList{} << true;
+    QTest::addRow("count -1") << list_bytes("-1 ", 0) << QStringList{} << true;
+    QTest::addRow("count 10") << list_bytes(" 10 ", 10) << list_names(10) << false;
+    QTest::addRow("count 101") << list_bytes(" 101 ", 101) << list_names(101) << false;
+    QTest::addRow("count 104") << list_bytes(" 104 ", 104) << list_names(104) << false;
+    QTest::addRow("count 32768") << list_bytes(" 32768 ", 2) << QStringList{} << true;
+    QTest::addRow("count 99999") << list_bytes(" 99999 ", 2) << QStringList{} << true;
+    QTest::addRow("bad bytes") << bad_bytes(good, sjis("しゃ2")) << QStringList{"がくしゅうしゃ1", "がくしゅうしゃ2" + QString(2, QChar(0xFFFD))} << true;
+    // read as code page 932, the names come out garbled
+    const QByteArray utf8 = as_utf8(good);
+    QTest::addRow("utf-8") << utf8 << cp932::decode(utf8).split("\r\n").mid(1, 2) << true;
+    QTest::addRow("utf-8 with bom") << with_bom(good) << QStringList{} << true;
+    QTest::addRow("lf only") << lf_only(good) << list_names(2) << false;
+    QTest::addRow("no final line end") << no_final_line_end(good) << list_names(2) << false;
+    QTest::addRow("10 MB name") << " 1 \r\n" + QByteArray(ten_mb, 'a') + "\r\n" << QStringList{QString(ten_mb, u'a')} << false;
+    QTest::addRow("10 MB after the list") << good + QByteArray(ten_mb, 'x') << list_names(2) << true;
+}
+
+void tst_bad_files::learner_list()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, names);
+    QFETCH(bool, keeps_copy);
+    test_program t;
+    put(t, learner_list_file_name, bytes);
+    frmsiyousya f(t.app);
+    f.Form_Load();
+    QStringList listed;
+    for (int i = 0; i < f.List1->count(); ++i) listed << f.List1->item(i)->text();
+    if (names.size() == 1 && names[0].size() > 100) QCOMPARE(listed.value(0).size(), names[0].size());
+    else QCOMPARE(listed, names);
+    QCOMPARE(t.st.kojin, !names.isEmpty());
+    QVERIFY(t.ask.shown.empty());
+
+    QTest::mouseClick(f.Option3, Qt::LeftButton);
+    f.Text1->setText(QStringLiteral("しんいち"));
+    QTest::mouseClick(f.Command2, Qt::LeftButton);
+    QCOMPARE(t.st.namae, QStringLiteral("しんいち"));
+    QCOMPARE(t.read_bytes(learner_score_file_name("しんいち")), QByteArray(" 0 \r\n"));
+    learner_store s;
+    const learner_load now = s.read(t.folder());
+    QVERIFY(!now.damaged);
+    QCOMPARE(now.names.size(), listed.size() + 1);
+    for (int i = 0; i < listed.size(); ++i) QCOMPARE(now.names[i], round_trip(listed[i]));
+    QCOMPARE(kept(t, learner_list_file_name), keeps_copy ? bytes : QByteArray());
+}
+
+// Grade table: a finished drill is recorded (loaded hidden with kiroku_mati),
+// then the table is opened from the cover screen and OK pressed.
+void tst_bad_files::score_file_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("shown");       // results read from the file
+    QTest::addColumn<int>("saved");       // results in the file afterwards; -1: left as it was
+    QTest::addColumn<bool>("keeps_copy");
+    const QByteArray good = score_bytes("2", 2);
+    QTest::addRow("good") << good << 2 << 3 << false;
+    QTest::addRow("fresh learner file") << QByteArray(" 0 \r\n") << 0 << 1 << false;
+    QTest::addRow("missing") << missing << 0 << 1 << false;
+    QTest::addRow("empty") << QByteArray("") << 0 << 1 << true;
+    QTest::addRow("cut in a field") << cut_in(good, "\"" + sjis("なまえ2"), 2) << 1 << 2 << true;
+    QTest::addRow("cut in the count") << QByteArray("2") << 0 << 1 << true;
+    // unquoted, the content's comma splits it in two: the results no longer line up
+    QTest::addRow("unquoted fields") << QByteArray(good).replace("\"", "") << 2 << 3 << true;
+    QTest::addRow("unquoted without commas") << QByteArray(good).replace("\"", "").replace(",", "") << 2 << 3 << false;
+    QTest::addRow("truth for the count") << score_bytes("#TRUE#", 1) << 0 << 1 << true;
+    QTest::addRow("count -1") << score_bytes("-1", 1) << 0 << 1 << true;
+    QTest::addRow("count 10") << score_bytes("10", 10) << 10 << 11 << false;
+    QTest::addRow("count 99") << score_bytes("99", 99) << 99 << 100 << false;
+    QTest::addRow("count 100") << score_bytes("100", 100) << 100 << -1 << false;
+    QTest::addRow("count 101") << score_bytes("101", 101) << 101 << -1 << false;
+    QTest::addRow("count 104") << score_bytes("104", 104) << 103 << -1 << false;
+    QTest::addRow("count 32768") << score_bytes("32768", 2) << 0 << 1 << true;
+    QTest::addRow("count 99999") << score_bytes("99999", 2) << 0 << 1 << true;
+    QTest::addRow("bad bytes") << bad_bytes(good, sjis("なまえ2")) << 2 << 3 << true;
+    QTest::addRow("utf-8") << as_utf8(good) << 2 << 3 << true;
+    QTest::addRow("utf-8 with bom") << with_bom(good) << 0 << 1 << true;
+    QTest::addRow("lf only") << lf_only(good) << 2 << 3 << false;
+    QTest::addRow("no final line end") << no_final_line_end(good) << 2 << 3 << false;
+    QTest::addRow("10 MB name") << "1\r\n\"" + QByteArray(ten_mb, 'a') + "\"\r\n\"d\"\r\n\"g\"\r\n\"c\"\r\n\"p\"\r\n" << 1 << 2 << false;
+    QTest::addRow("10 MB after the results") << good + QByteArray(ten_mb, 'x') << 2 << 3 << true;
+    QTest::addRow("20 MB") << good + QByteArray(2 * ten_mb, '\n') << 0 << 1 << true;
+}
+
+void tst_bad_files::score_file()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, shown);
+    QFETCH(int, saved);
+    QFETCH(bool, keeps_copy);
+    // the learner's record is read by the same code: the large files once are enough
+    for (const bool learner : {false, true}) {
+        if (learner && bytes.size() > ten_mb) continue;
+        test_program t;
+        t.st.kojin = learner;
+        t.st.namae = learner ? QStringLiteral("はなこ") : QString();
+        const QString file = learner ? learner_score_file_name(t.st.namae) : shared_score_file_name;
+        put(t, file, bytes);
+        // what the reader made of the file before anything was saved
+        score_store probe;
+        const score_load before = probe.read(t.path(file));
+        QCOMPARE(int(before.rows.size()), shown);
+        {
+            t.st.naiyou = QStringLiteral("よむ,よみかき２");
+            t.st.seikai_su = 7;
+            t.st.kiroku_mati = true;
+            frmkekka f(t.app);
+            f.Form_Load();
+            t.st.kiroku_mati = false;
+            QCOMPARE(int(f.kaisu), std::min(shown + 1, int(max_result_rows)));
+        }
+        if (saved < 0) {
+            QCOMPARE(t.read_bytes(file), bytes);
+        } else {
+            score_store s;
+            const score_load now = s.read(t.path(file));
+            QVERIFY(!now.damaged);
+            QCOMPARE(int(now.rows.size()), saved);
+            for (int k = 0; k < shown; ++k)
+                for (int c = 0; c < 5; ++c) QCOMPARE(now.rows[k][c], round_trip(before.rows[k][c]));
+            QCOMPARE(now.rows.back()[3], QStringLiteral("よむ,よみかき２"));
+            QCOMPARE(now.rows.back()[4], QStringLiteral("70点"));
+        }
+        QCOMPARE(kept(t, file), keeps_copy ? bytes : QByteArray());
+        QVERIFY(t.ask.shown.empty());
+
+        // opened from the cover screen to look, then OK: every result stays, only
+        // the newest takes the name box (the learner's name in a learner's record)
+        score_store s;
+        const score_load recorded = s.read(t.path(file));
+        frmkekka look(t.app);
+        look.Form_Load();
+        look.show();
+        QCoreApplication::processEvents();
+        look.cmdok_Click();
+        const score_load looked = s.read(t.path(file));
+        QCOMPARE(looked.rows.size(), recorded.rows.size());
+        for (size_t k = 0; k < looked.rows.size(); ++k)
+            for (int c = k + 1 == looked.rows.size() ? 1 : 0; c < 5; ++c)
+                QCOMPARE(looked.rows[k][c], recorded.rows[k][c]);
+        QCOMPARE(kept(t, file), keeps_copy ? bytes : QByteArray());
+    }
+}
+
+// A file that is there but cannot be read is not taken for a missing one and
+// replaced: each reader meets it, then its writer runs.
+void tst_bad_files::unreadable_file_is_not_replaced_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addRow("score file") << shared_score_file_name;
+    QTest::addRow("learner list") << learner_list_file_name;
+    QTest::addRow("settings file") << settings_file_name;
+}
+
+void tst_bad_files::unreadable_file_is_not_replaced()
+{
+    QFETCH(QString, file);
+    test_program t;
+    const QByteArray old = file == settings_file_name ? QByteArray("\"/home/x\",\"x\",#FALSE#,#FALSE#\r\n")
+                           : file == learner_list_file_name ? list_bytes(" 2 ", 2)
+                                                              : score_bytes("2", 2);
+    t.write_bytes(file, old);
+    QFile::setPermissions(t.path(file), {});
+    // root reads anything: the reading and writing run in a child as nobody
+    QFile::setPermissions(t.folder(), QFileDevice::Permissions(0x7777));
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        if (QFile(t.path(file)).open(QIODevice::ReadOnly)) _exit(2);  // readable after all: nothing to learn
+        if (file == shared_score_file_name) {
+            score_store s;
+            const score_load got = s.read(t.path(file));
+            if (!got.damaged || !got.rows.empty()) _exit(1);
+            s.save(t.path(file), {result(1)});
+        } else if (file == learner_list_file_name) {
+            learner_store s;
+            const learner_load got = s.read(t.folder());
+            if (!got.damaged) _exit(1);
+            s.write(t.folder(), {QStringLiteral("しんいち")});
+        } else {
+            mkanji2 st;
+            read_settings_file(st, t.folder());
+            if (st.hozon_basyo != app_path_word) _exit(1);
+            write_settings_file(st, t.folder(), st.hozon_basyo);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    QVERIFY(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) QSKIP("this system lets the test read a file without read permission");
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QFile::setPermissions(t.path(file), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(t.read_bytes(file), old);
+}
+
+FUDEMARU_TEST_MAIN(tst_bad_files)
+#include "tst_bad_files.moc"
