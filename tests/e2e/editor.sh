@@ -19,11 +19,11 @@ cover=$(e2e_wait_window 'ふでまる。　４年 Ver 1.31')
 e2e_shot editor_cover_before.png
 
 # "問題をつくる": design 600,380,150,50 on the 800-wide basis, below the menu bar
-bairitu=$(echo "1024 / 800" | bc -l)
-x=$(printf '%.0f' "$(echo "(600 + 75) * $bairitu" | bc -l)")
-y=$(printf '%.0f' "$(echo "(380 + 25) * $bairitu + 22" | bc -l)")
+x=$(awk 'BEGIN { printf "%.0f", (600 + 75) * 1024 / 800 }')
+y=$(awk 'BEGIN { printf "%.0f", (380 + 25) * 1024 / 800 + 22 }')
 e2e_click "$x" "$y"
 editor=$(e2e_wait_window '問題を作る')
+sleep 0.5  # a slow (sanitizer) build maps the window before it takes keys
 eval "$(xdotool getwindowgeometry --shell "$editor")"
 ex=$X ey=$Y menu=$((HEIGHT - 233))
 [ "$menu" -ge 0 ] && [ "$menu" -lt 60 ] || e2e_fail "editor window of unexpected height $HEIGHT"
@@ -31,14 +31,15 @@ ex=$X ey=$Y menu=$((HEIGHT - 233))
 # into the sentence box, then each problem with Tab between the boxes and Enter for the next
 e2e_click $((ex + 8 + 200)) $((ey + menu + 80 + 24))
 xdotool windowfocus "$editor" 2>/dev/null || true
+sleep 0.3
 for i in $(seq 0 9); do
-  xdotool type --delay 50 "${sentences[$i]}"
+  xdotool type --delay 80 "${sentences[$i]}"
   xdotool key Tab
-  xdotool type --delay 50 "${answers[$i]}"
+  xdotool type --delay 80 "${answers[$i]}"
   xdotool key Tab
-  xdotool type --delay 50 "${positions[$i]}"
+  xdotool type --delay 80 "${positions[$i]}"
   xdotool key Tab
-  xdotool type --delay 50 "2"
+  xdotool type --delay 80 "2"
   if [ "$i" -lt 9 ]; then xdotool key Return; sleep 0.3; fi
 done
 e2e_shot editor_tenth.png
@@ -56,7 +57,7 @@ done
 sleep 0.5
 e2e_shot editor_save_dialog.png
 xdotool windowfocus "$dialog" 2>/dev/null || true
-xdotool type --delay 50 "e2eset"
+xdotool type --delay 80 "e2eset"
 xdotool key Return
 for _ in $(seq 1 50); do [ -f "$problems/e2eset.ka4" ] && break; sleep 0.1; done
 [ -f "$problems/e2eset.ka4" ] || { cat "$E2E_TMP/app.log" >&2; e2e_fail "no e2eset.ka4 in the problem folder"; }
@@ -78,8 +79,8 @@ e2e_shot editor_cover_after.png
 xdotool search --onlyvisible --name '^問題を作る$' >/dev/null 2>&1 && e2e_fail "the editor is still open"
 
 # the only set of the list is the first entry of File1 (design 100,100,300,350)
-lx=$(printf '%.0f' "$(echo "(100 + 60) * $bairitu" | bc -l)")
-ly=$(printf '%.0f' "$(echo "100 * $bairitu + $menu + 18" | bc -l)")
+lx=$(awk 'BEGIN { printf "%.0f", (100 + 60) * 1024 / 800 }')
+ly=$(awk -v menu="$menu" 'BEGIN { printf "%.0f", 100 * 1024 / 800 + menu + 18 }')
 xdotool mousemove "$lx" "$ly" click --repeat 2 --delay 80 1
 e2e_wait_window 'ことりノート　4ねん' >/dev/null
 e2e_shot editor_drill_of_new_set.png

@@ -35,7 +35,7 @@ day=$(date +%y/%m/%d)
 printf '1\r\n""\r\n"%s"\r\n"１年"\r\n"よむ,おなじよみ"\r\n"100点"\r\n' "$day" | iconv -f UTF-8 -t CP932 >"$expected"
 [ -f "$E2E_DIR/minnade.dat" ] || e2e_fail "no minnade.dat after the drill"
 cmp "$expected" "$E2E_DIR/minnade.dat" || {
-  xxd "$E2E_DIR/minnade.dat" >&2
+  od -c "$E2E_DIR/minnade.dat" >&2
   e2e_fail "minnade.dat does not hold the one result"
 }
 
