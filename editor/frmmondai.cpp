@@ -1,9 +1,11 @@
 #include "frmmondai.h"
 
+
 #include "core/cp932.h"
 #include "core/problem_set.h"
 #include "platform/fault_notice.h"
 #include "platform/layout.h"
+#include "platform/look.h"
 
 #include <QAction>
 #include <QEvent>
@@ -27,13 +29,6 @@ const QString box_face = QStringLiteral("ＭＳ 明朝");
 
 const QString set_filter_open = QStringLiteral("漢字問題４年|*.ka4|漢字問題ファイル|*.kam");
 const QString set_filter_save = QStringLiteral("漢字問題４年|*.ka4");
-
-QFont face(const QString& family, double points)
-{
-    QFont f(family);
-    f.setPointSizeF(points);
-    return f;
-}
 
 void paint_button(QPushButton* b, const QColor& back)
 {
@@ -74,7 +69,7 @@ frmmondai::frmmondai(program& app_) : QMainWindow(), app(app_)
     setAttribute(Qt::WA_QuitOnClose, true);
     setObjectName(QStringLiteral("frmmondai"));
     setWindowTitle(QStringLiteral("問題を作る"));
-    setFont(face(form_face, 9));
+    setFont(design_font(form_face, 9));
     build_controls();
     build_menus();
     centralWidget()->setFixedSize(client_width, client_height);
@@ -90,14 +85,14 @@ void frmmondai::build_controls()
     auto label = [client](QLabel*& l, const char* name, const QString& text, double points, Qt::Alignment align) {
         l = new QLabel(text, client);
         l->setObjectName(QString::fromLatin1(name));
-        l->setFont(face(form_face, points));
+        l->setFont(design_font(form_face, points));
         l->setAlignment(align | Qt::AlignTop);
     };
     auto button = [client](QPushButton*& b, const char* name, const QString& text, const QColor& back,
                            const QString& tip) {
         b = new QPushButton(text, client);
         b->setObjectName(QString::fromLatin1(name));
-        b->setFont(face(form_face, 12));
+        b->setFont(design_font(form_face, 12));
         b->setToolTip(tip);
         b->setAutoDefault(false);
         if (back.isValid()) paint_button(b, back);
@@ -124,7 +119,7 @@ void frmmondai::build_controls()
 
     Text1 = new QPlainTextEdit(client);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setFont(face(box_face, 20.25));
+    Text1->setFont(design_font(box_face, 20.25));
     Text1->setAccessibleName(QStringLiteral("問題文"));
     Text1->setTabChangesFocus(true);
     Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -134,12 +129,12 @@ void frmmondai::build_controls()
     Text1->installEventFilter(this);
 
     label(Label4, "Label4", QStringLiteral("答え（２文字まで）"), 14.25, Qt::AlignHCenter);
-    line_box(Text2, "Text2", face(box_face, 20.25), QStringLiteral("答え"));
+    line_box(Text2, "Text2", design_font(box_face, 20.25), QStringLiteral("答え"));
     label(Label5, "Label5", QStringLiteral("位置"), 12, Qt::AlignHCenter);
-    line_box(Text3, "Text3", face(form_face, 12), QStringLiteral("位置"));
+    line_box(Text3, "Text3", design_font(form_face, 12), QStringLiteral("位置"));
     Text3->setToolTip(QStringLiteral("答えが前から何文字めかを書く"));
     label(Label6, "Label6", QStringLiteral("文字数"), 12, Qt::AlignLeft);
-    line_box(Text4, "Text4", face(form_face, 12), QStringLiteral("文字数"));
+    line_box(Text4, "Text4", design_font(form_face, 12), QStringLiteral("文字数"));
     Text4->setToolTip(QStringLiteral("答えの文字数を書く"));
     // an input method may offer digits first in the two number boxes
     Text3->setInputMethodHints(Qt::ImhPreferNumbers);
@@ -199,7 +194,7 @@ void frmmondai::build_controls()
 void frmmondai::build_menus()
 {
     QMenuBar* bar = menuBar();
-    bar->setFont(face(form_face, 9));
+    bar->setFont(design_font(form_face, 9));
     auto item = [this](QMenu* menu, QAction*& a, const char* name, const QString& text,
                        void (frmmondai::*handler)()) {
         a = menu->addAction(text);

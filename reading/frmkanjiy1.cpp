@@ -3,6 +3,7 @@
 #include "click_label.h"
 #include "core/scaling.h"
 #include "platform/layout.h"
+#include "platform/look.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -24,25 +25,6 @@
 namespace {
 const QString design_face = QStringLiteral("ＭＳ ゴシック");
 
-void text_colour(QWidget* w, const QColor& c)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, c);
-    pal.setColor(QPalette::Text, c);
-    pal.setColor(QPalette::ButtonText, c);
-    w->setPalette(pal);
-}
-
-void back_colour(QWidget* w, const QColor& c)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, c);
-    pal.setColor(QPalette::Base, c);
-    pal.setColor(QPalette::Button, c);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
-
 // A coloured button keeps its colour when disabled, as a blank of the board does.
 void button_colour(QPushButton* b, const QColor& c)
 {
@@ -54,9 +36,7 @@ void button_colour(QPushButton* b, const QColor& c)
 
 QFont design_font(bool bold)
 {
-    QFont f(design_face);
-    f.setBold(bold);
-    return f;
+    return ::design_font(design_face, 0, bold);
 }
 
 QPushButton* command(QWidget* parent, const char* name, const QString& caption, const QColor& back)
@@ -90,27 +70,27 @@ frmkanjiy1::frmkanjiy1(program& app_) : QMainWindow(), app(app_)
     lblmaru->setObjectName(QStringLiteral("lblmaru"));
     lblmaru->setFont(design_font(false));
     lblmaru->setAlignment(Qt::AlignCenter);
-    text_colour(lblmaru, QColor(255, 0, 0));
+    set_text_colour(lblmaru, QColor(255, 0, 0));
     lblmaru->hide();
 
     lblkai = new QLabel(QStringLiteral("だい１もん"), client);
     lblkai->setObjectName(QStringLiteral("lblkai"));
     lblkai->setFont(design_font(false));
-    text_colour(lblkai, QColor(0, 0, 255));
+    set_text_colour(lblkai, QColor(0, 0, 255));
 
     lblmondai = new QLabel(client);
     lblmondai->setObjectName(QStringLiteral("lblmondai"));
     lblmondai->setFont(design_font(false));
     lblmondai->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    back_colour(lblmondai, QColor(255, 255, 255));
-    text_colour(lblmondai, QColor(0, 0, 0));
+    set_ground(lblmondai, QColor(255, 255, 255));
+    set_text_colour(lblmondai, QColor(0, 0, 0));
 
     Label1 = new QLabel(client);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(design_font(false));
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    text_colour(Label1, QColor(255, 0, 0));
-    back_colour(Label1, QColor(128, 255, 255));
+    set_text_colour(Label1, QColor(255, 0, 0));
+    set_ground(Label1, QColor(128, 255, 255));
     Label1->hide();
 
     txtkana = new QLineEdit(client);
@@ -123,7 +103,7 @@ frmkanjiy1::frmkanjiy1(program& app_) : QMainWindow(), app(app_)
     lblhinto->setFont(design_font(true));
     // at the top, as the buttons below overlap the label's lower part
     lblhinto->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    text_colour(lblhinto, QColor(255, 0, 255));
+    set_text_colour(lblhinto, QColor(255, 0, 255));
     lblhinto->setAccessibleName(QStringLiteral("ヒント"));
 
     cmdmodoru = command(client, "cmdmodoru", QStringLiteral("もどる"), QColor(128, 128, 255));
@@ -141,7 +121,7 @@ frmkanjiy1::frmkanjiy1(program& app_) : QMainWindow(), app(app_)
     picboard->setObjectName(QStringLiteral("picboard"));
     picboard->setFrameStyle(QFrame::Box | QFrame::Plain);
     picboard->setLineWidth(1);
-    back_colour(picboard, QColor(255, 255, 255));
+    set_ground(picboard, QColor(255, 255, 255));
     picboard->setAccessibleName(QStringLiteral("かなのボタン"));
     // The board's 90 keys in the classic flat bevel: the default style strokes
     // an antialiased rounded frame per key, and as every key has a palette
@@ -241,7 +221,7 @@ void frmkanjiy1::set_form()
             t->hide();
             lblten[i] = t;
         }
-        back_colour(t, palette16(5 + i));
+        set_ground(t, palette16(5 + i));
     }
 
     // the kana board: copies of lbl1(0) on a 40-unit pitch, touching

@@ -1,6 +1,6 @@
 #include "frmkekka.h"
 
-#include "look.h"
+#include "platform/look.h"
 #include "platform/grid.h"
 #include "platform/fault_notice.h"
 #include "platform/layout.h"

@@ -1,6 +1,6 @@
 #include "frmsiyousya.h"
 
-#include "look.h"
+#include "platform/look.h"
 #include "core/score_file.h"
 #include "platform/fault_notice.h"
 #include "platform/layout.h"

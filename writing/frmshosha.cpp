@@ -1,9 +1,11 @@
 #include "frmshosha.h"
 
+
 #include "core/scaling.h"
 #include "drawing_pad.h"
 #include "frmfutosa.h"
 #include "platform/layout.h"
+#include "platform/look.h"
 #include "shosha_rules.h"
 
 #include <QAction>
@@ -19,22 +21,6 @@ namespace {
 
 const QColor yellow{255, 255, 0};
 const QColor cyan{0, 255, 255};
-
-void set_ground(QWidget* w, const QColor& c)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Button, c);
-    pal.setColor(QPalette::Window, c);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
-
-void set_text_colour(QWidget* w, const QColor& c)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, c);
-    w->setPalette(pal);
-}
 
 QPushButton* make_button(QWidget* parent, const char* name, const QString& caption,
                          const QString& tip, const QColor& ground)

@@ -1,5 +1,5 @@
 #include "platform/grid.h"
-#include "results/look.h"
+#include "platform/look.h"
 #include "support/test_main.h"
 
 #include <QHeaderView>

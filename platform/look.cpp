@@ -6,9 +6,28 @@
 QFont design_font(const QString& family, double points, bool bold)
 {
     QFont f(family);
-    f.setPointSizeF(points);
+    if (points > 0) f.setPointSizeF(points);
     f.setBold(bold);
     return f;
+}
+
+void set_ground(QWidget* w, const QColor& colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    p.setColor(QPalette::Base, colour);
+    p.setColor(QPalette::Button, colour);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+void set_text_colour(QWidget* w, const QColor& colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour);
+    p.setColor(QPalette::Text, colour);
+    p.setColor(QPalette::ButtonText, colour);
+    w->setPalette(p);
 }
 
 void paint_back(QWidget* w, const QColor& colour)
