@@ -83,11 +83,7 @@ notice=$(e2e_wait_window 'ふでまる' 10)
 e2e_shot faults_notice.png
 xdotool windowfocus --sync "$notice" 2>/dev/null || true
 xdotool key Return
-for ((i = 0; i < 50; i++)); do
-  xdotool search --onlyvisible --name '^ふでまる$' >/dev/null 2>&1 || break
-  sleep 0.1
-done
-xdotool search --onlyvisible --name '^ふでまる$' >/dev/null 2>&1 && e2e_fail "OK did not close the notice"
+e2e_wait_gone 'ふでまる' || e2e_fail "OK did not close the notice"
 kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "the program ended after the notice"
 
 cmp "$E2E_TMP/minnade.before" "$E2E_DIR/minnade.dat" || e2e_fail "minnade.dat changed"

@@ -47,11 +47,7 @@ e2e_shot grades_table.png
 xdotool windowfocus --sync "$table" 2>/dev/null || true
 # Enter is OK, also in the name box
 xdotool key Return
-for ((i = 0; i < 50; i++)); do
-  xdotool search --onlyvisible --name '^ふでまる　４ねん　せいせきだよ$' >/dev/null 2>&1 || break
-  sleep 0.1
-done
-xdotool search --onlyvisible --name '^ふでまる　４ねん　せいせきだよ$' >/dev/null 2>&1 && e2e_fail "OK did not close the grade table"
+e2e_wait_gone 'ふでまる　４ねん　せいせきだよ' || e2e_fail "OK did not close the grade table"
 cmp "$expected" "$E2E_DIR/minnade.dat" || e2e_fail "looking at the grade table changed minnade.dat"
 ls "$E2E_DIR" | grep -q 'minnade.dat.damaged' && e2e_fail "a damaged copy was kept of a sound file"
 echo "1 passed, 0 failed"

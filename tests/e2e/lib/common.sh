@@ -52,6 +52,16 @@ e2e_wait_window() {
   e2e_fail "no window '$title' within ${limit}s"
 }
 
+# e2e_wait_gone TITLE [SECONDS]: succeeds once no visible window has exactly that title
+e2e_wait_gone() {
+  local title=$1 limit=${2:-5} i
+  for ((i = 0; i < limit * 10; i++)); do
+    xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # e2e_click X Y: a left click at screen coordinates
 e2e_click() { xdotool mousemove "$1" "$2" click 1; sleep 0.2; }
 
