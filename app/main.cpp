@@ -1,4 +1,5 @@
 #include "app/navigation.h"
+#include "app/sheets_command.h"
 #include "core/settings.h"
 #include "platform/fonts.h"
 #include "platform/qt_platform.h"
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv)
 {
+    if (int status = 0; run_sheets_command(argc, argv, status)) return status;
     QApplication qapp(argc, argv);
     install_startup_probe();
     install_font_substitutes();

@@ -7,6 +7,7 @@
 #include <chrono>
 
 class QWidget;
+struct teacher_tools;
 
 // How one screen reaches the next. The real one creates the forms; tests put a
 // recorder in its place.
@@ -32,6 +33,8 @@ struct program {
     navigator& nav;
     // the reading drill's pause after a mark; tests shorten it
     std::chrono::milliseconds pause{1000};
+    // the teacher's tools, once reached (teacher/tools_api.h)
+    teacher_tools* teacher = nullptr;
 
     QString problem_folder() const { return ::problem_folder(st, program_folder); }
 };

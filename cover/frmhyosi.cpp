@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "pictures.h"
 #include "platform/layout.h"
+#include "teacher/tools_api.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -173,6 +174,13 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     mnuoption->addSeparator();
     mnufont = make_action(mnuoption, "mnufont", QStringLiteral("フォントの変更"));
 
+    mnusensei = bar->addMenu(QStringLiteral("先生"));
+    mnusensei->setObjectName(QStringLiteral("mnusensei"));
+    mnupurinto = make_action(mnusensei, "mnupurinto", QStringLiteral("プリントを見る・印刷する…"));
+    mnupdf = make_action(mnusensei, "mnupdf", QStringLiteral("プリントをPDFにする…"));
+    mnusensei->addSeparator();
+    mnukurasu = make_action(mnusensei, "mnukurasu", QStringLiteral("クラスの成績…"));
+
     connect(opyomi, &QPushButton::clicked, this, &frmhyosi::opyomi_Click);
     connect(opkaki, &QPushButton::clicked, this, &frmhyosi::opkaki_Click);
     connect(File1, &QListWidget::itemSelectionChanged, this, &frmhyosi::File1_Click);
@@ -192,6 +200,9 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     connect(mnunosiyou, &QAction::triggered, this, &frmhyosi::mnunosiyou_Click);
     connect(mnumondaihozon, &QAction::triggered, this, &frmhyosi::mnumondaihozon_Click);
     connect(mnufont, &QAction::triggered, this, &frmhyosi::mnufont_Click);
+    connect(mnupurinto, &QAction::triggered, this, &frmhyosi::mnupurinto_Click);
+    connect(mnupdf, &QAction::triggered, this, &frmhyosi::mnupdf_Click);
+    connect(mnukurasu, &QAction::triggered, this, &frmhyosi::mnukurasu_Click);
 }
 
 void frmhyosi::Form_Load()
@@ -398,6 +409,32 @@ void frmhyosi::mnufont_Click()
 }
 
 void frmhyosi::mnuend_Click() { app.nav.end_run(); }
+
+QString frmhyosi::teacher_set_path()
+{
+    const QList<QListWidgetItem*> chosen = File1->selectedItems();
+    if (!chosen.isEmpty() && QDir::isAbsolutePath(file1_path)) return file_in(file1_path, chosen.first()->text());
+    return app.plat.dlg.open_file(this, file1_path, problem_set_filter);
+}
+
+void frmhyosi::mnupurinto_Click()
+{
+    const QString path = teacher_set_path();
+    if (path.isEmpty()) return;
+    if (teacher_tools* t = reach_teacher_tools(app, this)) t->print_sheets(app, this, path);
+}
+
+void frmhyosi::mnupdf_Click()
+{
+    const QString path = teacher_set_path();
+    if (path.isEmpty()) return;
+    if (teacher_tools* t = reach_teacher_tools(app, this)) t->save_sheets(app, this, path);
+}
+
+void frmhyosi::mnukurasu_Click()
+{
+    if (teacher_tools* t = reach_teacher_tools(app, this)) t->show_class(app, this);
+}
 
 void frmhyosi::showEvent(QShowEvent* event)
 {

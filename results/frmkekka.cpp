@@ -4,6 +4,8 @@
 #include "platform/grid.h"
 #include "platform/fault_notice.h"
 #include "platform/layout.h"
+#include "teacher/tools_api.h"
+#include "core/class_summary.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -44,6 +46,15 @@ frmkekka::frmkekka(program& app_, QWidget* parent) : QDialog(parent), app(app_)
     mnuend->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     mnuhelp = menu_bar->addAction(QStringLiteral("つかいかた(&H)"));
     mnuhelp->setObjectName(QStringLiteral("mnuhelp"));
+    mnusensei = menu_bar->addMenu(QStringLiteral("先生"));
+    mnusensei->setObjectName(QStringLiteral("mnusensei"));
+    mnugurafu = mnusensei->addAction(QStringLiteral("グラフを見る…"));
+    mnugurafu->setObjectName(QStringLiteral("mnugurafu"));
+    mnucsv = mnusensei->addAction(QStringLiteral("この記録をCSVにする…"));
+    mnucsv->setObjectName(QStringLiteral("mnucsv"));
+    mnusensei->addSeparator();
+    mnukurasu = mnusensei->addAction(QStringLiteral("クラスの成績…"));
+    mnukurasu->setObjectName(QStringLiteral("mnukurasu"));
 
     client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -95,6 +106,9 @@ frmkekka::frmkekka(program& app_, QWidget* parent) : QDialog(parent), app(app_)
     connect(cmdkesu, &QPushButton::clicked, this, &frmkekka::cmdkesu_Click);
     connect(mnukesu, &QAction::triggered, this, &frmkekka::cmdkesu_Click);
     connect(mnuhelp, &QAction::triggered, this, &frmkekka::mnuhelp_Click);
+    connect(mnugurafu, &QAction::triggered, this, &frmkekka::mnugurafu_Click);
+    connect(mnucsv, &QAction::triggered, this, &frmkekka::mnucsv_Click);
+    connect(mnukurasu, &QAction::triggered, this, &frmkekka::mnukurasu_Click);
 
     const int bar = menu_bar->sizeHint().height();
     menu_bar->setGeometry(0, 0, window_width, bar);
@@ -251,6 +265,33 @@ void frmkekka::mnuhelp_Click()
 {
     app.plat.ask.message(this, QStringLiteral("成績は１００回まで記録できます\r成績を部分的に消すことはできません。"),
                          QStringLiteral("成績について"));
+}
+
+std::vector<score_row> frmkekka::shown_rows() const
+{
+    std::vector<score_row> rows;
+    for (int k = 1; k <= kaisu && k < Grid1->rows(); ++k) {
+        score_row row;
+        for (int c = 1; c <= 5; ++c) row[c - 1] = Grid1->text(k, c);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void frmkekka::mnugurafu_Click()
+{
+    if (teacher_tools* t = reach_teacher_tools(app, this))
+        t->show_graph(app, this, app.st.kojin ? app.st.namae : shared_learner_label, shown_rows());
+}
+
+void frmkekka::mnucsv_Click()
+{
+    if (teacher_tools* t = reach_teacher_tools(app, this)) t->export_record(app, this, shown_rows());
+}
+
+void frmkekka::mnukurasu_Click()
+{
+    if (teacher_tools* t = reach_teacher_tools(app, this)) t->show_class(app, this);
 }
 
 void frmkekka::Form_Activate()

@@ -26,6 +26,10 @@ public:
     void cmdok_Click();
     void cmdkesu_Click();
     void mnuhelp_Click();
+    // the teacher's menu, after the others
+    void mnugurafu_Click();
+    void mnucsv_Click();
+    void mnukurasu_Click();
 
     void set_form();
     static void set_cont(QWidget* cont, int16_t co_width, int16_t co_height, int16_t co_left, int16_t co_top);
@@ -43,6 +47,10 @@ public:
     QAction* mnukesu;
     QAction* mnuend;
     QAction* mnuhelp;
+    QMenu* mnusensei;
+    QAction* mnugurafu;
+    QAction* mnucsv;
+    QAction* mnukurasu;
     QWidget* client;
     QLabel* lblnamae;
     QLineEdit* txtnamae;
@@ -63,6 +71,7 @@ private:
     void show_again();
     void tell_not_saved();
     QString current_file() const;
+    std::vector<score_row> shown_rows() const;
     program& app;
     score_store store;
     // closed since it was last shown: showing it again drops what was not saved
