@@ -174,6 +174,7 @@ answer_row answer_row_layout(int index, const sheet_problem& p)
     r.char_mm = fit_char_mm(char_count(p.shown()), r.shown.w, 8);
     const double left = r.shown.right() + 4;
     r.reading = {left, row.y, row.right() - left, row.h};
+    r.key_mm = fit_char_mm(char_count(p.reading()) + 1 + char_count(p.answer), r.reading.w, 7);
     return r;
 }
 

@@ -103,8 +103,9 @@ tracing_row tracing_row_layout(int index, const sheet_problem& p);
 struct answer_row {
     box number;
     box shown;    // the sentence with its kanji
-    box reading;  // the reading and the kanji
+    box reading;  // the reading, a blank, the kanji
     double char_mm = 0;
+    double key_mm = 0;  // of the reading and the kanji
 };
 answer_row answer_row_layout(int index, const sheet_problem& p);
 

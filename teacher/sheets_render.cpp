@@ -189,7 +189,7 @@ void answer_page(page_painter& pp, const sheet_set& set)
         pp.number(r.number, p.number);
         pp.sentence(r.shown, r.char_mm, p.shown(), char_count(p.before), p.fits ? char_count(p.answer) : 0);
         // the reading, then the kanji, each a piece of its own
-        const double c = std::min(r.char_mm, 7.0);
+        const double c = r.key_mm;
         const QFont f = pp.face(pp.faces.text, c);
         pp.paint.setFont(f);
         pp.paint.setPen(ink);
