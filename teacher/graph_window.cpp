@@ -3,7 +3,6 @@
 #include "platform/look.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace {
@@ -89,20 +88,31 @@ void graph_view::paintEvent(QPaintEvent*)
         last_date = pt.date_text;
     }
 
+    // Lines are drawn segment by segment: Qt strokes a wide polyline as one
+    // outline, and filling that of a long zig-zag took some 60 ms here.
+    auto segments = [](const QPolygonF& line) {
+        QVector<QLineF> out;
+        for (qsizetype i = 1; i < line.size(); ++i) out << QLineF(line[i - 1], line[i]);
+        return out;
+    };
+
+    // the average of the last ten at each drill, broad and pale beneath the points
+    QPolygonF avg;
+    for (const progress_point& pt : pts)
+        avg << QPointF(place(pt.index, 0).x(), a.bottom() - a.height() * pt.recent_average / 100.0);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(average_colour(), 5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLines(segments(avg));
+
     // one line per kind of drill, through its own drills
     for (const drill_kind k : {drill_kind::unknown, drill_kind::reading, drill_kind::writing}) {
-        QPainterPath line;
-        bool first = true;
-        for (const progress_point& pt : pts) {
-            if (pt.kind != k) continue;
-            const QPointF at = place(pt.index, pt.points);
-            first ? line.moveTo(at) : line.lineTo(at);
-            first = false;
-        }
-        if (first) continue;
+        QPolygonF line;
+        for (const progress_point& pt : pts)
+            if (pt.kind == k) line << place(pt.index, pt.points);
+        if (line.isEmpty()) continue;
         p.setPen(QPen(colour(k), 2));
         p.setBrush(Qt::NoBrush);
-        p.drawPath(line);
+        p.drawLines(segments(line));
         p.setBrush(colour(k));
         p.setPen(Qt::NoPen);
         for (const progress_point& pt : pts) {
@@ -115,22 +125,11 @@ void graph_view::paintEvent(QPaintEvent*)
         }
     }
 
-    // the average of the last ten at each drill
-    QPainterPath avg;
-    for (const progress_point& pt : pts) {
-        const QPointF at = place(pt.index, 0);
-        const QPointF y(at.x(), a.bottom() - a.height() * pt.recent_average / 100.0);
-        pt.index == 0 ? avg.moveTo(y) : avg.lineTo(y);
-    }
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(average_colour(), 2.5, Qt::DashLine));
-    p.drawPath(avg);
-
     // the legend over the plot
     double x = a.left();
     const double y = 8;
-    auto key = [&](const QColor& c, const QString& text, bool dashed) {
-        p.setPen(QPen(c, dashed ? 2.5 : 2, dashed ? Qt::DashLine : Qt::SolidLine));
+    auto key = [&](const QColor& c, const QString& text, bool broad) {
+        p.setPen(QPen(c, broad ? 5 : 2));
         p.drawLine(QPointF(x, y + 9), QPointF(x + 24, y + 9));
         p.setPen(Qt::black);
         p.drawText(QPointF(x + 30, y + 9 + fm.ascent() / 2.0 - 1), text);

@@ -18,7 +18,7 @@ public:
     QRectF plot_area() const;
 
     static QColor colour(drill_kind k);
-    static QColor average_colour() { return QColor(0, 150, 0); }
+    static QColor average_colour() { return QColor(130, 210, 130); }
 
 protected:
     void paintEvent(QPaintEvent*) override;

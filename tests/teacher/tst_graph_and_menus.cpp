@@ -89,7 +89,7 @@ void tst_graph_and_menus::graph_draws_each_drill()
     QCOMPARE(g->place(3, 0).y(), g->plot_area().bottom());
     // the reading colour does not stand where only a writing drill is
     QVERIFY(!colour_near(img, g->place(1, 90), graph_view::colour(drill_kind::reading), 1));
-    // the average of the last ten (here all five: 54) along the dashed line
+    // the average of the last ten (here all five: 54) along its broad line
     const double y54 = g->plot_area().bottom() - g->plot_area().height() * 0.54;
     QVERIFY(colour_near(img, QPointF(g->place(4, 0).x(), y54), graph_view::average_colour(), 3));
 }
