@@ -149,5 +149,5 @@ void class_window::cmdrecordcsv_Click()
 
 void class_window::cmdcsv_Click()
 {
-    export_csv(app, this, class_csv(data));
+    export_csv(app, this, class_csv(data), QStringLiteral("クラスの成績.csv"));
 }

@@ -52,8 +52,9 @@ void qt_teacher_tools::save_sheets(program& app, QWidget* parent, const QString&
 {
     sheet_set set;
     if (!read_or_say(app, parent, set_path, set)) return;
-    const QString out = app.plat.dlg.save_file(parent, app.problem_folder(), QStringLiteral("PDF|*.pdf"),
-                                               QStringLiteral("pdf"));
+    // the dialog opens on the problem folder with the set's name filled in
+    const QString out = app.plat.dlg.save_file(parent, file_in(app.problem_folder(), set.name + QStringLiteral(".pdf")),
+                                               QStringLiteral("PDF|*.pdf"), QStringLiteral("pdf"));
     if (out.isEmpty()) return;
     if (write_sheets_pdf(set, out, faces_of(app)) != sheets_result::done)
         app.plat.ask.message(parent, pdf_unwritable_text, fault_title());
@@ -76,13 +77,13 @@ void qt_teacher_tools::show_graph(program& app, QWidget* parent, const QString& 
 
 void qt_teacher_tools::export_record(program& app, QWidget* parent, const std::vector<score_row>& rows)
 {
-    export_csv(app, parent, record_csv(rows));
+    export_csv(app, parent, record_csv(rows), QStringLiteral("きろく.csv"));
 }
 
-void export_csv(program& app, QWidget* parent, const QByteArray& bytes)
+void export_csv(program& app, QWidget* parent, const QByteArray& bytes, const QString& suggested)
 {
-    const QString out = app.plat.dlg.save_file(parent, app.program_folder, QStringLiteral("CSV|*.csv"),
-                                               QStringLiteral("csv"));
+    const QString out = app.plat.dlg.save_file(parent, file_in(app.program_folder, suggested),
+                                               QStringLiteral("CSV|*.csv"), QStringLiteral("csv"));
     if (out.isEmpty()) return;
     if (!write_whole_file(out, bytes)) app.plat.ask.message(parent, csv_unwritable_text, fault_title());
 }

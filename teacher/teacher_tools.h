@@ -21,8 +21,9 @@ struct qt_teacher_tools : teacher_tools {
 // The faces of the sheets: the drill's face for the sentences.
 sheet_faces faces_of(const program& app);
 
-// Asks for a CSV file name and writes the bytes whole; says so when it cannot.
-void export_csv(program& app, QWidget* parent, const QByteArray& bytes);
+// Asks for a CSV file name (`suggested` filled in) and writes the bytes whole;
+// says so when it cannot.
+void export_csv(program& app, QWidget* parent, const QByteArray& bytes, const QString& suggested);
 
 // The texts the tools show.
 inline const QString set_unreadable_text = QStringLiteral("この問題は読み込めません。");

@@ -261,6 +261,7 @@ void tst_sheets::tools_say_what_went_wrong()
     tools.save_sheets(t.app, nullptr, t.path("よみかき１.ka4"));
     QCOMPARE(t.ask.shown.back().text, pdf_unwritable_text);
     QCOMPARE(t.dlg.last_filter, QString("PDF|*.pdf"));
+    QCOMPARE(t.dlg.last_start_folder, t.path("よみかき１.pdf"));  // the set's name offered
 
     t.dlg.save_answer = t.path("good.pdf");
     tools.save_sheets(t.app, nullptr, t.path("よみかき１.ka4"));
@@ -268,7 +269,7 @@ void tst_sheets::tools_say_what_went_wrong()
     QVERIFY(text_of(t.path("good.pdf")).contains("はたをふる"));
 
     t.dlg.save_answer = t.path("nowhere/class.csv");
-    export_csv(t.app, nullptr, "x");
+    export_csv(t.app, nullptr, "x", "a.csv");
     QCOMPARE(t.ask.shown.back().text, csv_unwritable_text);
 }
 
