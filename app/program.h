@@ -8,6 +8,7 @@
 
 class QWidget;
 struct teacher_tools;
+struct word_dictionary;
 
 // How one screen reaches the next. The real one creates the forms; tests put a
 // recorder in its place.
@@ -33,6 +34,8 @@ struct program {
     navigator& nav;
     // the reading drill's pause after a mark; tests shorten it
     std::chrono::milliseconds pause{1000};
+    // the machine's kanji readings for the editor's helps; none: no helps
+    word_dictionary* words = nullptr;
     // the teacher's tools, once reached (teacher/tools_api.h)
     teacher_tools* teacher = nullptr;
 

@@ -77,7 +77,10 @@ void tst_sheets::initTestCase()
 void tst_sheets::every_word_is_on_the_sheets_data()
 {
     QTest::addColumn<QString>("sample");
-    for (const char* s : {"よみかき１.ka4", "よみかき２.ka4", "よみかき３.ka4"}) QTest::newRow(s) << QString::fromUtf8(s);
+    // every set the program comes with
+    const QStringList samples = QDir(source_path("assets/samples")).entryList({"*.ka4"}, QDir::Files, QDir::Name);
+    QVERIFY(samples.size() >= 3);
+    for (const QString& s : samples) QTest::newRow(qPrintable(s)) << s;
 }
 
 void tst_sheets::every_word_is_on_the_sheets()
