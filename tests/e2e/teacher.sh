@@ -6,6 +6,12 @@ source "$(dirname "$0")/lib/common.sh"
 e2e_start 1024x768 "$1"
 command -v pdftotext >/dev/null || e2e_fail "pdftotext (poppler-utils) is needed"
 
+# a problem folder holding one set, so that it is the first of the list
+problems=$E2E_TMP/problems
+mkdir -p "$problems"
+cp "$E2E_DIR/よみかき１.ka4" "$problems/"
+printf '"%s","ＭＳ 明朝",#FALSE#,#FALSE#\r\n' "$problems" | iconv -f UTF-8 -t CP932 >"$E2E_DIR/yomisettei.dat"
+
 e2e_launch
 cover=$(e2e_wait_window 'ふでまる。　４年 Ver 1.31')
 sleep 0.5
@@ -39,7 +45,7 @@ xdotool windowfocus "$dialog" 2>/dev/null || true
 xdotool key ctrl+a
 xdotool type --delay 80 "sheets"
 xdotool key Return
-pdf=$E2E_DIR/sheets.pdf
+pdf=$problems/sheets.pdf
 for _ in $(seq 1 50); do [ -s "$pdf" ] && break; sleep 0.1; done
 [ -s "$pdf" ] || { cat "$E2E_TMP/app.log" >&2; e2e_fail "no sheets.pdf in the problem folder"; }
 text=$(pdftotext -layout "$pdf" - | tr -d ' \n')
@@ -47,7 +53,7 @@ for word in よみかき１ よみの かきの なぞりがき こたえ はた
   case "$text" in *"$word"*) ;; *) e2e_fail "the PDF lacks $word" ;; esac
 done
 [ "$(pdfinfo "$pdf" | awk '/^Pages:/ { print $2 }')" = 4 ] || e2e_fail "the PDF has not four pages"
-ls "$E2E_DIR" | grep -q '^sheets\.pdf\..' && e2e_fail "a temporary file was left beside the PDF"
+ls "$problems" | grep -q '^sheets\.pdf\..' && e2e_fail "a temporary file was left beside the PDF"
 
 # the class window, and back
 open_teacher_item 72
