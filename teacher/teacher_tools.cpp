@@ -39,7 +39,9 @@ void qt_teacher_tools::print_sheets(program& app, QWidget* parent, const QString
     printer.setDocName(set.name + QStringLiteral("　プリント"));
     QPrintPreviewDialog preview(&printer, parent);
     preview.setWindowTitle(set.name + QStringLiteral("　プリント"));
-    preview.resize(900, 1000);
+    // a whole page in view, on a small display too
+    const QRect display = app.plat.screen.geometry();
+    preview.resize(std::min(900, display.width() - 40), std::min(1000, display.height() - 60));
     const sheet_faces faces = faces_of(app);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* p) {
         QPainter painter(p);
