@@ -1,6 +1,7 @@
 #include "sheets_command.h"
 
 #include "core/settings.h"
+#include "core/stroke_starts.h"
 #include "platform/fonts.h"
 #include "teacher/sheets_render.h"
 
@@ -45,7 +46,8 @@ bool run_sheets_command(int argc, char** argv, int& status)
     sheet_faces faces;
     if (!st.font_name.isEmpty()) faces.text = st.font_name;
 
-    switch (make_sheets_pdf(set_path, out, faces)) {
+    stroke_starts strokes;
+    switch (make_sheets_pdf(set_path, out, faces, &strokes)) {
     case sheets_result::done:
         status = 0;
         break;

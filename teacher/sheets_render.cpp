@@ -1,5 +1,7 @@
 #include "sheets_render.h"
 
+#include "core/stroke_starts.h"
+
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -19,6 +21,7 @@ namespace {
 const QColor ink(0, 0, 0);
 const QColor guide(150, 150, 150);
 const QColor pale(205, 205, 205);
+const QColor order_ink(190, 0, 0);
 
 class page_painter {
 public:
@@ -161,7 +164,22 @@ void writing_page(page_painter& pp, const sheet_set& set)
     }
 }
 
-void tracing_page(page_painter& pp, const sheet_set& set)
+// Small numbers where each stroke begins.
+void stroke_numbers(page_painter& pp, const sheet::box& square, const std::vector<QPointF>& starts)
+{
+    const double size = std::max(1.8, square.h * 0.13);
+    pp.paint.setFont(pp.face(pp.faces.label, size));
+    pp.paint.setPen(order_ink);
+    for (size_t k = 0; k < starts.size(); ++k) {
+        const double x = square.x + starts[k].x() * square.w - size * 0.5;
+        const double y = square.y + starts[k].y() * square.h - size * 0.5;
+        const sheet::box at{std::clamp(x, square.x, square.right() - size),
+                            std::clamp(y, square.y, square.bottom() - size), size, size};
+        pp.paint.drawText(pp.rect(at), Qt::AlignCenter, QString::number(k + 1));
+    }
+}
+
+void tracing_page(page_painter& pp, const sheet_set& set, stroke_starts* strokes)
 {
     pp.header(set.name, tracing_sheet_title(), true);
     for (size_t i = 0; i < set.problems.size() && i < sheet::rows_per_page; ++i) {
@@ -175,6 +193,9 @@ void tracing_page(page_painter& pp, const sheet_set& set)
         for (size_t k = 0; k < r.model.size(); ++k) {
             if (!chars.isEmpty()) pp.model(r.model[k], chars[int(k % chars.size())]);
             pp.square(r.model[k]);
+            // the first model of each answer carries its stroke order
+            if (strokes && !chars.isEmpty() && k < size_t(chars.size()))
+                stroke_numbers(pp, r.model[k], strokes->of(char32_t(chars[int(k)].toUcs4().value(0))));
         }
         for (const box& b : r.blank) pp.square(b);
     }
@@ -204,7 +225,8 @@ void answer_page(page_painter& pp, const sheet_set& set)
 
 }  // namespace
 
-void paint_sheets(QPainter& painter, QPagedPaintDevice& device, const sheet_set& set, const sheet_faces& faces)
+void paint_sheets(QPainter& painter, QPagedPaintDevice& device, const sheet_set& set, const sheet_faces& faces,
+                  stroke_starts* strokes)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -213,12 +235,13 @@ void paint_sheets(QPainter& painter, QPagedPaintDevice& device, const sheet_set&
     device.newPage();
     writing_page(pp, set);
     device.newPage();
-    tracing_page(pp, set);
+    tracing_page(pp, set, strokes);
     device.newPage();
     answer_page(pp, set);
 }
 
-sheets_result write_sheets_pdf(const sheet_set& set, const QString& out, const sheet_faces& faces)
+sheets_result write_sheets_pdf(const sheet_set& set, const QString& out, const sheet_faces& faces,
+                               stroke_starts* strokes)
 {
     QSaveFile file(out);
     if (!file.open(QIODevice::WriteOnly)) return sheets_result::output_unwritable;
@@ -233,7 +256,7 @@ sheets_result write_sheets_pdf(const sheet_set& set, const QString& out, const s
             file.cancelWriting();
             return sheets_result::output_unwritable;
         }
-        paint_sheets(painter, pdf, set, faces);
+        paint_sheets(painter, pdf, set, faces, strokes);
         painter.end();
     }
     // a write that failed half-way (a full disk) must not replace the old file
@@ -244,9 +267,10 @@ sheets_result write_sheets_pdf(const sheet_set& set, const QString& out, const s
     return file.commit() ? sheets_result::done : sheets_result::output_unwritable;
 }
 
-sheets_result make_sheets_pdf(const QString& set_path, const QString& out, const sheet_faces& faces)
+sheets_result make_sheets_pdf(const QString& set_path, const QString& out, const sheet_faces& faces,
+                              stroke_starts* strokes)
 {
     sheet_set set;
     if (read_sheet_set(set_path, set) != file_error::none) return sheets_result::set_unreadable;
-    return write_sheets_pdf(set, out, faces);
+    return write_sheets_pdf(set, out, faces, strokes);
 }

@@ -45,7 +45,7 @@ void qt_teacher_tools::print_sheets(program& app, QWidget* parent, const QString
     const sheet_faces faces = faces_of(app);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* p) {
         QPainter painter(p);
-        paint_sheets(painter, *p, set, faces);
+        paint_sheets(painter, *p, set, faces, &strokes);
     });
     preview.exec();
 }
@@ -58,7 +58,7 @@ void qt_teacher_tools::save_sheets(program& app, QWidget* parent, const QString&
     const QString out = app.plat.dlg.save_file(parent, file_in(app.problem_folder(), set.name + QStringLiteral(".pdf")),
                                                QStringLiteral("PDF|*.pdf"), QStringLiteral("pdf"));
     if (out.isEmpty()) return;
-    if (write_sheets_pdf(set, out, faces_of(app)) != sheets_result::done)
+    if (write_sheets_pdf(set, out, faces_of(app), &strokes) != sheets_result::done)
         app.plat.ask.message(parent, pdf_unwritable_text, fault_title());
 }
 

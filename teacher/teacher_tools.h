@@ -3,6 +3,7 @@
 // graph windows.
 #include "tools_api.h"
 
+#include "core/stroke_starts.h"
 #include "sheets_render.h"
 
 #include <QByteArray>
@@ -16,6 +17,9 @@ struct qt_teacher_tools : teacher_tools {
     void show_class(program& app, QWidget* parent) override;
     void show_graph(program& app, QWidget* parent, const QString& who, const std::vector<score_row>& rows) override;
     void export_record(program& app, QWidget* parent, const std::vector<score_row>& rows) override;
+
+    // read once, at the first sheets of the run
+    stroke_starts strokes;
 };
 
 // The faces of the sheets: the drill's face for the sentences.

@@ -1,6 +1,7 @@
 // The sheets' rules: a problem cut as the reading drill cuts it, and every
 // part of every row on the page, inside it and clear of its neighbours.
 #include "core/sheet_layout.h"
+#include "core/stroke_starts.h"
 #include "reading/reading_rules.h"
 #include "support/fakes.h"
 #include "support/test_main.h"
@@ -16,6 +17,7 @@ private slots:
     void rows_fit_the_page();
     void reads_sets_data();
     void reads_sets();
+    void stroke_starts_in_order();
 };
 
 void tst_sheet_layout::split_as_the_drill_data()
@@ -157,6 +159,27 @@ void tst_sheet_layout::reads_sets()
     QCOMPARE(int(s.problems.size()), problems);
     QCOMPARE(s.problems[1].shown(), QString("山"));
     QCOMPARE(s.problems[1].number, 2);
+}
+
+void tst_sheet_layout::stroke_starts_in_order()
+{
+    test_program t;
+    t.write_bytes("strokes.json", QStringLiteral(R"({"2": {"川": [[64, 32, 60, 200], [128, 0, 130, 220]], "ab": [[1, 1, 2, 2]]},
+                                                   "1": {"一": [[300, -5, 226, 116]], "丨": [[12]]}})").toUtf8());
+    stroke_starts s(t.path("strokes.json"));
+    QVERIFY(s.available());
+    QCOMPARE(s.of(U'川'), (std::vector<QPointF>{{0.25, 0.125}, {0.5, 0.0}}));
+    QCOMPARE(s.of(U'一'), (std::vector<QPointF>{{1.0, 0.0}}));  // kept inside the square
+    QVERIFY(s.of(U'丨').empty());  // a stroke without its start
+    QVERIFY(s.of(U'山').empty());  // not in the data
+    QVERIFY(s.of(U'a').empty());   // keys of more than one character are no kanji
+
+    stroke_starts none(t.path("missing.json"));
+    QVERIFY(!none.available());
+    QVERIFY(none.of(U'川').empty());
+    t.write_bytes("broken.json", "{\"2\": {\"川\": [[64, 3");
+    stroke_starts broken(t.path("broken.json"));
+    QVERIFY(!broken.available());
 }
 
 FUDEMARU_TEST_MAIN(tst_sheet_layout)

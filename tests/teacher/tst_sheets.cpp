@@ -3,6 +3,7 @@
 // written.
 #include "faults/faulty_folder.h"
 #include "platform/fonts.h"
+#include "core/stroke_starts.h"
 #include "support/fakes.h"
 #include "teacher/sheets_render.h"
 #include "teacher/teacher_tools.h"
@@ -62,6 +63,7 @@ private slots:
     void every_word_is_on_the_sheets_data();
     void every_word_is_on_the_sheets();
     void pages_look_like_sheets();
+    void stroke_order_numbers();
     void command_line_data();
     void command_line();
     void a_full_disk_keeps_the_earlier_pdf();
@@ -168,6 +170,45 @@ void tst_sheets::pages_look_like_sheets()
     QVERIFY(!r.model.empty() && !r.blank.empty());
     for (const sheet::box& m : r.model) QVERIFY2(count_in(tracing, m, 170, 235) > 60, "a pale model kanji to trace");
     for (const sheet::box& b : r.blank) QCOMPARE(count_in(tracing, b, 170, 235), 0);
+}
+
+// With stroke data, small numbers stand at the strokes' starts on the first
+// model of each answer; without it the model is pale grey only.
+void tst_sheets::stroke_order_numbers()
+{
+    test_program t;
+    t.add_fixture("samples/よみかき１.ka4");
+    // 旗 (problem 1) with two strokes starting at a third of its square across
+    t.write_bytes("strokes.json", QStringLiteral(R"({"2": {"旗": [[85, 85, 200, 90], [85, 171, 90, 230]]}})").toUtf8());
+    sheet_set set;
+    QCOMPARE(read_sheet_set(t.path("よみかき１.ka4"), set), file_error::none);
+    const sheet::tracing_row r = sheet::tracing_row_layout(0, set.problems[0]);
+    auto dark_near = [](const QImage& img, const sheet::box& sq, double fx, double fy) {
+        const double sx = img.width() / sheet::page_width, sy = img.height() / sheet::page_height;
+        const double cx = (sq.x + fx * sq.w) * sx, cy = (sq.y + fy * sq.h) * sy;
+        int n = 0;
+        for (int y = int(cy - 1.5 * sy); y <= int(cy + 1.5 * sy); ++y)
+            for (int x = int(cx - 1.5 * sx); x <= int(cx + 1.5 * sx); ++x)
+                if (qGray(img.pixel(x, y)) < 170) ++n;  // the pale model is lighter
+        return n;
+    };
+    for (const bool with : {true, false}) {
+        stroke_starts strokes(t.path("strokes.json"));
+        const QString out = t.path(with ? "with.pdf" : "without.pdf");
+        QCOMPARE(make_sheets_pdf(t.path("よみかき１.ka4"), out, sheet_faces{}, with ? &strokes : nullptr),
+                 sheets_result::done);
+        const QImage page = page_image(out, 3, t.folder());
+        const int first = dark_near(page, r.model[0], 1.0 / 3, 1.0 / 3);
+        const int second = dark_near(page, r.model[0], 1.0 / 3, 2.0 / 3);
+        if (with) {
+            QVERIFY2(first > 4 && second > 4, qPrintable(QString("%1 %2").arg(first).arg(second)));
+            QVERIFY(text_of(out).contains("12"));  // the two numbers, side by side on the page's text
+        } else {
+            QCOMPARE(first + second, 0);
+        }
+        // only the first model carries them
+        QCOMPARE(dark_near(page, r.model[1], 1.0 / 3, 1.0 / 3), 0);
+    }
 }
 
 void tst_sheets::command_line_data()
