@@ -2,6 +2,7 @@
 // files (one of them damaged and left exactly as it was), sorting, the graph
 // reached by a double click, and the CSV bytes.
 #include "core/class_summary.h"
+#include "recording_tools.h"
 #include "support/fakes.h"
 #include "support/test_main.h"
 #include "teacher/class_window.h"
@@ -26,24 +27,6 @@ QStringList result(const QString& date, const QString& points, const QString& co
     return {"", date, "４年", content, points};
 }
 
-// Records what the window asked of the tools.
-struct recording_tools : teacher_tools {
-    QStringList calls;
-    std::vector<score_row> rows;
-    void print_sheets(program&, QWidget*, const QString& p) override { calls << "print " + p; }
-    void save_sheets(program&, QWidget*, const QString& p) override { calls << "save " + p; }
-    void show_class(program&, QWidget*) override { calls << "class"; }
-    void show_graph(program&, QWidget*, const QString& who, const std::vector<score_row>& r) override
-    {
-        calls << "graph " + who;
-        rows = r;
-    }
-    void export_record(program&, QWidget*, const std::vector<score_row>& r) override
-    {
-        calls << "record";
-        rows = r;
-    }
-};
 
 // みんなで and three learners; けんた's file breaks off in its second result.
 void class_fixture(test_program& t)

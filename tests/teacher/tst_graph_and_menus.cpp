@@ -2,6 +2,7 @@
 // menus of the cover screen and of the grade table, after their own menus.
 #include "cover/frmhyosi.h"
 #include "results/frmkekka.h"
+#include "recording_tools.h"
 #include "support/fakes.h"
 #include "support/test_main.h"
 #include "teacher/graph_window.h"
@@ -13,23 +14,6 @@
 
 namespace {
 
-struct recording_tools : teacher_tools {
-    QStringList calls;
-    std::vector<score_row> rows;
-    void print_sheets(program&, QWidget*, const QString& p) override { calls << "print " + QFileInfo(p).fileName(); }
-    void save_sheets(program&, QWidget*, const QString& p) override { calls << "save " + QFileInfo(p).fileName(); }
-    void show_class(program&, QWidget*) override { calls << "class"; }
-    void show_graph(program&, QWidget*, const QString& who, const std::vector<score_row>& r) override
-    {
-        calls << "graph " + who;
-        rows = r;
-    }
-    void export_record(program&, QWidget*, const std::vector<score_row>& r) override
-    {
-        calls << "record";
-        rows = r;
-    }
-};
 
 score_row row(const QString& content, const QString& points, int day = 1)
 {
