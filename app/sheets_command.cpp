@@ -7,11 +7,21 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 #include <cstring>
 
 namespace {
+
+// A file already at OUT that is no PDF (a problem set named by a slip of the
+// hand, the set itself) is not replaced.
+bool replaceable(const QString& out)
+{
+    QFile f(out);
+    if (!f.exists()) return true;
+    return f.open(QIODevice::ReadOnly) && f.read(5) == "%PDF-";
+}
 
 void say(const QString& line)
 {
@@ -46,6 +56,11 @@ bool run_sheets_command(int argc, char** argv, int& status)
     sheet_faces faces;
     if (!st.font_name.isEmpty()) faces.text = st.font_name;
 
+    if (!replaceable(out)) {
+        say(QStringLiteral("PDFではないファイルは書きかえません。 %1").arg(QDir::toNativeSeparators(out)));
+        status = 1;
+        return true;
+    }
     stroke_starts strokes;
     switch (make_sheets_pdf(set_path, out, faces, &strokes)) {
     case sheets_result::done:

@@ -222,6 +222,10 @@ void tst_sheets::command_line_data()
     QTest::addRow("a broken set") << "broken.ka4" << "out.pdf" << 1 << "この問題は読み込めません。";
     QTest::addRow("a folder for a file") << "よみかき２.ka4" << "dir" << 1 << "PDF";
     QTest::addRow("no such folder") << "よみかき２.ka4" << "nowhere/out.pdf" << 1 << "PDF";
+    // a slip of the hand does not turn a set into a PDF
+    QTest::addRow("the set itself") << "よみかき２.ka4" << "よみかき２.ka4" << 1 << "PDFではない";
+    QTest::addRow("another set") << "よみかき２.ka4" << "broken.ka4" << 1 << "PDFではない";
+    QTest::addRow("no output named") << "よみかき２.ka4" << "" << 2 << "--sheets SET.ka4 OUT.pdf";
 }
 
 void tst_sheets::command_line()
@@ -238,9 +242,12 @@ void tst_sheets::command_line()
     const QByteArray earlier("%PDF-1.4 an earlier file\n");
     t.write_bytes("out.pdf", earlier);
 
+    const QByteArray sets = t.read_bytes("よみかき２.ka4") + t.read_bytes("broken.ka4");
     int got = -2;
     QString err;
-    run(fudemaru4(), {"--sheets", t.path(set), t.path(out)}, &got, &err);
+    run(fudemaru4(), out.isEmpty() ? QStringList{"--sheets", t.path(set)} : QStringList{"--sheets", t.path(set), t.path(out)},
+        &got, &err);
+    QCOMPARE(t.read_bytes("よみかき２.ka4") + t.read_bytes("broken.ka4"), sets);
     if (status == 0) {
         QCOMPARE(got, 0);
         QVERIFY2(err.isEmpty(), qPrintable(err));
@@ -248,7 +255,7 @@ void tst_sheets::command_line()
         QVERIFY(!QDir(t.folder()).entryList({"out.pdf.*"}).size());  // no temporary left
         return;
     }
-    QVERIFY(got != 0);
+    QCOMPARE(got, status);
     QCOMPARE(err.count(u'\n'), 1);
     QVERIFY2(err.contains(message), qPrintable(err));
     QCOMPARE(t.read_bytes("out.pdf"), earlier);
