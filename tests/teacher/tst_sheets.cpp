@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLibrary>
 #include <QProcess>
 #include <QtTest>
 
@@ -68,6 +69,7 @@ private slots:
     void command_line();
     void a_full_disk_keeps_the_earlier_pdf();
     void tools_say_what_went_wrong();
+    void the_module_makes_the_sheets();
 };
 
 void tst_sheets::initTestCase()
@@ -322,6 +324,22 @@ void tst_sheets::tools_say_what_went_wrong()
     t.dlg.save_answer = t.path("nowhere/class.csv");
     export_csv(t.app, nullptr, "x", "a.csv");
     QCOMPARE(t.ask.shown.back().text, csv_unwritable_text);
+}
+
+// The tools as the program reaches them: from the module in the program folder.
+void tst_sheets::the_module_makes_the_sheets()
+{
+    QLibrary module(QStringLiteral(FUDEMARU_PROGRAM_DIR "/libfudemaru_teacher"));
+    using maker = teacher_tools* (*)();
+    auto make = reinterpret_cast<maker>(module.resolve("fudemaru_make_teacher_tools"));
+    QVERIFY2(make, qPrintable(module.errorString()));
+    std::unique_ptr<teacher_tools> tools(make());
+    test_program t;
+    t.add_fixture("samples/よみかき３.ka4");
+    t.dlg.save_answer = t.path("from_module.pdf");
+    tools->save_sheets(t.app, nullptr, t.path("よみかき３.ka4"));
+    QVERIFY(t.ask.shown.empty());
+    QVERIFY(text_of(t.path("from_module.pdf")).contains("ぶじにつく"));
 }
 
 int main(int argc, char** argv)
