@@ -53,13 +53,6 @@ std::map<QString, QByteArray> snapshot(const QString& folder)
     return out;
 }
 
-QStringList names_of(const std::map<QString, QByteArray>& files)
-{
-    QStringList n;
-    for (const auto& [name, bytes] : files) n << name;
-    return n;
-}
-
 QByteArray score_bytes(int rows)
 {
     std::vector<score_row> r;
