@@ -522,12 +522,15 @@ void tst_machine::sounds_missing()
         frmshosha d(app);
         d.Form_Load();
         d.show();
+        // the tenth Next asks whether to look at the answers: No goes to the score
+        t.ask.script = {answer::no};
         for (int q = 0; q < 10; ++q) {
             d.cmdtasikame_Click();
             q % 2 ? d.cmdbatu_Click() : d.cmdmaru_Click();
             QCoreApplication::processEvents();
             d.cmdtugi_Click();
         }
+        QVERIFY(t.ask.script.empty());
     } else {
         frmkanjiy1 d(app);
         d.Form_Load();
