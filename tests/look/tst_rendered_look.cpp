@@ -177,6 +177,8 @@ private slots:
     void text_ink();
     void chosen_options_sink_data();
     void chosen_options_sink();
+    void pressed_buttons_keep_their_colour_data();
+    void pressed_buttons_keep_their_colour();
     void start_list_shows_no_choice();
     void message_buttons_have_no_icons_data();
     void message_buttons_have_no_icons();
@@ -375,6 +377,38 @@ void tst_rendered_look::chosen_options_sink()
         QVERIFY2(edge(chosen, w_c / 2, d) < face(chosen) * 3 / 4, "the chosen option's top edge is not in shadow");
     }
     QCOMPARE(at(img, s.control(chosen)->mapTo(top, QPoint(6, 6))), at(img, s.control(other)->mapTo(top, QPoint(6, 6))));
+}
+
+void tst_rendered_look::pressed_buttons_keep_their_colour_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QColor>("colour");
+    QTest::addRow("cover cmdmondai") << "cover" << "cmdmondai" << QColor(255, 0, 255);
+    QTest::addRow("reading cmdtasikame") << "reading" << "cmdtasikame" << QColor(0, 192, 192);
+    QTest::addRow("writing cmdsen") << "writing" << "cmdsen" << QColor(0, 255, 255);
+    QTest::addRow("score Command2") << "score" << "Command2" << QColor(0, 255, 0);
+}
+
+// Held down, a button sinks as a chosen option does; its face stays its colour.
+void tst_rendered_look::pressed_buttons_keep_their_colour()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, control);
+    QFETCH(QColor, colour);
+    struct screen s(screen);
+    QWidget* top = s.window.get();
+    auto* b = qobject_cast<QAbstractButton*>(s.control(control));
+    const QImage up = top->grab().toImage();
+    b->setDown(true);
+    const QImage down = top->grab().toImage();
+    b->setDown(false);
+    const QList<QPoint> points = face_points(top, b);
+    QVERIFY(points.size() >= 2);
+    for (QPoint p : points) QCOMPARE(at(down, p), colour);
+    const QPoint edge = b->mapTo(top, QPoint(1, b->height() / 2));
+    QVERIFY2(luminance(at(up, edge)) >= luminance(colour), "the raised edge is not lit");
+    QVERIFY2(luminance(at(down, edge)) < luminance(colour) * 3 / 4, "the pressed edge is not in shadow");
 }
 
 // Until the pupil chooses a set, no row of the start-up list looks chosen,
