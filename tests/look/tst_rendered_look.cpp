@@ -49,9 +49,9 @@ struct screen {
     test_program t;
     std::unique_ptr<QWidget> window;
 
-    explicit screen(const QString& name)
+    explicit screen(const QString& name, QSize display = QSize(1024, 768))
     {
-        t.screen.rect = QRect(0, 0, 1024, 768);
+        t.screen.rect = QRect(QPoint(0, 0), display);
         load_questions(t);
         if (name == "cover") {
             t.st.seiseki_siyou = true;  // its two buttons are shown
@@ -112,12 +112,12 @@ struct screen {
     }
 };
 
-// Points of a control's face, 5 pixels clear of its edge (a sunken edge is 4),
+// Points of a control's face inside its edge (a sunken edge is 4 pixels),
 // off its caption and picture and off any control lying over it, in window
 // coordinates.
 QList<QPoint> face_points(QWidget* top, QWidget* w)
 {
-    const QRect inner = w->rect().adjusted(5, 5, -6, -6);
+    const QRect inner = w->rect().adjusted(4, 4, -5, -5);
     QList<QRect> drawn;
     const auto centred = [&](QSize size, Qt::Alignment align) {
         QRect r(QPoint(0, 0), size + QSize(2, 2));
@@ -190,6 +190,7 @@ void tst_rendered_look::faces_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("choose");  // an option to choose first, or empty
     QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QSize>("display");
     struct row { const char* screen; const char* control; const char* choose; QColor colour; };
     const QColor cyan(0, 255, 255), yellow(255, 255, 0), green(0, 255, 0), magenta(255, 0, 255);
     const row rows[] = {
@@ -261,10 +262,16 @@ void tst_rendered_look::faces_data()
         {"learners", "Command2", "", green},
         {"learners", "client", "", QColor(192, 255, 255)},
     };
+    // the screens that scale with the display, at three of its sizes
+    const QStringList scaled{"cover", "reading", "writing", "score"};
     for (const row& r : rows)
-        QTest::addRow("%s %s%s%s", r.screen, r.control, *r.choose ? ", chosen " : "", r.choose)
-            << QString::fromLatin1(r.screen) << QString::fromLatin1(r.control) << QString::fromLatin1(r.choose)
-            << r.colour;
+        for (QSize d : {QSize(1024, 768), QSize(800, 600), QSize(1920, 1080)}) {
+            if (d != QSize(1024, 768) && !scaled.contains(QLatin1String(r.screen))) continue;
+            QTest::addRow("%s %s%s%s at %dx%d", r.screen, r.control, *r.choose ? ", chosen " : "", r.choose,
+                          d.width(), d.height())
+                << QString::fromLatin1(r.screen) << QString::fromLatin1(r.control)
+                << QString::fromLatin1(r.choose) << r.colour << d;
+        }
 }
 
 void tst_rendered_look::faces()
@@ -273,7 +280,8 @@ void tst_rendered_look::faces()
     QFETCH(QString, control);
     QFETCH(QString, choose);
     QFETCH(QColor, colour);
-    struct screen s(screen);
+    QFETCH(QSize, display);
+    struct screen s(screen, display);
     QWidget* top = s.window.get();
     if (!choose.isEmpty()) {
         QTest::mouseClick(s.control(choose), Qt::LeftButton);
