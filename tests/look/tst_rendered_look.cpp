@@ -254,6 +254,7 @@ void tst_rendered_look::faces_data()
         {"grades", "op1(5)", "op1(3)", magenta},
         {"grades", "cmdkesu", "", yellow},
         {"grades", "cmdok", "", green},
+        {"grades", "corner", "", cyan},
         // the learner screen
         {"learners", "Option1", "Option1", cyan},
         {"learners", "Option2", "Option1", cyan},
