@@ -340,6 +340,7 @@ void tst_rendered_look::text_ink()
     struct screen s(screen);
     QWidget* w = s.control(control);
     QVERIFY(w->isVisible());
+    if (auto* l = qobject_cast<QLabel*>(w)) QVERIFY2(!l->text().isEmpty(), "nothing written");
     const QImage img = w->grab().toImage();
     int ink = 0;
     for (int y = 0; y < img.height(); ++y)
