@@ -50,6 +50,7 @@ private slots:
     void graph_of_no_drills();
     void cover_menu();
     void grade_table_menu();
+    void without_the_module();
 };
 
 void tst_graph_and_menus::graph_draws_each_drill()
@@ -168,6 +169,22 @@ void tst_graph_and_menus::grade_table_menu()
     shared.mnugurafu->trigger();
     QCOMPARE(tools.calls.last(), QString("graph みんなで"));
     QVERIFY(tools.rows.empty());
+}
+
+// No module beside the executable (as beside this test): the teacher is told,
+// once per try, and nothing else happens.
+void tst_graph_and_menus::without_the_module()
+{
+    test_program t;
+    frmhyosi f(t.app);
+    f.Form_Load();
+    f.findChild<QAction*>("mnukurasu")->trigger();
+    QCOMPARE(t.ask.texts(), QStringList{"先生の道具が見つかりません。"});
+    QVERIFY(!t.app.teacher);
+    t.dlg.open_answer = t.path("a.ka4");
+    f.findChild<QAction*>("mnupdf")->trigger();
+    QCOMPARE(t.ask.shown.size(), size_t(2));
+    QVERIFY(t.nav.calls.isEmpty());
 }
 
 FUDEMARU_TEST_MAIN(tst_graph_and_menus)
