@@ -469,9 +469,12 @@ void teacher(rig& r, int reps)
     score_store().save(r.path(shared_score_file_name), rows);
 
     qt_teacher_tools tools;
+    // as the tools do: the stroke data read once, at the first sheets of the run
+    std::vector<double> stroke_data;
+    stroke_data.push_back(time_ms([&] { tools.strokes.available(); }));
     for (int i = 0; i < reps; ++i) {
         sheets_result got = sheets_result::set_unreadable;
-        sheets.push_back(time_ms([&] { got = make_sheets_pdf(r.path(set), pdf, faces); }));
+        sheets.push_back(time_ms([&] { got = make_sheets_pdf(r.path(set), pdf, faces, &tools.strokes); }));
         if (got != sheets_result::done) r.failed = true;
 
         graph_window* g = nullptr;
@@ -497,6 +500,7 @@ void teacher(rig& r, int reps)
         settle(1);
     }
     bench::print_ms("teacher: tools module loaded (first use only)", module, 100);
+    bench::print_ms("teacher: stroke data read (first sheets only)", stroke_data, 300);
     bench::print_ms("teacher: three sheets of a set into a PDF (4 pages)", sheets, 300);
     bench::print_ms("teacher: graph window of 100 results painted", graph, 100);
     bench::print_ms("teacher: class window, 40 learners x 100 results", cls, 100);

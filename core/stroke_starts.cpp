@@ -22,36 +22,35 @@ void stroke_starts::load()
     loaded = true;
     QFile f(file);
     if (f.size() > largest_file || !f.open(QIODevice::ReadOnly)) return;
-    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
     // {"stroke count": {"kanji": [[x1, y1, x2, y2], ...]}}
-    const QJsonObject by_count = doc.object();
-    for (auto group = by_count.begin(); group != by_count.end(); ++group) {
-        const QJsonObject kanji = group.value().toObject();
-        for (auto k = kanji.begin(); k != kanji.end(); ++k) {
-            const QList<uint> cps = k.key().toUcs4();
-            if (cps.size() != 1) continue;
-            std::vector<QPointF> starts;
-            for (const QJsonValue& stroke : k.value().toArray()) {
-                const QJsonArray xy = stroke.toArray();
-                if (xy.size() < 2) break;
-                starts.emplace_back(std::clamp(xy[0].toDouble() / units, 0.0, 1.0),
-                                    std::clamp(xy[1].toDouble() / units, 0.0, 1.0));
-            }
-            table.insert(char32_t(cps[0]), std::move(starts));
-        }
-    }
+    by_count = QJsonDocument::fromJson(f.readAll()).object();
 }
 
 bool stroke_starts::available()
 {
     if (!loaded) load();
-    return !table.isEmpty();
+    return !by_count.isEmpty();
 }
 
 const std::vector<QPointF>& stroke_starts::of(char32_t kanji)
 {
-    static const std::vector<QPointF> none;
     if (!loaded) load();
-    const auto it = table.constFind(kanji);
-    return it == table.constEnd() ? none : *it;
+    if (const auto it = asked.constFind(kanji); it != asked.constEnd()) return *it;
+    std::vector<QPointF>& starts = asked[kanji];
+    const QString key = QString::fromUcs4(&kanji, 1);
+    for (auto group = by_count.constBegin(); group != by_count.constEnd(); ++group) {
+        const QJsonValue strokes = group.value().toObject().value(key);
+        if (!strokes.isArray()) continue;
+        for (const QJsonValue& stroke : strokes.toArray()) {
+            const QJsonArray xy = stroke.toArray();
+            if (xy.size() < 2) {
+                starts.clear();  // a stroke without its start: no numbers rather than wrong ones
+                break;
+            }
+            starts.emplace_back(std::clamp(xy[0].toDouble() / units, 0.0, 1.0),
+                                std::clamp(xy[1].toDouble() / units, 0.0, 1.0));
+        }
+        break;
+    }
+    return starts;
 }

@@ -3,6 +3,7 @@
 // data of Debian's python3-kanjidraw where it is installed: for the stroke-order
 // numbers of the tracing sheet. Without the data there are simply no numbers.
 #include <QHash>
+#include <QJsonObject>
 #include <QPointF>
 #include <QString>
 #include <vector>
@@ -21,5 +22,7 @@ private:
     void load();
     QString file;
     bool loaded = false;
-    QHash<char32_t, std::vector<QPointF>> table;
+    // the data by stroke count, as read; each kanji is converted when first asked for
+    QJsonObject by_count;
+    QHash<char32_t, std::vector<QPointF>> asked;
 };
