@@ -3,6 +3,7 @@
 // written.
 #include "faults/faulty_folder.h"
 #include "platform/fonts.h"
+#include "core/class_summary.h"
 #include "core/stroke_starts.h"
 #include "support/fakes.h"
 #include "teacher/sheets_render.h"
@@ -277,6 +278,11 @@ void tst_sheets::a_full_disk_keeps_the_earlier_pdf()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("%PDF-1.4 an earlier file\n");
     f.close();
+    const QString csv = QDir(folder).filePath("class.csv");
+    QFile c(csv);
+    QVERIFY(c.open(QIODevice::WriteOnly));
+    c.write("an earlier csv\r\n");
+    c.close();
     QVERIFY(disk.fail_from_now());
 
     int got = -2;
@@ -287,6 +293,14 @@ void tst_sheets::a_full_disk_keeps_the_earlier_pdf()
     QCOMPARE(bytes_of(out), QByteArray("%PDF-1.4 an earlier file\n"));
     QCOMPARE(make_sheets_pdf(t.path("よみかき１.ka4"), out, sheet_faces{}), sheets_result::output_unwritable);
     QCOMPARE(bytes_of(out), QByteArray("%PDF-1.4 an earlier file\n"));
+
+    // a CSV file there, replaced from the class window, stays as it was too
+    t.dlg.save_answer = csv;
+    export_csv(t.app, nullptr, QByteArray(4096, 'y'), "class.csv");
+    QCOMPARE(t.ask.texts(), QStringList{csv_unwritable_text});
+    QCOMPARE(bytes_of(csv), QByteArray("an earlier csv\r\n"));
+    QVERIFY(!write_whole_file(csv, "x"));
+    QCOMPARE(bytes_of(csv), QByteArray("an earlier csv\r\n"));
 }
 
 // The windows' side: the same box for a set that cannot be read, a plain
