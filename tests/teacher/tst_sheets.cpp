@@ -68,7 +68,7 @@ private slots:
     void stroke_order_numbers();
     void command_line_data();
     void command_line();
-    void a_full_disk_keeps_the_earlier_pdf();
+    void a_full_disk_keeps_the_earlier_files();
     void tools_say_what_went_wrong();
     void the_module_makes_the_sheets();
 };
@@ -265,7 +265,7 @@ void tst_sheets::command_line()
     QCOMPARE(QDir(t.folder()).entryList(QDir::Files).size(), 3);  // nothing else was left behind
 }
 
-void tst_sheets::a_full_disk_keeps_the_earlier_pdf()
+void tst_sheets::a_full_disk_keeps_the_earlier_files()
 {
     test_program t;
     const QString folder = t.path("full");
