@@ -4,6 +4,7 @@
 #include "core/scaling.h"
 #include "core/settings.h"
 #include "pictures.h"
+#include "platform/fonts.h"
 #include "platform/layout.h"
 
 #include <QAbstractButton>
@@ -98,7 +99,7 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
         b->setCheckable(true);
         QFont f(pgothic);
         f.setBold(true);
-        b->setFont(f);
+        b->setFont(with_real_bold(f));
     }
     mode_group = new QButtonGroup(this);
     mode_group->setExclusive(true);
@@ -113,7 +114,7 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     {
         QFont f(gothic);
         f.setBold(true);
-        lbl1->setFont(f);
+        lbl1->setFont(with_real_bold(f));
         QPalette lp = lbl1->palette();
         lp.setColor(QPalette::WindowText, QColor(0, 0, 255));
         lbl1->setPalette(lp);
@@ -133,7 +134,7 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     {
         QFont f(gothic);
         f.setBold(true);
-        cmdok->setFont(f);
+        cmdok->setFont(with_real_bold(f));
     }
     cmdsiyosya = make_button(client, "cmdsiyosya", QStringLiteral("学習する人"), QColor(255, 255, 255));
     cmdseiseki = make_button(client, "cmdseiseki", QStringLiteral("成績を見る"), QColor(255, 255, 0));

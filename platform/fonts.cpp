@@ -2,8 +2,52 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
+
+namespace {
+
+// The faces with a real Bold for the design names. Both gothics share one: its
+// kana and kanji are those of the proportional one, its digits fit the score
+// screen's column and its zero is not slashed; and the cover, which shows both
+// gothics in bold, then opens one face instead of two.
+QString bold_partner(const QString& family)
+{
+    static const QString gothic = QStringLiteral("Noto Sans Mono CJK JP");
+    static const QString mincho = QStringLiteral("Noto Serif CJK JP");
+    struct pair { const char16_t* design; const QString* partner; };
+    static const pair pairs[] = {
+        {u"ＭＳ ゴシック", &gothic}, {u"ＭＳ Ｐゴシック", &gothic}, {u"ＭＳ 明朝", &mincho}, {u"ＭＳ Ｐ明朝", &mincho},
+        {u"MS Gothic", &gothic},    {u"MS PGothic", &gothic},    {u"MS Mincho", &mincho}, {u"MS PMincho", &mincho},
+    };
+    for (const pair& p : pairs)
+        if (family.compare(QString::fromUtf16(p.design), Qt::CaseInsensitive) == 0) return *p.partner;
+    return {};
+}
+
+}
+
+QFont with_real_bold(QFont f)
+{
+    const QStringList families = f.families();
+    if (families.isEmpty()) return f;
+    const QString family = families.first();
+    const QString partner = f.bold() ? bold_partner(family) : QString();
+    // Qt takes the first family it has: the design name is not installed here,
+    // so the partner comes before the design name's Regular-only substitutes.
+    const QStringList wanted = partner.isEmpty() ? QStringList{family} : QStringList{family, partner};
+    if (families != wanted) f.setFamilies(wanted);
+    return f;
+}
+
+QString drawn_family(const QString& name, bool bold, bool italic)
+{
+    QFont f(name);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return QFontInfo(with_real_bold(f)).family();
+}
 
 void install_font_substitutes()
 {

@@ -2,6 +2,7 @@
 
 #include "click_label.h"
 #include "core/scaling.h"
+#include "platform/fonts.h"
 #include "platform/layout.h"
 #include "platform/look.h"
 
@@ -170,7 +171,7 @@ void frmkanjiy1::Form_Load()
         f.setFamily(app.st.font_name);
         f.setBold(app.st.font_bold);
         f.setItalic(app.st.font_italic);
-        w->setFont(f);
+        w->setFont(with_real_bold(f));
     }
     // the overlay sizes itself to its text in the face it now has
     if (Label1->isVisibleTo(this)) fit_overlay();
@@ -201,10 +202,8 @@ void frmkanjiy1::set_form()
     ten0->setFrameStyle(QFrame::Box | QFrame::Plain);
     ten0->setLineWidth(1);
     ten0->setAlignment(Qt::AlignCenter);
-    // not the fixed-pitch face: it slashes its zero, and "10" would read as "1Ø"
-    QFont digits = design_font(true);
-    digits.setFamily(QStringLiteral("ＭＳ Ｐゴシック"));
-    ten0->setFont(digits);
+    // the bold gothic's zero is not slashed: "10" does not read as "1Ø"
+    ten0->setFont(design_font(true));
     ten0->hide();
     for (int i = 0; i < 10; ++i) {
         QLabel* t = lblten[i];

@@ -4,6 +4,7 @@
 #include "core/scaling.h"
 #include "drawing_pad.h"
 #include "frmfutosa.h"
+#include "platform/fonts.h"
 #include "platform/layout.h"
 #include "platform/look.h"
 #include "shosha_rules.h"
@@ -109,6 +110,7 @@ frmshosha::frmshosha(program& app_) : QMainWindow(), app(app_)
     lblten = make_label(client, "lblten", centred);
     QFont mincho_bold(QStringLiteral("ＭＳ 明朝"));
     mincho_bold.setBold(true);
+    mincho_bold = with_real_bold(mincho_bold);
     lblkai->setFont(mincho_bold);
     lblten->setFont(mincho_bold);
     set_text_colour(lblkai, QColor(0, 0, 255));
@@ -313,7 +315,7 @@ void frmshosha::apply_display_font()
         f.setFamily(name);
         f.setBold(app.st.font_bold);
         f.setItalic(app.st.font_italic);
-        return f;
+        return with_real_bold(f);
     };
     lblkotae->setFont(apply(lblkotae->font()));
     pickotae->set_text_font(apply(pickotae->pad_text_font()));
