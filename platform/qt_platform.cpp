@@ -1,16 +1,23 @@
 #include "qt_platform.h"
 
+#include "fonts.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QLibrary>
 #include <QMessageBox>
 #include <QScreen>
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
 
 QString qt_filter(const QString& pipe_filter)
 {
@@ -38,14 +45,53 @@ answer qt_prompts::message(QWidget* parent, const QString& text, const QString& 
     return r == QMessageBox::Yes ? answer::yes : answer::no;
 }
 
+namespace {
+
+// The style of a family nearest to bold and italic, by the name the family
+// gives it: the dialog matches styles by name, and the names it makes up
+// itself are translated ("太字"), so they match none of the list.
+QString style_named(const QString& family, bool bold, bool italic)
+{
+    QString best;
+    int best_cost = std::numeric_limits<int>::max();
+    for (const QString& s : QFontDatabase::styles(family)) {
+        const QFont f = QFontDatabase::font(family, s, 12);
+        const int cost = std::abs(QFontDatabase::weight(family, s) - (bold ? QFont::Bold : QFont::Normal)) +
+                         (QFontDatabase::italic(family, s) != italic ? 1000 : 0) +
+                         (f.stretch() != QFont::Unstretched && f.stretch() != 0 ? 500 : 0);
+        if (cost < best_cost) {
+            best = s;
+            best_cost = cost;
+        }
+    }
+    return best;
+}
+
+}
+
 font_choice qt_dialogs::choose_font(QWidget* parent, const font_choice& preset)
 {
-    QFont initial(preset.name);
+    // The dialog lists this machine's faces, not the design names (it applies
+    // no substitutes): it opens on the face the drills really draw. A face
+    // without an italic is shown in its upright style.
+    const QString family = drawn_family(preset.name, preset.bold, preset.italic);
+    QFont initial(family);
     initial.setBold(preset.bold);
     initial.setItalic(preset.italic);
-    bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, initial, parent);
-    if (!ok) return preset;
+    initial.setStyleName(style_named(family, preset.bold, preset.italic));
+    QFontDialog d(parent);
+    d.setOption(QFontDialog::DontUseNativeDialog);
+    d.setCurrentFont(initial);
+    const QFont shown = d.currentFont();
+    if (d.exec() != QDialog::Accepted) return preset;
+    const QFont f = d.selectedFont();
+    const auto same_face = [](const QFont& a, const QFont& b) {
+        return a.family() == b.family() && a.bold() == b.bold() && a.italic() == b.italic();
+    };
+    // nothing chosen: the setting stays as it was, design name and all
+    if (same_face(f, shown)) return preset;
+    // the face the design name draws in the chosen style keeps the design name
+    if (drawn_family(preset.name, f.bold(), f.italic()) == f.family()) return {preset.name, f.bold(), f.italic()};
     return {f.family(), f.bold(), f.italic()};
 }
 
