@@ -435,9 +435,10 @@ bool frmhyosi::eventFilter(QObject* watched, QEvent* event)
     credit_key(key->key());
     if (!self) return true;
 
-    // Enter presses the focused button, or else the default one, the start button
+    // Enter presses the focused command button, or else the default one, the
+    // start button; the mode options are option buttons, not command buttons
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isEnabled()) {
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isEnabled() && b != opyomi && b != opkaki) {
             b->click();
             return true;
         }
