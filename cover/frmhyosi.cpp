@@ -115,6 +115,7 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
         QFont f(gothic);
         f.setBold(true);
         lbl1->setFont(with_real_bold(f));
+        keep_design_line(lbl1);
         QPalette lp = lbl1->palette();
         lp.setColor(QPalette::WindowText, QColor(0, 0, 255));
         lbl1->setPalette(lp);

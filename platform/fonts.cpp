@@ -2,7 +2,13 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QEvent>
 #include <QFontInfo>
+#include <QLabel>
+#include <QPainter>
+#include <QStyle>
+
+#include <cmath>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -47,6 +53,75 @@ QString drawn_family(const QString& name, bool bold, bool italic)
     f.setBold(bold);
     f.setItalic(italic);
     return QFontInfo(with_real_bold(f)).family();
+}
+
+QFontMetricsF design_metrics(const QFont& f, const QPaintDevice* device)
+{
+    QFont own = f;
+    own.setBold(false);
+    own = with_real_bold(own);
+    return device ? QFontMetricsF(own, device) : QFontMetricsF(own);
+}
+
+namespace {
+
+// Draws a plain-text label's text where the design face would put it: a
+// label paints its text in its paint event only (its ground is filled before),
+// so the text can be drawn here instead, moved up by what the taller face adds.
+class design_line : public QObject {
+public:
+    design_line(QLabel* l, bool sizes_itself) : QObject(l), sizes_itself(sizes_itself)
+    {
+        l->installEventFilter(this);
+        fit(l);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* l = static_cast<QLabel*>(watched);
+        if (event->type() == QEvent::FontChange) fit(l);
+        if (event->type() != QEvent::Paint || rise == 0 || l->frameShape() != QFrame::NoFrame ||
+            l->textFormat() == Qt::RichText || l->text().isEmpty())
+            return false;
+        QPainter p(l);
+        QRect r = l->contentsRect();
+        const Qt::Alignment a = l->alignment();
+        if (a & Qt::AlignTop)
+            r.setTop(r.top() - rise);
+        else if (a & Qt::AlignBottom)
+            r.setBottom(r.bottom() - sink);
+        else
+            r.setTop(r.top() - 2 * centre);
+        l->style()->drawItemText(&p, r, int(QStyle::visualAlignment(l->layoutDirection(), a)), l->palette(),
+                                 l->isEnabled(), l->text(), l->foregroundRole());
+        return true;
+    }
+
+private:
+    void fit(QLabel* l)
+    {
+        const QFontMetricsF drawn(l->font());
+        const QFontMetricsF own = design_metrics(l->font());
+        rise = qRound(drawn.ascent() - own.ascent());
+        sink = qRound(drawn.descent() - own.descent());
+        centre = qRound((drawn.ascent() - drawn.descent() - own.ascent() + own.descent()) / 2);
+        if (sizes_itself) {
+            // as high as the design face's line, not the taller one's
+            const QMargins m = l->contentsMargins();
+            l->setMaximumHeight(rise == 0 && sink == 0 ? QWIDGETSIZE_MAX
+                                                       : int(std::ceil(own.height())) + m.top() + m.bottom() +
+                                                             2 * l->frameWidth());
+        }
+    }
+
+    bool sizes_itself;
+    int rise = 0, sink = 0, centre = 0;
+};
+
+}
+
+void keep_design_line(QLabel* label, bool sizes_itself)
+{
+    new design_line(label, sizes_itself);
 }
 
 void install_font_substitutes()

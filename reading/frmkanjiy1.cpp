@@ -93,6 +93,11 @@ frmkanjiy1::frmkanjiy1(program& app_) : QMainWindow(), app(app_)
     set_text_colour(Label1, QColor(255, 0, 0));
     set_ground(Label1, QColor(128, 255, 255));
     Label1->hide();
+    // the sentence, its overlay and the bold labels keep the design face's
+    // line when a taller bold face draws them
+    keep_design_line(lblkai);
+    keep_design_line(lblmondai);
+    keep_design_line(Label1, true);
 
     txtkana = new QLineEdit(client);
     txtkana->setObjectName(QStringLiteral("txtkana"));
@@ -105,6 +110,7 @@ frmkanjiy1::frmkanjiy1(program& app_) : QMainWindow(), app(app_)
     // at the top, as the buttons below overlap the label's lower part
     lblhinto->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     set_text_colour(lblhinto, QColor(255, 0, 255));
+    keep_design_line(lblhinto);
     lblhinto->setAccessibleName(QStringLiteral("ヒント"));
 
     cmdmodoru = command(client, "cmdmodoru", QStringLiteral("もどる"), QColor(128, 128, 255));
@@ -318,7 +324,9 @@ void frmkanjiy1::fit_overlay()
     const QString before = first_characters(st.hyoji[q], st.iti[q] - 1);
     const double offset = overlay_offset(lblmondai->font().pointSizeF(), st.iti[q]);
     const double shortfall = QFontMetricsF(lblmondai->font()).horizontalAdvance(before) - offset;
-    Label1->setContentsMargins(0, 0, shortfall > 0 ? static_cast<int>(std::ceil(shortfall)) : 0, 0);
+    QMargins m = Label1->contentsMargins();
+    m.setRight(shortfall > 0 ? static_cast<int>(std::ceil(shortfall)) : 0);
+    Label1->setContentsMargins(m);
     Label1->adjustSize();
 }
 

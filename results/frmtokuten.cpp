@@ -25,6 +25,7 @@ QLabel* caption(QWidget* parent, const char* name, const QColor& text, bool bold
     QFont f(design_face);
     f.setBold(bold);
     l->setFont(with_real_bold(f));
+    keep_design_line(l);
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, text);
     l->setPalette(pal);

@@ -122,6 +122,9 @@ frmshosha::frmshosha(program& app_) : QMainWindow(), app(app_)
     set_text_colour(lblkana, QColor(255, 0, 0));
     set_ground(lblkana, cyan);
     lblkana->hide();
+    // the texts keep the design face's line when a taller bold face draws them
+    for (QLabel* l : {lblkai, lblten, lblmondai, lblkotae}) keep_design_line(l);
+    keep_design_line(lblkana, true);
 
     picback = new picture_box(QColor(255, 255, 255), client);
     picback->setObjectName(QStringLiteral("picback"));

@@ -156,6 +156,8 @@ class tst_drawn_text : public QObject {
 private slots:
     void bold_is_heavier_data();
     void bold_is_heavier();
+    void practice_kanji_stays_on_the_pad_data();
+    void practice_kanji_stays_on_the_pad();
     void italic_leans_data();
     void italic_leans();
     void best_score_clear_of_its_unit_data();
@@ -219,6 +221,39 @@ void tst_drawn_text::bold_is_heavier()
     QVERIFY2(ratio >= 1.25, qPrintable(QStringLiteral("bold %1 / regular %2 = %3 at %4 pt")
                                           .arg(heavy.pixels).arg(light.pixels).arg(ratio, 0, 'f', 2)
                                           .arg(b->font().pointSizeF())));
+    // on the same line: the bold face's taller ascent does not push it down
+    const double em = b->font().pointSizeF() * 96 / 72;
+    QVERIFY2(qAbs(heavy.box.top() - light.box.top()) <= std::max(2.0, 0.06 * em),
+             qPrintable(QStringLiteral("ink from y %1, regular from %2").arg(heavy.box.top()).arg(light.box.top())));
+}
+
+void tst_drawn_text::practice_kanji_stays_on_the_pad_data()
+{
+    QTest::addColumn<QSize>("display");
+    for (const char* d : displays) QTest::addRow("%s", d) << size_of(d);
+}
+
+void tst_drawn_text::practice_kanji_stays_on_the_pad()
+{
+    // a one-character answer is printed largest: 280 design points on a pad 380 units high
+    QFETCH(QSize, display);
+    QRect boxes[2];
+    for (bool bold : {false, true}) {
+        opened s("writing", display, bold);
+        auto* pad = s.control("pickotae");
+        auto* practice = qobject_cast<QAbstractButton*>(s.control("cmdrensyu"));
+        practice->click();
+        const QImage shot = pad->grab().toImage();
+        const QColor ground(0, 128, 0);
+        QRect& box = boxes[bold];
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (QColor(shot.pixel(x, y)) != ground) box |= QRect(x, y, 1, 1);
+        QVERIFY(!box.isEmpty());
+        QVERIFY2(box.bottom() < shot.height() - 2,
+                 qPrintable(QStringLiteral("kanji down to y %1 of %2").arg(box.bottom()).arg(shot.height())));
+    }
+    QVERIFY(qAbs(boxes[0].top() - boxes[1].top()) <= std::max(2, boxes[0].height() / 16));
 }
 
 void tst_drawn_text::italic_leans_data()
