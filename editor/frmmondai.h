@@ -14,6 +14,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class problem_helps;
 
 class frmmondai : public QMainWindow {
     Q_OBJECT
@@ -64,6 +65,7 @@ private:
     bool yomikomi = false;
     bool filling = false;  // the program, not the user, is writing the boxes
     std::array<int, 4> held{};  // characters in Text1..Text4 before the edit under way
+    problem_helps* helps = nullptr;  // only where the machine has the dictionaries
 
 public:
     QLabel* Label1 = nullptr;
