@@ -4,41 +4,14 @@
 #include "platform/fonts.h"
 #include "platform/qt_platform.h"
 #include "support/fakes.h"
+#include "support/modal.h"
 #include "support/test_main.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QFontDialog>
 #include <QFontInfo>
-#include <QTimer>
-#include <functional>
-#include <memory>
 
 namespace {
-
-// Answers the next font dialog with act; one that never comes is recorded.
-void when_dialog(std::function<void(QFontDialog*)> act, bool& missed)
-{
-    auto* timer = new QTimer;
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    QObject::connect(timer, &QTimer::timeout, [timer, act, clock, &missed] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* d = qobject_cast<QFontDialog*>(modal)) {
-            timer->stop();
-            timer->deleteLater();
-            act(d);
-            return;
-        }
-        if (clock->elapsed() > 10000) {
-            timer->stop();
-            timer->deleteLater();
-            missed = true;
-            if (modal) modal->close();
-        }
-    });
-    timer->start(20);
-}
 
 QString truth(bool b) { return b ? QStringLiteral("#TRUE#") : QStringLiteral("#FALSE#"); }
 
@@ -109,7 +82,7 @@ void tst_real_font_dialog::font_menu()
     bool missed = false;
     QString shown_family;
     bool shown_bold = false, shown_italic = false;
-    when_dialog([&](QFontDialog* d) {
+    when_shown<QFontDialog>([&](QFontDialog* d) {
         shown_family = d->currentFont().family();
         shown_bold = d->currentFont().bold();
         shown_italic = d->currentFont().italic();

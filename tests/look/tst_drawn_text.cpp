@@ -7,13 +7,12 @@
 #include "reading/frmkanjiy1.h"
 #include "results/frmtokuten.h"
 #include "support/fakes.h"
+#include "support/test_main.h"
 #include "writing/frmshosha.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -326,20 +325,5 @@ void tst_drawn_text::best_score_clear_of_its_unit()
     }
 }
 
-int main(int argc, char** argv)
-{
-    // a screen as large as the largest display tried, so that no window is cut to the screen
-    qputenv("QT_QPA_PLATFORM",
-            QByteArray("offscreen:configfile=") + QFile::encodeName(source_path("tests/data/offscreen_1920x1080.json")));
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
-    QApplication app(argc, argv);
-    install_font_substitutes();
-    tst_drawn_text tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
-
+FUDEMARU_TEST_MAIN(tst_drawn_text)
 #include "tst_drawn_text.moc"
