@@ -3,6 +3,9 @@
 #include "fonts.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLayout>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDateTime>
@@ -75,8 +78,7 @@ QString style_named(const QString& family, bool bold, bool italic)
 font_choice qt_dialogs::choose_font(QWidget* parent, const font_choice& preset)
 {
     // The dialog lists this machine's faces, not the design names (it applies
-    // no substitutes): it opens on the face the drills really draw. A face
-    // without an italic is shown in its upright style.
+    // no substitutes): it opens on the face the drills really draw.
     const QString family = drawn_family(preset.name, preset.bold, preset.italic);
     QFont initial(family);
     initial.setBold(preset.bold);
@@ -86,16 +88,28 @@ font_choice qt_dialogs::choose_font(QWidget* parent, const font_choice& preset)
     d.setOption(QFontDialog::DontUseNativeDialog);
     d.setCurrentFont(initial);
     const QFont shown = d.currentFont();
+    // No Japanese face here has an italic style to choose, yet the drills slant
+    // any face: a box of its own offers the slant beside the dialog's effects.
+    auto* slant = new QCheckBox(QStringLiteral("斜体"), &d);
+    slant->setObjectName(QStringLiteral("slant"));
+    for (QGroupBox* g : d.findChildren<QGroupBox*>())
+        if (!g->findChildren<QCheckBox*>().isEmpty() && g->layout()) {
+            slant->setParent(g);
+            g->layout()->addWidget(slant);
+            break;
+        }
+    slant->setChecked(preset.italic && !shown.italic());
+    const bool slant_shown = slant->isChecked();
     if (d.exec() != QDialog::Accepted) return preset;
     const QFont f = d.selectedFont();
-    const auto same_face = [](const QFont& a, const QFont& b) {
-        return a.family() == b.family() && a.bold() == b.bold() && a.italic() == b.italic();
-    };
+    const bool italic = f.italic() || slant->isChecked();
     // nothing chosen: the setting stays as it was, design name and all
-    if (same_face(f, shown)) return preset;
+    if (f.family() == shown.family() && f.bold() == shown.bold() && f.italic() == shown.italic() &&
+        slant->isChecked() == slant_shown)
+        return preset;
     // the face the design name draws in the chosen style keeps the design name
-    if (drawn_family(preset.name, f.bold(), f.italic()) == f.family()) return {preset.name, f.bold(), f.italic()};
-    return {f.family(), f.bold(), f.italic()};
+    if (drawn_family(preset.name, f.bold(), italic) == f.family()) return {preset.name, f.bold(), italic};
+    return {f.family(), f.bold(), italic};
 }
 
 std::optional<QColor> qt_dialogs::choose_color(QWidget* parent, const QColor& initial)

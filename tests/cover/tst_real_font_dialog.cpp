@@ -8,6 +8,7 @@
 #include "support/test_main.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFontDialog>
 #include <QFontInfo>
 
@@ -32,7 +33,7 @@ void tst_real_font_dialog::font_menu_data()
     QTest::addColumn<QString>("opens_on");  // the face the dialog shows
     QTest::addColumn<bool>("opens_bold");
     QTest::addColumn<bool>("opens_italic");
-    QTest::addColumn<QString>("pick");      // empty: OK untouched; "cancel"; or a face
+    QTest::addColumn<QString>("pick");      // empty: OK untouched; "cancel"; "slant": the 斜体 box; or a face
     QTest::addColumn<bool>("pick_bold");
     QTest::addColumn<QString>("kept_name");
     QTest::addColumn<bool>("kept_bold");
@@ -52,6 +53,8 @@ void tst_real_font_dialog::font_menu_data()
         << "Arial" << false << false << QFontInfo(QFont("Arial")).family() << false << false << "" << false << "Arial" << false << false;
     QTest::addRow("mincho bold, cancel") << mincho << true << false << "Noto Serif CJK JP" << true << false << "cancel" << false << mincho << true << false;
     QTest::addRow("a face with an italic, OK") << "DejaVu Sans" << false << true << "DejaVu Sans" << false << true << "" << false << "DejaVu Sans" << false << true;
+    QTest::addRow("slant ticked") << mincho << true << false << "Noto Serif CJK JP" << true << false << "slant" << false << mincho << true << true;
+    QTest::addRow("slant cleared") << gothic << false << true << "IPAGothic" << false << false << "slant" << false << gothic << false << false;
     QTest::addRow("another face") << mincho << false << false << "IPAMincho" << false << false << "IPAGothic" << false << "IPAGothic" << false << false;
     // the face that draws the design name in bold keeps the design name
     QTest::addRow("the design name's bold face") << mincho << false << false << "IPAMincho" << false << false << "Noto Serif CJK JP" << true << mincho << true << false;
@@ -81,11 +84,19 @@ void tst_real_font_dialog::font_menu()
 
     bool missed = false;
     QString shown_family;
-    bool shown_bold = false, shown_italic = false;
+    bool shown_bold = false, shown_italic = false, shown_slant = false;
     when_shown<QFontDialog>([&](QFontDialog* d) {
         shown_family = d->currentFont().family();
         shown_bold = d->currentFont().bold();
         shown_italic = d->currentFont().italic();
+        auto* slant = d->findChild<QCheckBox*>("slant");
+        QVERIFY(slant && slant->isVisibleTo(d));
+        shown_slant = slant->isChecked();
+        if (pick == u"slant") {
+            slant->click();
+            d->accept();
+            return;
+        }
         if (pick == u"cancel") {
             d->reject();
             return;
@@ -106,6 +117,8 @@ void tst_real_font_dialog::font_menu()
     QCOMPARE(shown_family, opens_on);
     QCOMPARE(shown_bold, opens_bold);
     QCOMPARE(shown_italic, opens_italic);
+    // the slant of a face without an italic style is in the box of its own
+    QCOMPARE(shown_slant, italic && !opens_italic);
     // what the drills draw for the setting is the face the dialog showed
     QCOMPARE(drawn_family(name, bold, italic), opens_on);
 
@@ -118,7 +131,7 @@ void tst_real_font_dialog::font_menu()
     QCOMPARE(t.read_bytes("yomisettei.dat"),
              sjis(QStringLiteral("\"app_path\",\"%1\",%2,%3\r\n").arg(kept_name, truth(kept_bold), truth(kept_italic))));
     // and what was picked is what the drills will draw
-    if (!pick.isEmpty() && pick != u"cancel") QCOMPARE(drawn_family(kept_name, kept_bold, kept_italic), pick);
+    if (!pick.isEmpty() && pick != u"cancel" && pick != u"slant") QCOMPARE(drawn_family(kept_name, kept_bold, kept_italic), pick);
 }
 
 FUDEMARU_TEST_MAIN(tst_real_font_dialog)
