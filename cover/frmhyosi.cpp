@@ -113,8 +113,9 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     {
         QFont f(gothic);
         f.setBold(true);
+        // centred: the bold face's taller line moves it down a few pixels only,
+        // and measuring the design face's line would load that face at start-up
         lbl1->setFont(with_real_bold(f));
-        keep_design_line(lbl1);
         QPalette lp = lbl1->palette();
         lp.setColor(QPalette::WindowText, QColor(0, 0, 255));
         lbl1->setPalette(lp);
