@@ -26,6 +26,13 @@ void print(FILE* to, const QString& text)
     std::fflush(to);
 }
 
+program_places where(const start_options& options)
+{
+    const QString chosen = options.folder.isEmpty() ? qEnvironmentVariable(qPrintable(folder_variable)) : options.folder;
+    return find_places(QCoreApplication::applicationDirPath(), chosen, qEnvironmentVariable("XDG_DATA_HOME"),
+                       QDir::homePath(), QDir::currentPath());
+}
+
 // The program folder this run uses, made and filled where it is the data folder
 // or a chosen one; empty (after telling the user) when it cannot be used.
 QString ready_program_folder(const program_places& places, prompts& ask)
@@ -54,7 +61,11 @@ int main(int argc, char** argv)
         for (int i = 1; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
         const start_options early = parse_start_options(raw);
         if (early.what == start_options::action::help) {
+            const QCoreApplication core(argc, argv);
             print(stdout, help_text(QStringLiteral(FUDEMARU_VERSION)));
+            // the folder this start would use, as a place to look for the records
+            const program_places places = where(early);
+            print(stdout, QStringLiteral("\n記録のフォルダ / program folder: %1\n").arg(places.program));
             return 0;
         }
         if (early.what == start_options::action::version) {
@@ -77,10 +88,7 @@ int main(int argc, char** argv)
     install_japanese_translation();
     disable_style_pixmap_cache();
 
-    const QString chosen = options.folder.isEmpty() ? qEnvironmentVariable(qPrintable(folder_variable)) : options.folder;
-    const program_places places =
-        find_places(QCoreApplication::applicationDirPath(), chosen, qEnvironmentVariable("XDG_DATA_HOME"),
-                    QDir::homePath(), QDir::currentPath());
+    const program_places places = where(options);
 
     mkanji2 st;
     qt_platform machine;

@@ -76,8 +76,11 @@ for opt in --help --version; do
   out=$(env -u DISPLAY "$prefix/bin/fudemaru4" "$opt") || e2e_fail "$opt failed"
   grep -q 'fudemaru4 1.31' <<<"$out" || e2e_fail "$opt names no version"
 done
-out=$(env -u DISPLAY "$prefix/bin/fudemaru4" --help)
+out=$(env -u DISPLAY XDG_DATA_HOME="$E2E_TMP/xdg" "$prefix/bin/fudemaru4" --help)
 grep -q '使い方' <<<"$out" && grep -q 'Usage' <<<"$out" || e2e_fail "--help is not in Japanese and English"
+grep -qx "記録のフォルダ / program folder: $E2E_TMP/xdg/fudemaru4" <<<"$out" || e2e_fail "--help names another folder"
+out=$(env -u DISPLAY "$E2E_DIR/fudemaru4" --help --folder "$other")
+grep -qx "記録のフォルダ / program folder: $other" <<<"$out" || e2e_fail "--help with --folder names another folder"
 rc=0; env -u DISPLAY QT_QPA_PLATFORM=offscreen "$prefix/bin/fudemaru4" --bogus 2>"$E2E_TMP/err" || rc=$?
 [ "$rc" = 2 ] && grep -q -- '--bogus' "$E2E_TMP/err" || e2e_fail "an unknown option gave $rc"
 echo "1 passed, 0 failed"
