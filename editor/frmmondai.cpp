@@ -6,6 +6,8 @@
 #include "platform/fault_notice.h"
 #include "platform/layout.h"
 #include "platform/look.h"
+#include "platform/word_dictionary.h"
+#include "problem_helps.h"
 
 #include <QAction>
 #include <QEvent>
@@ -72,8 +74,20 @@ frmmondai::frmmondai(program& app_) : QMainWindow(), app(app_)
     setFont(design_font(form_face, 9));
     build_controls();
     build_menus();
-    centralWidget()->setFixedSize(client_width, client_height);
-    setFixedSize(client_width, client_height + menuBar()->sizeHint().height());
+    int height = client_height;
+    if (app.words && app.words->available()) {
+        // the helps lie below the editor's own controls and menus, which stay as they are
+        helps = new problem_helps(centralWidget(), *app.words, Text1, Text2, Text3, Text4);
+        helps->setGeometry(0, client_height, client_width, problem_helps::panel_height);
+        auto* menu = menuBar()->addMenu(QStringLiteral("てつだい"));
+        menu->setObjectName(QStringLiteral("help_menu"));
+        QAction* fill = menu->addAction(QStringLiteral("位置と文字数を入れる"));
+        fill->setObjectName(QStringLiteral("help_fill"));
+        connect(fill, &QAction::triggered, helps, &problem_helps::fill_target);
+        height += problem_helps::panel_height;
+    }
+    centralWidget()->setFixedSize(client_width, height);
+    setFixedSize(client_width, height + menuBar()->sizeHint().height());
 }
 
 void frmmondai::build_controls()
