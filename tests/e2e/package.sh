@@ -57,16 +57,23 @@ mkdir -p "$data"
 cp "$here/../data/おなじよみ.ka4" "$data/"
 printf '[password]\nseiseki_siyou=True\n' >"$XDG_CONFIG_HOME/morinoapri.conf"
 start_installed
-cover=$(e2e_wait_window 'ふでまる。　４年 Ver 1.31')
-for f in yomisettei.dat よみかき１.ka4 よみかき２.ka4 よみかき３.ka4 おなじよみ.ka4; do
-  [ -f "$data/$f" ] || e2e_fail "the data folder lacks $f"
-done
-cmp "$data/yomisettei.dat" "$root/usr/share/fudemaru4/yomisettei.dat" || e2e_fail "settings file not the default"
+e2e_wait_window 'ふでまる。　４年 Ver 1.31' >/dev/null
+defaults=$(cd "$root/usr/share/fudemaru4" && ls *.ka4 yomisettei.dat)
+[ "$(echo "$defaults" | wc -l)" -ge 2 ] || e2e_fail "no sample sets installed"
+while read -r f; do
+  cmp "$data/$f" "$root/usr/share/fudemaru4/$f" || e2e_fail "the data folder lacks the default $f"
+done <<<"$defaults"
 cmp "$data/おなじよみ.ka4" "$here/../data/おなじよみ.ka4" || e2e_fail "the teacher's set was replaced"
 ls "$root/usr/bin" | grep -qv fudemaru4 && e2e_fail "the program wrote beside itself"
-
+kill "$E2E_APP_PID"; wait "$E2E_APP_PID" 2>/dev/null || true
+# the teacher deletes the samples: they stay deleted at the next start, which
+# leaves only the one set in the list
+(cd "$data" && ls *.ka4 | grep -vx 'おなじよみ.ka4' | xargs -d '\n' rm -f)
+start_installed
+cover=$(e2e_wait_window 'ふでまる。　４年 Ver 1.31')
+[ "$(cd "$data" && ls *.ka4)" = おなじよみ.ka4 ] || e2e_fail "deleted sample sets came back"
 xdotool windowfocus --sync "$cover" 2>/dev/null || true
-# File1's first entry (おなじよみ), then "がくしゅうをはじめる" (see grades.sh)
+# File1's first and only entry (おなじよみ), then "がくしゅうをはじめる" (see grades.sh)
 e2e_click 190 168
 e2e_click 512 632
 drill=$(e2e_wait_window 'ことりノート　4ねん')
