@@ -18,8 +18,8 @@ if [ ! -e "$data/yomisettei.dat" ]; then
   # records kept in build/program/ by earlier versions of this script move
   # along once (copied, never replacing a file)
   shopt -s nullglob
-  for f in build/program/yomisettei.dat build/program/k4*.dat build/program/minnade.dat build/program/*.ka4; do
-    [ -e "$data/${f##*/}" ] || cp -p "$f" "$data/"
+  for f in build/program/{yomisettei.dat,minnade.dat} build/program/k4*.dat build/program/*.ka4; do
+    [ -f "$f" ] && [ ! -e "$data/${f##*/}" ] && cp -p "$f" "$data/"
   done
 fi
 FUDEMARU4_FOLDER=$data exec build/program/fudemaru4 "$@"
