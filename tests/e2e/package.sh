@@ -47,9 +47,18 @@ icon=$(sed -n 's/^Icon=//p' "$desktop")
 # --- started the way a menu starts it: the Exec= line, the package's bin on PATH
 exec_line=$(sed -n 's/^Exec=//p' "$desktop" | sed 's/ *%[a-zA-Z]//g')
 data=$HOME/.local/share/fudemaru4
-start_installed() {
-  PATH="$root/usr/bin:$PATH" bash -c "exec $exec_line" >"$E2E_TMP/app.log" 2>&1 &
+start_installed() {  # start_installed [TRACE_FILE]: with the files it opens traced
+  local trace=()
+  [ -n "${1:-}" ] && trace=(strace -f -qq --seccomp-bpf -e trace=openat -e signal=none -o "$1")
+  PATH="$root/usr/bin:$PATH" "${trace[@]}" bash -c "exec $exec_line" >"$E2E_TMP/app.log" 2>&1 &
   E2E_APP_PID=$!
+}
+stop_installed() {  # the program itself, also when strace runs it
+  local traced
+  traced=$(pgrep -P "$E2E_APP_PID" -x fudemaru4 || true)
+  kill $traced "$E2E_APP_PID" 2>/dev/null || true
+  wait "$E2E_APP_PID" 2>/dev/null || true
+  E2E_APP_PID=
 }
 # a teacher put one set there before the first start: it is kept, and the
 # defaults are added beside it
@@ -65,11 +74,11 @@ while read -r f; do
 done <<<"$defaults"
 cmp "$data/おなじよみ.ka4" "$here/../data/おなじよみ.ka4" || e2e_fail "the teacher's set was replaced"
 ls "$root/usr/bin" | grep -qv fudemaru4 && e2e_fail "the program wrote beside itself"
-kill "$E2E_APP_PID"; wait "$E2E_APP_PID" 2>/dev/null || true
+stop_installed
 # the teacher deletes the samples: they stay deleted at the next start, which
 # leaves only the one set in the list
 (cd "$data" && ls *.ka4 | grep -vx 'おなじよみ.ka4' | xargs -d '\n' rm -f)
-start_installed
+start_installed "$E2E_TMP/opened.log"
 cover=$(e2e_wait_window 'ふでまる。　４年 Ver 1.31')
 [ "$(cd "$data" && ls *.ka4)" = おなじよみ.ka4 ] || e2e_fail "deleted sample sets came back"
 xdotool windowfocus --sync "$cover" 2>/dev/null || true
@@ -86,9 +95,11 @@ for i in 1 2 3 4 5 6 7 8 9 10; do
 done
 e2e_wait_window 'ふでまる。　４年　得点' >/dev/null
 e2e_shot package_score.png
-# the first mark played a sound through the installed module
-grep -q "$root/usr/lib/fudemaru4/libfudemaru_sound.so" "/proc/$E2E_APP_PID/maps" ||
-  e2e_fail "the sound module was not loaded from usr/lib/fudemaru4"
+# the marks played their sounds from usr/share/fudemaru4 through the module in
+# usr/lib/fudemaru4
+for f in lib/fudemaru4/libfudemaru_sound.so share/fudemaru4/seikai.wav; do
+  grep -q "openat(.*\"$root/usr/$f\", O_RDONLY" "$E2E_TMP/opened.log" || e2e_fail "usr/$f was not opened"
+done
 
 # one result row; the points are not checked (a kana typed while the machine is
 # busy may get lost: grades.sh checks the points)
@@ -99,7 +110,7 @@ mapfile -t row < <(iconv -f CP932 -t UTF-8 "$data/minnade.dat" | tr -d '\r') || 
   [ "${row[3]}" = '"１年"' ] && [ "${row[4]}" = '"よむ,おなじよみ"' ] && [[ "${row[5]}" =~ ^\"(100|[1-9]?0)点\"$ ]] ||
   { od -c "$data/minnade.dat" >&2; e2e_fail "minnade.dat does not hold the one result"; }
 echo "recorded: ${row[5]}"
-kill "$E2E_APP_PID"; wait "$E2E_APP_PID" 2>/dev/null || true; E2E_APP_PID=
+stop_installed
 
 snapshot() { (cd "$data" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
 before=$(snapshot)
@@ -116,7 +127,7 @@ dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${Version}' fudemaru4 | grep -
 [ "$(snapshot)" = "$before" ] || e2e_fail "upgrading changed the data folder"
 start_installed
 e2e_wait_window 'ふでまる。　４年 Ver 1.31' >/dev/null
-kill "$E2E_APP_PID"; wait "$E2E_APP_PID" 2>/dev/null || true; E2E_APP_PID=
+stop_installed
 [ "$(snapshot)" = "$before" ] || e2e_fail "starting the upgraded program changed the data folder"
 dpkg_root --purge fudemaru4
 [ -e "$root/usr/bin/fudemaru4" ] && e2e_fail "purge left the program"
