@@ -42,7 +42,7 @@ int main(int argc, char** argv)
     frmmondai f(tp.app);
     f.Form_Load();
     f.show();
-    QTest::qWaitForWindowExposed(&f);
+    if (!QTest::qWaitForWindowExposed(&f)) std::fprintf(stderr, "the editor was not shown\n");
     auto* sentence = f.findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
     auto* answer = f.findChild<QLineEdit*>(QStringLiteral("Text2"));
     sentence->setPlainText(QStringLiteral("はなたばをもらう"));

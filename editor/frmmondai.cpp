@@ -32,15 +32,6 @@ const QString box_face = QStringLiteral("ＭＳ 明朝");
 const QString set_filter_open = QStringLiteral("漢字問題４年|*.ka4|漢字問題ファイル|*.kam");
 const QString set_filter_save = QStringLiteral("漢字問題４年|*.ka4");
 
-void paint_button(QPushButton* b, const QColor& back)
-{
-    QPalette p = b->palette();
-    p.setColor(QPalette::Button, back);
-    p.setColor(QPalette::ButtonText, Qt::black);
-    b->setPalette(p);
-    b->setAutoFillBackground(true);
-}
-
 // What a character becomes in a set file, or nothing when the file cannot keep
 // it: line breaks, control characters, the double quote that ends a text field,
 // and whatever code page 932 has no place for.
@@ -109,7 +100,7 @@ void frmmondai::build_controls()
         b->setFont(design_font(form_face, 12));
         b->setToolTip(tip);
         b->setAutoDefault(false);
-        if (back.isValid()) paint_button(b, back);
+        if (back.isValid()) paint_back(b, back);
     };
     auto line_box = [client, this](QLineEdit*& t, const char* name, const QFont& f, const QString& said) {
         t = new QLineEdit(client);

@@ -154,7 +154,7 @@ void tst_sample_sets::readings_are_the_taught_ones()
                 for (const QString& a : dict.value(answer[0]).readings)
                     for (const QString& x : as_first(a))
                         for (const QString& b : dict.value(answer[1]).readings)
-                            ok = ok || as_second(b).contains(target.mid(x.size())) && target.startsWith(x);
+                            ok = ok || (target.startsWith(x) && as_second(b).contains(target.mid(x.size())));
             }
             if (!ok) wrong << QStringLiteral("%1 %2 %3").arg(set, t.st.mondai[i], answer);
         }
