@@ -38,6 +38,8 @@ struct program {
     word_dictionary* words = nullptr;
     // the teacher's tools, once reached (teacher/tools_api.h)
     teacher_tools* teacher = nullptr;
+    // where the program's modules are; empty: beside the executable
+    QString modules;
 
     QString problem_folder() const { return ::problem_folder(st, program_folder); }
 };

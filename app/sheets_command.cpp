@@ -1,5 +1,6 @@
 #include "sheets_command.h"
 
+#include "core/program_folder.h"
 #include "core/settings.h"
 #include "core/stroke_starts.h"
 #include "platform/fonts.h"
@@ -51,8 +52,12 @@ bool run_sheets_command(int argc, char** argv, int& status)
 
     const QString set_path = QFileInfo(QString::fromLocal8Bit(argv[at + 1])).absoluteFilePath();
     const QString out = QFileInfo(QString::fromLocal8Bit(argv[at + 2])).absoluteFilePath();
+    // the drill's face from the settings of the folder a start would use
+    const program_places places =
+        find_places(QCoreApplication::applicationDirPath(), qEnvironmentVariable(qPrintable(folder_variable)),
+                    qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath(), QDir::currentPath());
     mkanji2 st;
-    read_settings_file(st, QCoreApplication::applicationDirPath());
+    read_settings_file(st, places.program);
     sheet_faces faces;
     if (!st.font_name.isEmpty()) faces.text = st.font_name;
 

@@ -25,7 +25,7 @@ struct teacher_tools {
 };
 
 // The tools of this run: app.teacher when set (tests put theirs there),
-// else the module beside the executable, loaded once. Null when it cannot be
+// else the module in app.modules (or beside the executable), loaded once. Null when it cannot be
 // loaded; the teacher has then been told.
 teacher_tools* reach_teacher_tools(program& app, QWidget* parent);
 
