@@ -39,7 +39,7 @@ struct program {
     // the teacher's tools, once reached (teacher/tools_api.h)
     teacher_tools* teacher = nullptr;
     // where the program's modules are; empty: beside the executable
-    QString modules;
+    QString modules{};
 
     QString problem_folder() const { return ::problem_folder(st, program_folder); }
 };
