@@ -3,10 +3,10 @@
 # Usage: setup.sh [test]
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
+packages=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libxcb1-dev
           fonts-ipafont-gothic fonts-ipafont-mincho)
 if [ "${1:-}" = test ]; then
-  packages+=(xvfb xdotool imagemagick x11-utils)
+  packages+=(xvfb xdotool imagemagick x11-utils openbox)
 fi
 
 missing=()
