@@ -3,6 +3,7 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QWidget>
+#include <QWindow>
 
 void set_cont(QWidget* cont, int16_t co_width, int16_t co_height, int16_t co_left, int16_t co_top)
 {
@@ -23,6 +24,10 @@ QSize place_outer(QWidget* form, const QRect& outer, const QMargins& frame, bord
     const QRect inside = outer.marginsRemoved(frame);
     if (kind == border::fixed) form->setFixedSize(inside.size());
     form->setGeometry(inside);
+    // The native window exists once its frame was asked for; a hidden widget
+    // would pass the place on only when first shown, and a window shown long
+    // after (the score screen's grade table) was then placed by the manager.
+    if (QWindow* native = form->windowHandle()) native->setGeometry(inside);
     return form->size();
 }
 

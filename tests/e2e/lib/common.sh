@@ -1,12 +1,18 @@
-# Shared steps of the end-to-end walks: a private X server, a copied program
-# folder, the real binary, and xdotool to find windows and act on them.
+# Shared steps of the end-to-end walks: a private X server and session bus, a
+# copied program folder, the real binary; windows found by title with xdotool,
+# controls by their accessible name or text over the accessibility bus (ui.py),
+# and clicked with the mouse where they are on the screen.
 # Source it, then call e2e_start WIDTHxHEIGHT PROGRAM_DIR.
 set -euo pipefail
+E2E_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 e2e_fail() { echo "FAIL: $*" >&2; exit 1; }
 
 e2e_cleanup() {
   [ -n "${E2E_APP_PID:-}" ] && kill "$E2E_APP_PID" 2>/dev/null || true
+  [ -n "${E2E_WM_PID:-}" ] && kill "$E2E_WM_PID" 2>/dev/null || true
+  # the accessibility bus it started on demand ends with it
+  [ -n "${E2E_DBUS_PID:-}" ] && kill "$E2E_DBUS_PID" 2>/dev/null || true
   [ -n "${E2E_XVFB_PID:-}" ] && kill "$E2E_XVFB_PID" 2>/dev/null || true
   [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
 }
@@ -31,11 +37,30 @@ e2e_start() {
   read -r -t 20 n <"$fifo" || e2e_fail "Xvfb did not start"
   export DISPLAY=:$n
   unset QT_QPA_PLATFORM
+  # a session bus of our own; the program reaches the accessibility bus through it
+  unset AT_SPI_BUS_ADDRESS
+  local bus
+  bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || e2e_fail "no session bus"
+  export DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*}
+  E2E_DBUS_PID=${bus##*$'\n'}
+}
+
+# e2e_window_manager: openbox on the X server, before the program starts
+e2e_window_manager() {
+  openbox --sm-disable >"$E2E_TMP/wm.log" 2>&1 &
+  E2E_WM_PID=$!
+  local i
+  for ((i = 0; i < 100; i++)); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.05
+  done
+  cat "$E2E_TMP/wm.log" >&2
+  e2e_fail "the window manager did not start"
 }
 
 # e2e_launch [ARGS...]: starts the copied program
 e2e_launch() {
-  "$E2E_DIR/fudemaru4" "$@" >"$E2E_TMP/app.log" 2>&1 &
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$E2E_DIR/fudemaru4" "$@" >"$E2E_TMP/app.log" 2>&1 &
   E2E_APP_PID=$!
 }
 
@@ -63,11 +88,60 @@ e2e_wait_gone() {
 }
 
 # e2e_click X Y: a left click at screen coordinates
-e2e_click() { xdotool mousemove "$1" "$2" click 1; sleep 0.2; }
+e2e_click() { xdotool mousemove "$1" "$2" click 1; }
 
 # e2e_shot FILE: the whole screen as a picture, when E2E_SHOTS names a folder
 e2e_shot() {
   [ -n "${E2E_SHOTS:-}" ] || return 0
   mkdir -p "$E2E_SHOTS"
   import -window root "$E2E_SHOTS/$1"
+}
+
+# e2e_ui COMMAND [OPTIONS] [NAME]: the program's controls over the accessibility
+# bus (see ui.py: find, gone, text, row, names; --window, --role, --enabled, --wait)
+e2e_ui() { /usr/bin/python3 "$E2E_LIB/ui.py" "$@"; }
+
+# e2e_where NAME [OPTIONS]: "X Y WIDTH HEIGHT" of a showing control, once it shows
+e2e_where() {
+  e2e_ui find "$@" || { cat "$E2E_TMP/app.log" >&2; e2e_fail "no control: $*"; }
+}
+
+# e2e_press NAME [OPTIONS]: a left click in the middle of that control, once it shows
+e2e_press() {
+  local x y w h
+  read -r x y w h < <(e2e_where "$@") || e2e_fail "no control: $*"
+  e2e_click $((x + w / 2)) $((y + h / 2))
+}
+
+# e2e_wait_for NAME [OPTIONS]: waits until such a control shows
+e2e_wait_for() { e2e_where "$@" >/dev/null; }
+
+# e2e_start_drill よみかた|かきかた SET: on the cover screen, the drill option, the set
+# and "がくしゅうをはじめる"; prints the drill's window id once it is shown
+e2e_start_drill() {
+  local mode=$1 set=$2 cover='ふでまる。　４年 Ver 1.31' title
+  case $mode in
+    よみかた) title='ことりノート　4ねん' ;;
+    かきかた) title='ペンギンノート　４年' ;;
+    *) e2e_fail "no drill '$mode'" ;;
+  esac
+  e2e_wait_window "$cover" >/dev/null
+  e2e_press "$mode" --window "$cover" --role 'check box'
+  e2e_wait_for "$mode" --window "$cover" --role 'check box' --checked
+  e2e_press "$set" --window "$cover" --role 'list item'
+  e2e_press 'がくしゅうをはじめる' --window "$cover" --enabled
+  e2e_wait_window "$title"
+}
+
+# e2e_outer_frame WINDOW_ID: "LEFT TOP RIGHT BOTTOM" of the window with its frame
+# (the window manager's title bar and borders), in screen pixels, right and bottom exclusive
+e2e_outer_frame() {
+  local info x y w h l r t b
+  info=$(xwininfo -id "$1")
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  w=$(sed -n 's/.*Width: *//p' <<<"$info")
+  h=$(sed -n 's/.*Height: *//p' <<<"$info")
+  read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',')
+  echo $((x - ${l:-0})) $((y - ${t:-0})) $((x + w + ${r:-0})) $((y + h + ${b:-0}))
 }
