@@ -103,7 +103,13 @@ e2e_ui() { /usr/bin/python3 "$E2E_LIB/ui.py" "$@"; }
 
 # e2e_where NAME [OPTIONS]: "X Y WIDTH HEIGHT" of a showing control, once it shows
 e2e_where() {
-  e2e_ui find "$@" || { cat "$E2E_TMP/app.log" >&2; e2e_fail "no control: $*"; }
+  e2e_ui find "$@" || { e2e_tell; e2e_fail "no control: $*"; }
+}
+
+# e2e_tell: what the program wrote and what its windows show, for a failure's report
+e2e_tell() {
+  cat "$E2E_TMP/app.log" >&2
+  e2e_ui names >&2 || true
 }
 
 # e2e_press NAME [OPTIONS]: a left click in the middle of that control, once it shows
@@ -144,4 +150,72 @@ e2e_outer_frame() {
   h=$(sed -n 's/.*Height: *//p' <<<"$info")
   read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',')
   echo $((x - ${l:-0})) $((y - ${t:-0})) $((x + w + ${r:-0})) $((y + h + ${b:-0}))
+}
+
+# e2e_keys_for TEXT: a key of its own for every character of TEXT beyond ASCII,
+# on the keys the keyboard map left empty (a few dozen: a key that holds nothing
+# TEXT needs is taken again); prints what it newly mapped. xdotool would map a
+# spare key for each kana just before typing it and map it back after; a busy
+# program reads the key after that and loses the character.
+e2e_keys_for() {
+  local syms sym code held map found
+  syms=$(/usr/bin/python3 -c 'import sys; print(" ".join("U%04X" % ord(c) for c in sys.argv[1] if ord(c) > 127))' "$1")
+  [ -n "$syms" ] || return 0
+  [ -f "$E2E_TMP/keys" ] ||
+    xmodmap -pke | awk '$1 == "keycode" && $3 == "=" && NF == 3 { print $2 }' >"$E2E_TMP/keys"
+  map=$(xmodmap -pke)
+  for sym in $syms; do
+    grep -qw "$sym" <<<"$map" && continue
+    found=
+    while read -r code; do
+      held=$(awk -v c="$code" '$1 == "keycode" && $2 == c { print $4 }' <<<"$map")
+      if [ -z "$held" ] || ! grep -qw "$held" <<<"$syms"; then found=$code; break; fi
+    done <"$E2E_TMP/keys"
+    [ -n "$found" ] || e2e_fail "no free key for $sym"
+    xmodmap -e "keycode $found = $sym $sym"
+    map=$(xmodmap -pke)
+    echo "$sym"
+  done
+}
+
+# e2e_type TEXT NAME [OPTIONS]: types TEXT into the text box NAME, which has the
+# focus, and waits until the box holds it. Should the end of TEXT be missing (keys
+# sent before the program took in a changed keyboard map), it is typed again.
+e2e_type() {
+  local text=$1 have now tries
+  shift
+  have=$(e2e_ui text "$@") || { e2e_tell; e2e_fail "no text box: $*"; }
+  e2e_keys_for "$text" >/dev/null
+  now=$have
+  for ((tries = 0; tries < 3; tries++)); do
+    xdotool type --delay 50 "${text:${#now}-${#have}}"
+    e2e_ui text "$@" --expect "$have$text" --wait 3 >/dev/null 2>&1 && return 0
+    now=$(e2e_ui text "$@")
+    case $have$text in
+      "$now"*) echo "note: '${text:${#now}-${#have}}' did not arrive in $*, typed again" >&2 ;;
+      *) e2e_fail "'$text' typed into $* gave '$now'" ;;
+    esac
+  done
+  e2e_fail "'$text' did not arrive in $* (it holds '$now')"
+}
+
+# e2e_answer_all ANSWER: the reading drill from its first question on: ANSWER typed
+# (none when empty) and Enter, each question once it shows, ten times; prints the
+# score screen's window id
+e2e_answer_all() {
+  local drill='ことりノート　4ねん' id n label
+  id=$(e2e_wait_window "$drill")
+  for ((n = 1; n <= 10; n++)); do
+    label="だい${n}もん"
+    [ "$n" = 1 ] && label='だい１もん'
+    e2e_wait_for "$label" --window "$drill" --role label
+    # the window takes the keys once; each next question gives the box the focus
+    if [ "$n" = 1 ]; then
+      xdotool windowfocus "$id" 2>/dev/null || true
+      e2e_wait_for 'こたえ' --window "$drill" --focused
+    fi
+    [ -n "$1" ] && e2e_type "$1" 'こたえ' --window "$drill"
+    xdotool key Return
+  done
+  e2e_wait_window 'ふでまる。　４年　得点' 10
 }

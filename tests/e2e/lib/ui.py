@@ -11,7 +11,8 @@
 
 Options: --window TITLE (only inside that window), --role ROLE (for example
 "push button", "check box", "list item", "label"), --enabled (only an enabled
-control), --checked (only a checked one), --expect TEXT (text: look until the
+control), --checked (only a checked one), --focused (only the one with the
+keyboard focus), --expect TEXT (text: look until the
 control holds exactly that text), --wait SECONDS (how long to look; default 10). find and gone look again until the answer appears or time runs out.
 
 Only names, roles and states are read, one property at a time (reading all
@@ -75,6 +76,8 @@ def matches(args):
                 continue
             if args.checked and not s.contains(pyatspi.STATE_CHECKED):
                 continue
+            if args.focused and not s.contains(pyatspi.STATE_FOCUSED):
+                continue
             x, y, width, height = extents(c)
             if width <= 0 or height <= 0:
                 continue
@@ -95,9 +98,12 @@ def main():
     p.add_argument("--role")
     p.add_argument("--enabled", action="store_true")
     p.add_argument("--checked", action="store_true")
+    p.add_argument("--focused", action="store_true")
     p.add_argument("--expect")
     p.add_argument("--wait", type=float, default=10.0)
     args = p.parse_intermixed_args()
+    if args.command == "text" and not args.role:
+        args.role = "text"  # not the label beside the box, which may bear the same words
 
     if args.command == "names":
         for w in windows(args.window):
