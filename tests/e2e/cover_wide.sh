@@ -12,5 +12,5 @@ read -r x y w h < <(e2e_where 'がくしゅうをはじめる' --window "$cover"
 [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1920 ] && [ $((y + h)) -le 1080 ] ||
   e2e_fail "the start button reaches off the display: $x,$y ${w}x$h"
 e2e_shot cover_1920.png
-e2e_start_drill よみかた よみかき１.ka4 >/dev/null
+e2e_start_drill よみかた 4年かんじ０１.ka4 >/dev/null
 echo "1 passed, 0 failed"

@@ -32,11 +32,20 @@ e2e_wait_for '問題文' --window "$editor_title" --focused
 for i in $(seq 0 9); do
   e2e_type "${sentences[$i]}" '問題文' --window "$editor_title"
   xdotool key Tab
-  e2e_type "${answers[$i]}" '答え' --window "$editor_title"
-  xdotool key Tab
-  e2e_type "${positions[$i]}" '位置' --window "$editor_title"
-  xdotool key Tab
-  e2e_type 2 '文字数' --window "$editor_title"
+  e2e_type --over "${answers[$i]}" '答え' --window "$editor_title"
+  if [ "$i" = 0 ] && e2e_ui find '位置と文字数を入れる' --window "$editor_title" --role 'push button' --wait 1 >/dev/null 2>&1; then
+    # where the machine has the kanji dictionaries, the helps fill the position and
+    # the length from the answer's reading
+    e2e_ui text '位置' --window "$editor_title" --expect "${positions[$i]}" >/dev/null || e2e_fail "the helps did not fill the position"
+    e2e_ui text '文字数' --window "$editor_title" --expect 2 >/dev/null || e2e_fail "the helps did not fill the length"
+    e2e_shot editor_helps.png
+  else
+    # a box reached with Tab has its text selected: typing replaces it
+    xdotool key Tab
+    e2e_type --over "${positions[$i]}" '位置' --window "$editor_title"
+    xdotool key Tab
+    e2e_type --over 2 '文字数' --window "$editor_title"
+  fi
   if [ "$i" -lt 9 ]; then
     xdotool key Return
     # the next problem starts with empty boxes

@@ -7,7 +7,7 @@ e2e_start 1024x768 "$1"
 e2e_launch
 drill_title='ことりノート　4ねん'
 score_title='ふでまる。　４年　得点'
-drill=$(e2e_start_drill よみかた よみかき１.ka4)
+drill=$(e2e_start_drill よみかた 4年かんじ０１.ka4)
 e2e_wait_for 'だい１もん' --window "$drill_title" --role label
 xdotool windowfocus "$drill" 2>/dev/null || true
 e2e_wait_for 'こたえ' --window "$drill_title" --focused

@@ -11,7 +11,7 @@ grab() { import -window root "$shot"; }
 # pixel R,G,B at X Y of the last grab
 pixel() { convert "$shot" -crop "1x1+$1+$2" -depth 8 txt:- | sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1,\2,\3/p'; }
 
-e2e_start_drill かきかた よみかき１.ka4 >/dev/null
+e2e_start_drill かきかた 4年かんじ０１.ka4 >/dev/null
 e2e_shot writing_question.png
 # the pad, where the screen reader finds it: dark green all over
 read -r pad_left pad_top pad_width pad_height < <(e2e_where 'かんじをかくところ' --window "$drill_title")

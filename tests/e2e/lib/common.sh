@@ -178,13 +178,18 @@ e2e_keys_for() {
   done
 }
 
-# e2e_type TEXT NAME [OPTIONS]: types TEXT into the text box NAME, which has the
-# focus, and waits until the box holds it. Should the end of TEXT be missing (keys
-# sent before the program took in a changed keyboard map), it is typed again.
+# e2e_type [--over] TEXT NAME [OPTIONS]: types TEXT into the text box NAME, which
+# has the focus, and waits until the box holds what it held and TEXT (--over: TEXT
+# alone, its text being selected). Should the end of TEXT be missing (keys sent
+# before the program took in a changed keyboard map), it is typed again.
 e2e_type() {
-  local text=$1 have now tries
+  local over= text have now tries
+  [ "$1" = --over ] && { over=1; shift; }
+  text=$1
   shift
   have=$(e2e_ui text "$@") || { e2e_tell; e2e_fail "no text box: $*"; }
+  [ -n "$over" ] && have=''
+
   e2e_keys_for "$text" >/dev/null
   now=$have
   for ((tries = 0; tries < 3; tries++)); do

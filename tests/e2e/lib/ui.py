@@ -10,7 +10,8 @@
   ui.py names [options]            prints role and name of every showing control
 
 Options: --window TITLE (only inside that window), --role ROLE (for example
-"push button", "check box", "list item", "label"), --enabled (only an enabled
+"push button", "check box", "label"; the items of a list or table are looked at
+only when their role, "list item" or "table cell", is given), --enabled (only an enabled
 control), --checked (only a checked one), --focused (only the one with the
 keyboard focus), --expect TEXT (text: look until the
 control holds exactly that text), --wait SECONDS (how long to look; default 10). find and gone look again until the answer appears or time runs out.
@@ -52,21 +53,27 @@ def windows(title):
                 yield w
 
 
-def controls(acc, into_tables=False):
-    """The showing controls below acc, depth first (hidden branches are skipped;
-    so are a table's cells unless asked for: one question over the bus each)."""
+# containers whose many items cost one question over the bus each: looked into
+# only for the role of their items
+ITEMS = {"table": "table cell", "tree table": "table cell", "list": "list item"}
+
+
+def controls(acc, role=None):
+    """The showing controls below acc, depth first (hidden branches are skipped,
+    and the items of lists and tables unless their role is asked for)."""
     for i in range(acc.childCount):
         c = acc.getChildAtIndex(i)
         if c is None or not showing(c):
             continue
         yield c
-        if into_tables or c.getRoleName() not in ("table", "tree table"):
-            yield from controls(c, into_tables)
+        item = ITEMS.get(c.getRoleName())
+        if item is None or item == role:
+            yield from controls(c, role)
 
 
 def matches(args):
     for w in windows(args.window):
-        for c in controls(w, args.role == "table cell"):
+        for c in controls(w, args.role):
             if args.name is not None and c.name != args.name:
                 continue
             if args.role and c.getRoleName() != args.role:
@@ -108,7 +115,7 @@ def main():
     if args.command == "names":
         for w in windows(args.window):
             print("%s %r" % (w.getRoleName(), w.name))
-            for c in controls(w):
+            for c in controls(w, "list item"):
                 print("  %s %r %s" % (c.getRoleName(), c.name, extents(c)))
         return 0
 

@@ -82,7 +82,7 @@ grade_table '成績を見る' "$cover"
 
 # 2. the reading drill: the kana board's bottom row types, けす clears, たしかめる marks,
 # もどる takes the question again
-id=$(e2e_start_drill よみかた よみかき１.ka4)
+id=$(e2e_start_drill よみかた 4年かんじ０１.ka4)
 e2e_wait_for 'たしかめる' --window "$reading"
 fills "$id" "the reading drill"
 typed=
@@ -107,7 +107,7 @@ e2e_press 'もどる' --role 'menu item'
 e2e_wait_gone "$reading" || e2e_fail "the menu did not leave the reading drill"
 
 # 3. the writing drill: たしかめ, ○, ×, れんしゅう and つぎ
-id=$(e2e_start_drill かきかた よみかき１.ka4)
+id=$(e2e_start_drill かきかた 4年かんじ０１.ka4)
 e2e_wait_for 'たしかめ' --window "$writing"
 fills "$id" "the writing drill"
 e2e_shot "wm_${size}_writing.png"
@@ -143,7 +143,7 @@ e2e_press 'ちがうもんだいをする' --window "$score"
 id=$(e2e_wait_window "$cover")
 e2e_wait_for 'がくしゅうをはじめる' --window "$cover"
 fills "$id" "the cover screen, again"
-e2e_start_drill かきかた よみかき２.ka4 >/dev/null
+e2e_start_drill かきかた 4年かんじ０２.ka4 >/dev/null
 e2e_wait_for 'たしかめ' --window "$writing"
 writing_to_score 1 >/dev/null
 e2e_press 'おわりにする' --window "$score"
