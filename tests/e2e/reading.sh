@@ -29,9 +29,5 @@ e2e_wait_for 'おわりにする' --window "$score_title"
 e2e_shot reading_score.png
 [ -z "$(xdotool search --onlyvisible --name "^${drill_title}\$" 2>/dev/null)" ] || e2e_fail "the drill stayed open beside the score screen"
 e2e_press 'おわりにする' --window "$score_title"
-for ((i = 0; i < 50; i++)); do
-  kill -0 "$E2E_APP_PID" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$E2E_APP_PID" 2>/dev/null && e2e_fail "the program did not end from the score screen"
+e2e_wait_end || e2e_fail "the program did not end from the score screen"
 echo "1 passed, 0 failed"

@@ -87,6 +87,16 @@ e2e_wait_gone() {
   return 1
 }
 
+# e2e_wait_end [SECONDS]: succeeds once the program has ended
+e2e_wait_end() {
+  local limit=${1:-5} i
+  for ((i = 0; i < limit * 10; i++)); do
+    kill -0 "$E2E_APP_PID" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # e2e_click X Y: a left click at screen coordinates
 e2e_click() { xdotool mousemove "$1" "$2" click 1; }
 
@@ -159,6 +169,8 @@ e2e_outer_frame() {
 # program reads the key after that and loses the character.
 e2e_keys_for() {
   local syms sym code held map found
+  # plain ASCII is on the keyboard already
+  LC_ALL=C eval '[[ $1 == *[![:ascii:]]* ]]' || return 0
   syms=$(/usr/bin/python3 -c 'import sys; print(" ".join("U%04X" % ord(c) for c in sys.argv[1] if ord(c) > 127))' "$1")
   [ -n "$syms" ] || return 0
   [ -f "$E2E_TMP/keys" ] ||

@@ -147,9 +147,5 @@ e2e_start_drill かきかた 4年かんじ０２.ka4 >/dev/null
 e2e_wait_for 'たしかめ' --window "$writing"
 writing_to_score 1 >/dev/null
 e2e_press 'おわりにする' --window "$score"
-for ((i = 0; i < 50; i++)); do
-  kill -0 "$E2E_APP_PID" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$E2E_APP_PID" 2>/dev/null && e2e_fail "おわりにする did not end the program"
+e2e_wait_end || e2e_fail "おわりにする did not end the program"
 echo "1 passed, 0 failed"
