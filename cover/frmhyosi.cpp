@@ -214,8 +214,7 @@ void frmhyosi::Form_Load()
     if (QGuiApplication::windowIcon().isNull()) QGuiApplication::setWindowIcon(windowIcon());
 
     // 1. the whole display; the scale comes from the client width
-    const QSize inner = fill_display(this, app.plat.screen);
-    setFixedSize(size());
+    const QSize inner = fill_display(this, app.plat.screen, border::fixed);
     bairitu = float(inner.width()) / 800.0f;
     // On a display wider than 4:3 the width alone would push the bottom row
     // (the start button) below the screen; there the height sets the scale and

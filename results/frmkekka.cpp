@@ -25,6 +25,15 @@ constexpr int window_width = 640;
 constexpr int window_height = 480;
 constexpr int grid_rows = 104;
 constexpr int grid_cols = 6;
+
+// The menu bar on top, the controls' area below it, in a window of this inside.
+void fit_inside(QWidget* form, QMenuBar* menu_bar, QWidget* client, QSize inside)
+{
+    const int bar = menu_bar->sizeHint().height();
+    menu_bar->setGeometry(0, 0, inside.width(), bar);
+    client->setGeometry(0, bar, inside.width(), inside.height() - bar);
+    form->setFixedSize(inside);
+}
 }
 
 frmkekka::frmkekka(program& app_, QWidget* parent) : QDialog(parent), app(app_)
@@ -110,10 +119,7 @@ frmkekka::frmkekka(program& app_, QWidget* parent) : QDialog(parent), app(app_)
     connect(mnucsv, &QAction::triggered, this, &frmkekka::mnucsv_Click);
     connect(mnukurasu, &QAction::triggered, this, &frmkekka::mnukurasu_Click);
 
-    const int bar = menu_bar->sizeHint().height();
-    menu_bar->setGeometry(0, 0, window_width, bar);
-    client->setGeometry(0, bar, window_width, window_height - bar);
-    setFixedSize(window_width, window_height);
+    fit_inside(this, menu_bar, client, QSize(window_width, window_height));
 }
 
 QString frmkekka::current_file() const
@@ -128,7 +134,10 @@ void frmkekka::set_cont(QWidget* cont, int16_t co_width, int16_t co_height, int1
 
 void frmkekka::Form_Load()
 {
-    centre(this, app.plat.screen);
+    // 640 x 480 is the outside, a window manager's frame included; the controls
+    // keep their pixel places inside what is left
+    fit_inside(this, menu_bar, client,
+               centre_outer(this, app.plat.screen, QSize(window_width, window_height), border::fixed));
     set_form();
     set_grid();
     seiseki_yomi();

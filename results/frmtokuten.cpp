@@ -73,8 +73,7 @@ frmtokuten::~frmtokuten() = default;
 
 void frmtokuten::Form_Load()
 {
-    const QSize inner = fill_display(static_cast<QWidget*>(this), app.plat.screen);
-    setFixedSize(inner);
+    const QSize inner = fill_display(static_cast<QWidget*>(this), app.plat.screen, border::fixed);
     set_form(layout_score(inner.width(), inner.height()));
 
     Label1->setText(QStringLiteral("あなたのとくてんは"));
