@@ -1,6 +1,7 @@
 #pragma once
 // Score files: minnade.dat for everybody, "k4" + name + ".dat" for a learner.
 // A count line, then five quoted texts per result, oldest first.
+#include "guarded_replace.h"
 #include "mkanji2.h"
 #include "record_file.h"
 
@@ -55,10 +56,8 @@ public:
     // the single record line 0
     file_error erase(const QString& path);
     // where the damaged file was copied to, once it was
-    QString kept_copy() const { return copy; }
+    QString kept_copy() const { return guard.kept_copy(); }
 
 private:
-    file_error replace(const QString& path, const record_writer& w);
-    QString damaged_path;
-    QString copy;
+    replace_guard guard;
 };

@@ -1,6 +1,6 @@
 #include "settings.h"
 
-#include "kept_copy.h"
+#include "guarded_replace.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -15,11 +15,7 @@ bool settings_file_whole(const QString& path)
     const file_error opened = in.open(path);
     if (opened == file_error::not_found || QFileInfo(path).size() == 0) return true;
     mkanji2 st;
-    if (read_settings(st, in, opened) != file_error::none) return false;
-    QString rest;
-    while (in.read(rest) == file_error::none)
-        if (!rest.trimmed().isEmpty()) return false;
-    return true;
+    return read_settings(st, in, opened) == file_error::none && in.only_blanks_follow();
 }
 
 }
@@ -61,9 +57,7 @@ file_error write_settings_file(const mkanji2& st, const QString& program_folder,
     out.record({folder_value, st.font_name, st.font_bold, st.font_italic});
     const QString path = file_in(program_folder, settings_file_name);
     // a file start-up could not read whole (edited by hand, cut short) is kept beside first
-    if (!settings_file_whole(path) && keep_copy_beside(path, QStringLiteral("damaged")).isEmpty())
-        return file_error::write_failed;
-    return out.commit(path);
+    return replace_keeping(path, out, !settings_file_whole(path));
 }
 
 

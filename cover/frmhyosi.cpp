@@ -229,10 +229,7 @@ void frmhyosi::Form_Load()
     cmdok->setEnabled(false);
     mnugakusyu->setEnabled(false);
     st.mondai_su = 0;
-    for (int i = 0; i < 10; ++i) {
-        st.mondai[i].clear();
-        st.kotae[i].clear();
-    }
+    clear_sentences(st);
     nyuryoku.clear();
 
     // 5.

@@ -50,8 +50,6 @@ public:
 private:
     void select_option(QPushButton* option);
     void select_name(int row);
-    QStringList listed() const;
-    bool rewrite_list();
     program& app;
     learner_store store;
 };
