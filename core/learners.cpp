@@ -1,6 +1,7 @@
 #include "learners.h"
 
 #include "cp932.h"
+#include "file_lock.h"
 #include "score_file.h"
 
 #include <QFile>
@@ -94,13 +95,25 @@ file_error learner_store::write(const QString& program_folder, const QStringList
     return e;
 }
 
+bool learner_store::reread(const QString& program_folder)
+{
+    const QStringList shown = listed;
+    // a list that is there but cannot be read is neither merged with nor written over
+    if (read(program_folder).error != file_error::unreadable) return true;
+    listed = shown;
+    return false;
+}
+
 add_outcome learner_store::add(const QString& program_folder, const QString& name)
 {
     if (check_learner_name(name) != name_fault::none) return add_outcome::refused;
     if (listed.contains(name, Qt::CaseSensitive)) return add_outcome::same_name;
     // a name too long to be a file name: its score file cannot be made
-    constexpr qsizetype longest_file_name = 255;
-    if (QFile::encodeName(learner_score_file_name(name)).size() > longest_file_name) return add_outcome::not_saved;
+    if (!learner_file_name_safe(name)) return add_outcome::not_saved;
+    file_lock lock(file_in(program_folder, learner_list_file_name));
+    if (lock.acquire() == file_lock::state::busy || !reread(program_folder)) return add_outcome::not_saved;
+    // another program may have added the same name meanwhile
+    if (listed.contains(name, Qt::CaseSensitive)) return add_outcome::same_name;
     const QString path = file_in(program_folder, learner_score_file_name(name));
     // a file of that name (a learner lost from the list) is put back as it was if the list fails
     QByteArray before;
@@ -124,14 +137,26 @@ add_outcome learner_store::add(const QString& program_folder, const QString& nam
 bool learner_store::remove(const QString& program_folder, int index)
 {
     if (index < 0 || index >= listed.size()) return false;
-    if (!delete_score_file(program_folder, listed[index])) return false;
+    const QString name = listed[index];
+    file_lock lock(file_in(program_folder, learner_list_file_name));
+    const QStringList shown = listed;
+    if (lock.acquire() == file_lock::state::busy || !reread(program_folder)) return false;
+    // the learner as this list showed it, wherever the list now has it; gone meanwhile: nothing to do
+    int at = listed.indexOf(name);
+    if (at < 0) return true;
+    // the same name twice in a hand-edited list: the one at the place shown
+    if (listed.size() == shown.size() && listed.value(index) == name) at = index;
+    if (!delete_score_file(program_folder, name)) return false;
     QStringList rest = listed;
-    rest.removeAt(index);
+    rest.removeAt(at);
     return write(program_folder, rest) == file_error::none;
 }
 
 bool learner_store::remove_all(const QString& program_folder)
 {
+    file_lock lock(file_in(program_folder, learner_list_file_name));
+    // every learner listed now, also those another program added meanwhile
+    if (lock.acquire() == file_lock::state::busy || !reread(program_folder)) return false;
     QStringList kept;
     for (const QString& name : listed)
         if (!delete_score_file(program_folder, name)) kept << name;
@@ -144,6 +169,7 @@ bool learner_store::remove_all(const QString& program_folder)
 
 file_error learner_store::create_score_file(const QString& program_folder, const QString& name, QString* kept)
 {
+    if (!learner_file_name_safe(name)) return file_error::write_failed;
     const QString path = file_in(program_folder, learner_score_file_name(name));
     // a learner of that name was lost from the list: their results stay beside the new file
     record_writer w;
@@ -153,6 +179,8 @@ file_error learner_store::create_score_file(const QString& program_folder, const
 
 bool learner_store::delete_score_file(const QString& program_folder, const QString& name)
 {
+    // a name that is no file name of the folder has no file of ours to delete
+    if (!learner_file_name_safe(name)) return true;
     const QString path = file_in(program_folder, learner_score_file_name(name));
     return QFile::remove(path) || !QFile::exists(path);
 }

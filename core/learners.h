@@ -43,7 +43,9 @@ enum class add_outcome {
 // The learner list as the program knows it, with the learners' score files.
 // Every change goes to the files at once; a change that cannot be finished is
 // undone, so the list, the files and names() keep agreeing. The first rewrite
-// of a list that was read damaged keeps a copy of it first.
+// of a list that was read damaged keeps a copy of it first. Several programs
+// may share the folder: each change holds the list's lock, reads the list again
+// and applies itself to what it finds (names() then shows that).
 class learner_store {
 public:
     // Reads k4siyou.dat; names() then holds what it read.
@@ -56,10 +58,11 @@ public:
     // rewrites the list. When the list cannot be rewritten, the score file is
     // removed again, or, where a file of that name was there before, put back.
     add_outcome add(const QString& program_folder, const QString& name);
-    // Deletes the score file of learner `index` (0-based), then rewrites the list
-    // without the learner. False: the learner is still listed, in names() as in
-    // the file (a score file the folder would not let go of, or a list that could
-    // not be rewritten; in that last case the score file is gone already).
+    // Deletes the score file of learner `index` (0-based, of names()), then
+    // rewrites the list without the learner. False: the learner is still listed,
+    // in names() as in the file (a score file the folder would not let go of, a
+    // list that could not be locked or read, or not rewritten; in that last case
+    // the score file is gone already).
     bool remove(const QString& program_folder, int index);
     // Deletes every learner's score file, in list order, then rewrites the list.
     // A learner whose file would not go stays listed. False when anybody stayed or
@@ -74,6 +77,9 @@ public:
     static bool delete_score_file(const QString& program_folder, const QString& name);
 
 private:
+    // Under the list's lock: the list as it is now (another program may have
+    // changed it); false when it is there but cannot be read.
+    bool reread(const QString& program_folder);
     QStringList listed;
     replace_guard guard;
 };

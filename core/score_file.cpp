@@ -11,9 +11,18 @@ QString learner_score_file_name(const QString& learner)
     return QStringLiteral("k4") + learner + QStringLiteral(".dat");
 }
 
+bool learner_file_name_safe(const QString& learner)
+{
+    for (const QChar c : learner)
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control) return false;
+    constexpr qsizetype longest_file_name = 255;
+    return QFile::encodeName(learner_score_file_name(learner)).size() <= longest_file_name;
+}
+
 QString current_score_file(const mkanji2& st, const QString& program_folder)
 {
-    return file_in(program_folder, st.kojin ? learner_score_file_name(st.namae) : shared_score_file_name);
+    if (!st.kojin) return file_in(program_folder, shared_score_file_name);
+    return learner_file_name_safe(st.namae) ? file_in(program_folder, learner_score_file_name(st.namae)) : QString();
 }
 
 QString grade_text(int index)

@@ -20,7 +20,13 @@ constexpr int16_t max_result_rows = 103;
 using score_row = std::array<QString, 5>;
 
 QString learner_score_file_name(const QString& learner);
-// The current score file by kojin and namae, in the program folder.
+// Whether "k4" + name + ".dat" is a file of the program folder itself: no folder
+// separator, no control character (a NUL among them), not too long for a file
+// name. A name from a hand-edited list may fail this; no file is made, read or
+// deleted for it.
+bool learner_file_name_safe(const QString& learner);
+// The current score file by kojin and namae, in the program folder; empty when
+// the learner's name is not safe for a file name.
 QString current_score_file(const mkanji2& st, const QString& program_folder);
 
 // The grade texts of the six grade buttons, "１年" to "６年".

@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include "file_lock.h"
 #include "guarded_replace.h"
 
 #include <QFileInfo>
@@ -56,6 +57,10 @@ file_error write_settings_file(const mkanji2& st, const QString& program_folder,
     record_writer out;
     out.record({folder_value, st.font_name, st.font_bold, st.font_italic});
     const QString path = file_in(program_folder, settings_file_name);
+    // one writer at a time when programs share the folder; the line is written whole, so
+    // nothing of another's is merged, but what is there is checked under the lock
+    file_lock lock(path);
+    if (lock.acquire() == file_lock::state::busy) return file_error::write_failed;
     // a file start-up could not read whole (edited by hand, cut short) is kept beside first
     return replace_keeping(path, out, !settings_file_whole(path));
 }

@@ -212,7 +212,8 @@ void frmkekka::seiseki_tuika()
 void frmkekka::seiseki_hozon()
 {
     // the file keeps what it held; the pupil must know this result is not in it
-    if (record.save() == save_outcome::failed) tell_not_saved();
+    const save_outcome o = record.save();
+    if (o == save_outcome::failed || o == save_outcome::busy) tell_not_saved();
 }
 
 void frmkekka::tell_not_saved()

@@ -156,6 +156,15 @@ void frmsiyousya::select_name(int row)
     List1_Click();
 }
 
+void frmsiyousya::show_names_if_changed(const QStringList& names)
+{
+    QStringList shown;
+    for (int i = 0; i < List1->count(); ++i) shown << List1->item(i)->text();
+    if (shown == names) return;
+    List1->clear();
+    List1->addItems(names);
+}
+
 void frmsiyousya::Option1_Click()
 {
     app.st.kojin = false;
@@ -252,11 +261,16 @@ void frmsiyousya::cmddel_Click()
     if (chosen.isEmpty()) return;
     const int row = List1->row(chosen.front());
     // a file the folder will not let go of, a list not rewritten: the learner stays
+    QStringList expected = store.names();
+    expected.removeAt(row);
     if (!store.remove(app.program_folder, row)) {
         tell_fault(app.plat.ask, this, fault_notice::learner_not_removed);
+        show_names_if_changed(store.names());
         return;
     }
-    delete List1->takeItem(row);
+    if (store.names() == expected) delete List1->takeItem(row);
+    // another program changed the list meanwhile: show it as it now is
+    else show_names_if_changed(store.names());
     if (List1->count() == 0) {
         List1->hide();
         select_option(Option1);

@@ -50,6 +50,7 @@ public:
 private:
     void select_option(QPushButton* option);
     void select_name(int row);
+    void show_names_if_changed(const QStringList& names);
     program& app;
     learner_store store;
 };

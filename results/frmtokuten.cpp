@@ -106,10 +106,10 @@ void frmtokuten::Form_Load()
         // the grade table's record takes this drill's result while the flag is up;
         // the table itself is built only when the pupil asks to see it
         kiroku = std::make_unique<score_record>();
-        if (app.st.kiroku_mati
-            && record_finished_drill(*kiroku, app.st, app.program_folder, app.plat.clock.today())
-                   == save_outcome::failed)
-            tell_not_saved();
+        if (app.st.kiroku_mati) {
+            const save_outcome o = record_finished_drill(*kiroku, app.st, app.program_folder, app.plat.clock.today());
+            if (o == save_outcome::failed || o == save_outcome::busy) tell_not_saved();
+        }
         cmdkekka->show();
     }
     app.st.kiroku_mati = false;

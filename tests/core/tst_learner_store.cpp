@@ -76,9 +76,9 @@ void tst_learner_store::changes_data()
     QTest::addRow("remove the last one") << QStringList{"あき"} << false << "remove" << "0" << "" << "true" << none
                                          << QStringList{"あき"};
     QTest::addRow("remove: score file will not go") << two << false << "remove" << "0" << "k4あき.dat" << "false" << two << none;
-    // the file was deleted before the list refused: the learner stays listed, without results
-    QTest::addRow("remove: list cannot be rewritten") << two << false << "remove" << "0" << list << "false" << two
-                                                      << QStringList{"あき"};
+    // a list that cannot be read is not merged with: nothing is deleted
+    QTest::addRow("remove: list cannot be read") << two << false << "remove" << "0" << list << "false" << two << none;
+    QTest::addRow("remove all: list cannot be read") << two << false << "remove_all" << "" << list << "false" << two << none;
     QTest::addRow("remove all") << two << false << "remove_all" << "" << "" << "true" << none << two;
     QTest::addRow("remove all of none") << none << false << "remove_all" << "" << "" << "true" << none << none;
     QTest::addRow("remove all: one file will not go") << QStringList{"あき", "ふゆ", "なつ"} << false << "remove_all" << ""
