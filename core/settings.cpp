@@ -72,10 +72,11 @@ void settei_yomi(mkanji2& st)
     st.seiseki_siyou = s.value(QStringLiteral("password/seiseki_siyou")).toString() == u"True";
 }
 
-void settei_hozon(const mkanji2& st)
+bool settei_hozon(const mkanji2& st)
 {
     QSettings s(QStringLiteral("morinoapri"), QString());
     s.setValue(QStringLiteral("password/seiseki_siyou"),
                st.seiseki_siyou ? QStringLiteral("True") : QStringLiteral("False"));
     s.sync();
+    return s.status() == QSettings::NoError;
 }

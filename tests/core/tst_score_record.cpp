@@ -41,6 +41,8 @@ private slots:
     void operations();
     void finished_drill_data();
     void finished_drill();
+    void merged_with_what_others_saved_data();
+    void merged_with_what_others_saved();
 };
 
 // Each row: a score file, then a few operations on the record (a: add the
@@ -169,6 +171,57 @@ void tst_score_record::finished_drill()
     QCOMPARE(rec.loaded_defaults().grade, grade_button);
     // the defaults after the add are the new result's
     QCOMPARE(defaults_of(rec.rows()).name, t.st.namae);
+}
+
+// Another program saves into the file between this record's load and its save.
+void tst_score_record::merged_with_what_others_saved_data()
+{
+    QTest::addColumn<QByteArray>("meanwhile");  // the file when this record saves
+    QTest::addColumn<QString>("ops");            // as in operations: a add, n edit the newest
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QByteArray>("after");
+    const QStringList renamed{"そら", "26/12/01", "３年", "よむ,よみかき１", "50点"};
+    // loaded: row(1), row(2)
+    QTest::addRow("their results stay, ours follow") << score_bytes(many(4)) << "a" << int(save_outcome::saved)
+                                                     << score_bytes({row(1), row(2), row(3), row(4), drill_row()});
+    QTest::addRow("our edit finds the result we showed") << score_bytes(many(4)) << "n" << int(save_outcome::saved)
+                                                         << score_bytes({row(1), renamed, row(3), row(4)});
+    QTest::addRow("they renamed it too: ours wins") << score_bytes({row(1), {"x", "26/12/01", "１年", "よむ,よみかき１", "50点"}})
+                                                    << "n" << int(save_outcome::saved) << score_bytes({row(1), renamed});
+    QTest::addRow("erased meanwhile: our edit is dropped") << QByteArray("0\r\n") << "n" << int(save_outcome::saved)
+                                                           << QByteArray("0\r\n");
+    QTest::addRow("erased meanwhile: our result is row 1") << QByteArray("0\r\n") << "a" << int(save_outcome::saved)
+                                                           << score_bytes({drill_row()});
+    QTest::addRow("another result in that row: edit dropped")
+        << score_bytes({row(1), {"", "27/02/02", "１年", "よむ,べつ", "10点"}}) << "n" << int(save_outcome::saved)
+        << score_bytes({row(1), {"", "27/02/02", "１年", "よむ,べつ", "10点"}});
+    // the limit holds on what the file really holds
+    QTest::addRow("they filled it: ours is not saved") << score_bytes(many(100)) << "a" << int(save_outcome::full)
+                                                       << score_bytes(many(100));
+}
+
+void tst_score_record::merged_with_what_others_saved()
+{
+    QFETCH(QByteArray, meanwhile);
+    QFETCH(QString, ops);
+    QFETCH(int, outcome);
+    QFETCH(QByteArray, after);
+    test_program t;
+    t.write_bytes("minnade.dat", score_bytes(many(2)));
+    score_record rec;
+    rec.load(t.path("minnade.dat"));
+    t.write_bytes("minnade.dat", meanwhile);
+    for (const QChar op : ops) {
+        if (op == u'a') QVERIFY(rec.add(drill()));
+        if (op == u'n') rec.set_newest(QStringLiteral("そら"), QStringLiteral("３年"));
+    }
+    QCOMPARE(int(rec.save()), outcome);
+    QCOMPARE(t.read_bytes("minnade.dat"), after);
+    // the record now holds what the file holds, and what it could not save
+    score_store s;
+    const size_t in_file = s.read(t.path("minnade.dat")).rows.size();
+    QCOMPARE(rec.rows().size(), in_file + (outcome == int(save_outcome::full) ? 1 : 0));
+    QVERIFY(!QFile::exists(t.path("minnade.dat.lock")));
 }
 
 FUDEMARU_TEST_MAIN(tst_score_record)
