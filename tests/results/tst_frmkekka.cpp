@@ -356,7 +356,7 @@ void tst_frmkekka::menu_shortcuts_win_in_the_name_box()
     QFETCH(QByteArray, file);
     test_program t;
     t.write_bytes("minnade.dat", score_bytes({result("あき"), result("ふゆ")}));
-    t.ask.script = {answer::yes};
+    if (!asked.isEmpty()) t.ask.script = {answer::yes};
     frmkekka f(t.app);
     f.Form_Load();
     QString left_in_box;
