@@ -85,8 +85,32 @@ int child_loop(const QString& folder, const QString& tag)
     }
 }
 
+// `paced FOLDER COUNT TAG`: one drill a second; prints how long each recording took
+// (lock, read, replace) and how it went.
+int child_paced(const QString& folder, int count, const QString& tag)
+{
+    mkanji2 st;
+    st.seikai_su = 7;
+    QThread::usleep(QRandomGenerator::global()->bounded(1000000));
+    QElapsedTimer pace;
+    pace.start();
+    for (int i = 0; i < count; ++i) {
+        st.naiyou = QStringLiteral("よむ,%1-%2").arg(tag).arg(i);
+        score_record rec;
+        QElapsedTimer t;
+        t.start();
+        const save_outcome o = record_finished_drill(rec, st, folder, QDate(2027, 1, 5));
+        std::printf("%s %d %.3f\n", qPrintable(st.naiyou), int(o), double(t.nsecsElapsed()) / 1e6);
+        std::fflush(stdout);
+        const qint64 next = qint64(i + 1) * 1000 - pace.elapsed();
+        if (next > 0) QThread::msleep(next);
+    }
+    return 0;
+}
+
 int child_main(const QStringList& a)
 {
+    if (a.value(2) == u"paced") return child_paced(a.value(3), a.value(4).toInt(), a.value(5));
     if (a.value(2) == u"record") return child_record(a.value(3), a.value(4).toInt(), a.value(5));
     if (a.value(2) == u"learners") return child_learners(a.value(3), a.value(4).toInt(), a.value(5));
     if (a.value(2) == u"loop") return child_loop(a.value(3), a.value(4));
@@ -162,6 +186,7 @@ private slots:
     void grade_table_edit_keeps_rows_of_others();
     void killed_while_holding_the_lock();
     void busy_lock_gives_up_and_says_so();
+    void thirty_programs_for_a_minute();
     void hostile_names_stay_in_the_folder_data();
     void hostile_names_stay_in_the_folder();
 };
@@ -290,6 +315,74 @@ void tst_shared_folder::killed_while_holding_the_lock()
     }
     qInfo("the next program after a kill waited at most %lld ms", slowest);
     QVERIFY(slowest < lock_wait.count());
+}
+
+// 30 programs each record once a second for a minute into one minnade.dat; a
+// teacher's program takes the results out every two seconds (under the lock, as
+// any change), so the record never fills. Every saved row is kept exactly once.
+// Takes a minute: FUDEMARU_LOAD=1 runs it.
+void tst_shared_folder::thirty_programs_for_a_minute()
+{
+    if (qEnvironmentVariableIsEmpty("FUDEMARU_LOAD")) QSKIP("a minute long: FUDEMARU_LOAD=1 runs it");
+    const int programs = env_int("FUDEMARU_LOAD_PROGRAMS", 30);
+    const int seconds = env_int("FUDEMARU_LOAD_SECONDS", 60);
+    QTemporaryDir dir;
+    const QString path = file_in(dir.path(), shared_score_file_name);
+    std::vector<std::unique_ptr<QProcess>> procs;
+    for (int p = 0; p < programs; ++p) {
+        auto proc = std::make_unique<QProcess>();
+        proc->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        proc->start(QCoreApplication::applicationFilePath(),
+                    {"--child", "paced", dir.path(), QString::number(seconds), QStringLiteral("p%1").arg(p)});
+        procs.push_back(std::move(proc));
+    }
+    QStringList taken;
+    auto take_out = [&] {
+        file_lock lock(path);
+        QCOMPARE(lock.acquire(), file_lock::state::held);
+        score_store s;
+        const score_load now = s.read(path);
+        QVERIFY(!now.damaged);
+        for (const score_row& r : now.rows) taken << r[3];
+        QCOMPARE(s.erase(path), file_error::none);
+    };
+    auto running = [&] {
+        for (auto& p : procs)
+            if (p->state() != QProcess::NotRunning) return true;
+        return false;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (running() && clock.elapsed() < (seconds + 60) * 1000) {
+        for (auto& p : procs)
+            if (p->state() != QProcess::NotRunning) p->waitForFinished(2000 / programs);
+        take_out();
+    }
+    take_out();
+    std::vector<double> ms;
+    QStringList saved;
+    int other = 0;
+    for (auto& p : procs) {
+        if (p->state() != QProcess::NotRunning) QVERIFY(p->waitForFinished(5000));
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p->exitCode(), 0);
+        for (const QByteArray& line : p->readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> f = line.split(' ');
+            if (f.size() != 3) continue;
+            if (f[1].toInt() == int(save_outcome::saved)) saved << QString::fromUtf8(f[0]);
+            else ++other;
+            ms.push_back(f[2].toDouble());
+        }
+    }
+    QCOMPARE(other, 0);
+    QCOMPARE(saved.size(), programs * seconds);
+    std::sort(saved.begin(), saved.end());
+    std::sort(taken.begin(), taken.end());
+    QCOMPARE(taken, saved);
+    std::sort(ms.begin(), ms.end());
+    const double median = ms[ms.size() / 2], p90 = ms[ms.size() * 9 / 10], worst = ms.back();
+    qInfo("%d programs x %d s: %zu recordings, lock + read + replace: median %.2f ms, p90 %.2f ms, max %.2f ms",
+          programs, seconds, ms.size(), median, p90, worst);
 }
 
 // Another program holds the lock and does not let go: the change waits the
