@@ -1,5 +1,7 @@
 #include "frmhyosi.h"
 
+#include "platform/fault_notice.h"
+
 #include "core/problem_set.h"
 #include "core/scaling.h"
 #include "core/settings.h"
@@ -242,10 +244,7 @@ void frmhyosi::Form_Load()
     cmdok->setEnabled(false);
     mnugakusyu->setEnabled(false);
     st.mondai_su = 0;
-    for (int i = 0; i < 10; ++i) {
-        st.mondai[i].clear();
-        st.kotae[i].clear();
-    }
+    clear_sentences(st);
     nyuryoku.clear();
 
     // 5.
@@ -371,7 +370,8 @@ void frmhyosi::mnuonsiyou_Click()
     mnuonsiyou->setEnabled(false);
     mnunosiyou->setEnabled(true);
     app.st.seiseki_siyou = true;
-    settei_hozon(app.st);
+    // the switch holds for this run; the user must know it will not be there next time
+    if (!settei_hozon(app.st)) tell_fault(app.plat.ask, this, fault_notice::settings_not_saved);
 }
 
 void frmhyosi::mnunosiyou_Click()
@@ -383,7 +383,7 @@ void frmhyosi::mnunosiyou_Click()
     app.st.seiseki_siyou = false;
     mnuonsiyou->setEnabled(true);
     mnunosiyou->setEnabled(false);
-    settei_hozon(app.st);
+    if (!settei_hozon(app.st)) tell_fault(app.plat.ask, this, fault_notice::settings_not_saved);
 }
 
 void frmhyosi::mnumondaihozon_Click()

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -36,7 +37,12 @@ void fit_inside(QWidget* form, QMenuBar* menu_bar, QWidget* client, QSize inside
 }
 }
 
-frmkekka::frmkekka(program& app_, QWidget* parent) : QDialog(parent), app(app_)
+frmkekka::frmkekka(program& app_, QWidget* parent) : frmkekka(app_, nullptr, parent) {}
+
+frmkekka::frmkekka(program& app_, score_record& loaded, QWidget* parent) : frmkekka(app_, &loaded, parent) {}
+
+frmkekka::frmkekka(program& app_, score_record* loaded, QWidget* parent)
+    : QDialog(parent), app(app_), record(loaded ? *loaded : own), preloaded(loaded != nullptr)
 {
     setObjectName(QStringLiteral("frmkekka"));
     setWindowTitle(QStringLiteral("ふでまる　４ねん　せいせきだよ"));
@@ -76,6 +82,7 @@ frmkekka::frmkekka(program& app_, QWidget* parent) : QDialog(parent), app(app_)
     txtnamae->setObjectName(QStringLiteral("txtnamae"));
     txtnamae->setAccessibleName(QStringLiteral("なまえ"));
     txtnamae->setFont(design_font(pgothic, 9));
+    txtnamae->installEventFilter(this);
 
     auto* grades = new QButtonGroup(this);
     grades->setExclusive(true);
@@ -140,10 +147,15 @@ void frmkekka::Form_Load()
                centre_outer(this, app.plat.screen, QSize(window_width, window_height), border::fixed));
     set_form();
     set_grid();
-    seiseki_yomi();
-    if (app.st.kiroku_mati) {
-        seiseki_tuika();
-        seiseki_hozon();
+    if (preloaded) {
+        show_rows();
+        take_defaults(record.loaded_defaults());
+    } else {
+        seiseki_yomi();
+        if (app.st.kiroku_mati) {
+            seiseki_tuika();
+            seiseki_hozon();
+        }
     }
     lblnamae->setText(QStringLiteral("あなたの名前をかいてね。"));
     if (app.st.kojin) txtnamae->setText(app.st.namae);
@@ -182,51 +194,49 @@ void frmkekka::op1_Click(int index)
     gakunen = op1[index]->text();
 }
 
-void frmkekka::take_defaults()
+void frmkekka::take_defaults(const entry_defaults& d)
 {
     if (kaisu <= 0) return;
-    txtnamae->setText(Grid1->text(kaisu, 1));
-    const QString grade = Grid1->text(kaisu, 3);
-    int found = 0;
-    for (int i = 0; i < 6; ++i)
-        if (op1[i]->text() == grade) found = i;
+    txtnamae->setText(d.name);
     // a grade no button carries (a file edited by hand) falls back to the first
-    select_grade(found);
+    select_grade(d.grade);
+}
+
+void frmkekka::show_rows()
+{
+    kaisu = record.kaisu();
+    const std::vector<score_row>& rows = record.rows();
+    for (int k = 1; k <= max_result_rows; ++k)
+        for (int c = 1; c <= 5; ++c) {
+            if (k <= kaisu) Grid1->set_text(k, c, rows[k - 1][c - 1]);
+            // rows past the record are emptied, not filled with empty cells
+            else if (!Grid1->text(k, c).isEmpty()) Grid1->set_text(k, c, QString());
+        }
 }
 
 void frmkekka::seiseki_yomi()
 {
-    const score_load got = store.read(current_file());
-    kaisu = int16_t(got.rows.size());
-    for (int k = 1; k <= kaisu; ++k)
-        for (int c = 1; c <= 5; ++c) Grid1->set_text(k, c, got.rows[k - 1][c - 1]);
-    take_defaults();
+    record.load(current_file());
+    show_rows();
+    take_defaults(record.loaded_defaults());
 }
 
 void frmkekka::seiseki_tuika()
 {
     // the table has no row beyond its last; only a damaged file fills it
     if (kaisu >= max_result_rows) return;
-    hiduke = short_date(app.plat.clock.today());
-    ++kaisu;
-    Grid1->set_text(kaisu, 1, app.st.namae);
-    Grid1->set_text(kaisu, 2, hiduke);
-    Grid1->set_text(kaisu, 3, gakunen);
-    Grid1->set_text(kaisu, 4, app.st.naiyou);
-    Grid1->set_text(kaisu, 5, points_text(app.st.seikai_su));
+    const QDate today = app.plat.clock.today();
+    hiduke = short_date(today);
+    record.add(drill_result(app.st, today, gakunen));
+    kaisu = record.kaisu();
+    for (int c = 1; c <= 5; ++c) Grid1->set_text(kaisu, c, record.rows().back()[c - 1]);
 }
 
 void frmkekka::seiseki_hozon()
 {
-    if (kaisu > max_saved_results) return;
-    std::vector<score_row> rows;
-    for (int k = 1; k <= kaisu; ++k) {
-        score_row row;
-        for (int c = 1; c <= 5; ++c) row[c - 1] = Grid1->text(k, c);
-        rows.push_back(row);
-    }
     // the file keeps what it held; the pupil must know this result is not in it
-    if (store.save(current_file(), rows) != file_error::none) tell_not_saved();
+    const save_outcome o = record.save();
+    if (o == save_outcome::failed || o == save_outcome::busy) tell_not_saved();
 }
 
 void frmkekka::tell_not_saved()
@@ -247,6 +257,7 @@ void frmkekka::cmdok_Click()
 {
     hide();
     if (kaisu > 0) {
+        record.set_newest(txtnamae->text(), gakunen);
         Grid1->set_text(kaisu, 1, txtnamae->text());
         Grid1->set_text(kaisu, 3, gakunen);
     }
@@ -261,7 +272,7 @@ void frmkekka::cmdkesu_Click()
         != answer::yes)
         return;
     // a record that could not be erased is still the record: the table stays as it is
-    if (store.erase(current_file()) != file_error::none) {
+    if (record.erase() != file_error::none) {
         tell_fault(app.plat.ask, this, fault_notice::score_not_erased);
         return;
     }
@@ -314,11 +325,10 @@ void frmkekka::Form_Activate()
 void frmkekka::show_again()
 {
     // as if opened anew on what the record now holds: unsaved edits are gone
-    for (int k = kaisu + 1; k < Grid1->rows(); ++k)
-        for (int c = 1; c <= 5; ++c) Grid1->set_text(k, c, QString());
+    show_rows();
     txtnamae->clear();
     select_grade(0);
-    take_defaults();
+    take_defaults(defaults_of(record.rows()));
     if (app.st.kojin) txtnamae->setText(app.st.namae);
 }
 
@@ -330,6 +340,20 @@ void frmkekka::showEvent(QShowEvent* e)
     closed = false;
     // after the window is up, like the form's Activate
     QMetaObject::invokeMethod(this, &frmkekka::Form_Activate, Qt::QueuedConnection);
+}
+
+bool frmkekka::eventFilter(QObject* watched, QEvent* e)
+{
+    // The name box claims Ctrl+X (cut) and Ctrl+K (delete to the end) for itself;
+    // the menu's shortcuts win there as everywhere else in the table.
+    if (watched == txtnamae && e->type() == QEvent::ShortcutOverride) {
+        const QKeySequence pressed(static_cast<QKeyEvent*>(e)->keyCombination());
+        if (pressed == mnuend->shortcut() || pressed == mnukesu->shortcut()) {
+            e->ignore();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void frmkekka::done(int r)

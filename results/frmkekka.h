@@ -2,7 +2,7 @@
 // The grade table: the score record of everybody or of the chosen learner,
 // one row per finished drill, up to 100 saved.
 #include "app/program.h"
-#include "core/score_file.h"
+#include "core/score_record.h"
 
 #include <QDialog>
 #include <array>
@@ -18,7 +18,10 @@ class flex_grid;
 class frmkekka : public QDialog {
     Q_OBJECT
 public:
+    // reads the current score file when it loads
     explicit frmkekka(program& app_, QWidget* parent = nullptr);
+    // shows a record that was read (and recorded into) already: loading it reads nothing
+    frmkekka(program& app_, score_record& loaded, QWidget* parent);
     void Form_Load();
 
     void Form_Activate();
@@ -64,16 +67,21 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    frmkekka(program& app_, score_record* loaded, QWidget* parent);
     void select_grade(int index);
-    void take_defaults();
+    void take_defaults(const entry_defaults& d);
+    void show_rows();
     void show_again();
     void tell_not_saved();
     QString current_file() const;
     std::vector<score_row> shown_rows() const;
     program& app;
-    score_store store;
+    score_record own;
+    score_record& record;
+    const bool preloaded;
     // closed since it was last shown: showing it again drops what was not saved
     bool closed = false;
 };
