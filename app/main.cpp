@@ -4,6 +4,7 @@
 #include "platform/qt_platform.h"
 #include "platform/startup_probe.h"
 #include "platform/style_cache.h"
+#include "platform/zinnia_handwriting.h"
 
 #include <QApplication>
 
@@ -20,6 +21,9 @@ int main(int argc, char** argv)
     screen_navigator nav;
     program app{st, QCoreApplication::applicationDirPath(), machine.view(), nav};
     nav.app = &app;
+    // only paths here: the model and strokes load when the writing drill opens
+    zinnia_handwriting reader;
+    app.reader = &reader;
 
     read_settings_file(st, app.program_folder);
     settei_yomi(st);

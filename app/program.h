@@ -4,6 +4,8 @@
 #include "core/mkanji2.h"
 #include "platform/platform.h"
 
+struct handwriting;
+
 #include <chrono>
 
 class QWidget;
@@ -32,6 +34,8 @@ struct program {
     navigator& nav;
     // the reading drill's pause after a mark; tests shorten it
     std::chrono::milliseconds pause{1000};
+    // the recognizer of the writing drill's second opinion; none: the drill as it always was
+    handwriting* reader = nullptr;
 
     QString problem_folder() const { return ::problem_folder(st, program_folder); }
 };

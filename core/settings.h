@@ -23,3 +23,9 @@ file_error write_settings_file(const mkanji2& st, const QString& program_folder,
 // "True" or "False"; anything else, or nothing, is false.
 void settei_yomi(mkanji2& st);
 void settei_hozon(const mkanji2& st);
+
+// The teacher's switch for the writing drill's second opinion and order check,
+// beside the grade-table switch: key "yomitori", "True" or "False"; absent or
+// anything else gives `when_absent`.
+bool yomitori_yomi(bool when_absent);
+void yomitori_hozon(bool on);

@@ -7,6 +7,7 @@
 #include "platform/layout.h"
 #include "platform/look.h"
 #include "shosha_rules.h"
+#include "yomitori.h"
 
 #include <QAction>
 #include <QDir>
@@ -220,6 +221,9 @@ frmshosha::frmshosha(program& app_) : QMainWindow(), app(app_)
     connect(mnufutosa, &QAction::triggered, this, &frmshosha::cmdfutosa_Click);
     connect(cmdcolor, &QPushButton::clicked, this, &frmshosha::cmdcolor_Click);
     connect(mnucolor, &QAction::triggered, this, &frmshosha::cmdcolor_Click);
+
+    if (yomitori::wanted(app)) yomitori = new yomitori_panel(app, client, cmdmaru, lblkotae, pickotae);
+    pichozon->raise();
 }
 
 void frmshosha::Form_Load()
@@ -303,6 +307,7 @@ void frmshosha::set_form()
     pickotae->set_text_font(pad_font);
 
     pickotae->set_pen_width(scaled(10, bairitu));
+    if (yomitori) yomitori->place(bairitu);
 }
 
 void frmshosha::apply_display_font()
@@ -366,6 +371,10 @@ void frmshosha::cmdtasikame_Click()
     mnumaru->setEnabled(true);
     mnubatu->setEnabled(true);
     pichozon->save_thumbnail(bangou, pickotae->picture(), bairitu);
+    if (yomitori) {
+        yomitori->check(app.st.kotae[p()]);
+        if (pichozon->isVisible()) pichozon->raise();
+    }
 }
 
 void frmshosha::cmdmaru_Click()
@@ -376,6 +385,7 @@ void frmshosha::cmdmaru_Click()
     mnumaru->setEnabled(false);
     mnubatu->setEnabled(false);
     lblkotae->setText(QStringLiteral("○"));
+    if (yomitori) yomitori->marked();
     if (app.st.oto && !rensyu_sita) play("seikai.wav");
     if (!rensyu_sita) ++app.st.seikai_su;
     lblten->setText(shosha::score_label(app.st.seikai_su));
@@ -389,6 +399,7 @@ void frmshosha::cmdbatu_Click()
     mnumaru->setEnabled(false);
     mnubatu->setEnabled(false);
     lblkotae->setText(QStringLiteral("×"));
+    if (yomitori) yomitori->marked();
     if (app.st.oto) play("matigai.wav");
 }
 
@@ -405,6 +416,7 @@ void frmshosha::cmdtugi_Click()
         lblkotae->setText(QString());
         pickotae->clear();
         rensyu_sita = false;
+        if (yomitori) yomitori->forget();
         ++bangou;
         set_kotae_font();
         lblkai->setText(shosha::question_label(bangou));

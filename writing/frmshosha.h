@@ -15,6 +15,7 @@ class QWidget;
 class drawing_pad;
 class picture_box;
 class saved_answers;
+class yomitori_panel;
 
 class frmshosha : public QMainWindow {
     Q_OBJECT
@@ -44,6 +45,8 @@ public:
     const std::array<int16_t, 10>& order() const { return jun; }
     int16_t question() const { return bangou; }
     float scale() const { return bairitu; }
+    // the second opinion after a check; null when it is not in use
+    const yomitori_panel* second_opinion() const { return yomitori; }
 
 private:
     void set_form();
@@ -103,6 +106,7 @@ private:
     bool kotae_mita = false;
     bool owatta = false;  // the score screen is already on its way
     float bairitu = 1.0f;
+    yomitori_panel* yomitori = nullptr;
 };
 
 // Our own faces for the two marking buttons, 32 x 32.

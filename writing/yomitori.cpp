@@ -1,0 +1,246 @@
+#include "yomitori.h"
+
+#include "app/program.h"
+#include "core/scaling.h"
+#include "core/settings.h"
+#include "drawing_pad.h"
+#include "platform/handwriting.h"
+#include "platform/layout.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+namespace yomitori {
+
+namespace {
+
+constexpr int guesses_asked = 10;
+constexpr double box_side = 256;
+
+}  // namespace
+
+finding judge(handwriting& reader, const kakijun::ink& strokes, const QString& answer)
+{
+    finding f;
+    const std::vector<QString> chars = kakijun::characters_of(answer);
+    if (strokes.empty() || chars.empty()) return f;
+    f.anything = true;
+    std::vector<const kakijun::reference*> models;
+    std::vector<int> counts;
+    for (const QString& c : chars) {
+        models.push_back(reader.strokes_of(c));
+        counts.push_back(models.back() ? int(models.back()->size()) : 0);
+    }
+    const std::vector<kakijun::ink> parts = kakijun::split_characters(strokes, int(chars.size()), counts);
+    f.read = true;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        const kakijun::ink& part = parts[i];
+        if (part.empty()) {
+            f.read = false;
+            continue;
+        }
+        const std::vector<kakijun::candidate> guesses =
+            reader.read(kakijun::in_square(part, box_side), QSizeF(box_side, box_side), guesses_asked);
+        const bool ok = kakijun::accepts(chars[i], guesses, [&](const QString& c) -> std::optional<double> {
+            const kakijun::reference* m = reader.strokes_of(c);
+            if (!m) return std::nullopt;
+            return kakijun::shape_distance(part, *m);
+        });
+        if (!ok) {
+            f.read = false;
+            continue;
+        }
+        if (f.character < 0 && models[i]) {
+            const kakijun::order_check c = kakijun::check_order(part, *models[i]);
+            if (c.kind != kakijun::fault::none) {
+                f.character = int(i);
+                f.fault = c;
+                f.model = *models[i];
+                f.order = kakijun::order_line(c, int(i), int(chars.size()), counts[i]);
+            }
+        }
+    }
+    f.verdict = f.read ? read_text : unread_text;
+    return f;
+}
+
+bool wanted(program& app)
+{
+    return app.reader && app.reader->installed() && yomitori_yomi(true);
+}
+
+}  // namespace yomitori
+
+namespace {
+
+const QColor marker_blue{0, 64, 255};
+const QColor ring_orange{255, 128, 0};
+
+// Over the ○ button: a thick ring that catches the eye.
+class eye_ring : public QWidget {
+public:
+    explicit eye_ring(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("ringmaru"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        hide();
+    }
+    int thickness = 4;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(ring_orange, thickness));
+        p.setBrush(Qt::NoBrush);
+        const double h = thickness / 2.0;
+        p.drawRoundedRect(QRectF(rect()).adjusted(h, h, -h, -h), thickness * 2, thickness * 2);
+    }
+};
+
+// Over the model answer: the model stroke that the order line means, drawn as
+// an arrow from where it starts, with its number.
+class stroke_marker : public QWidget {
+public:
+    explicit stroke_marker(QLabel* over) : QWidget(over->parentWidget()), label(over)
+    {
+        setObjectName(QStringLiteral("picyomitori"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        hide();
+    }
+    void show_stroke(int character_, const kakijun::ref_stroke& s, int number_)
+    {
+        character = character_;
+        stroke = s;
+        number = number_;
+        setGeometry(label->geometry());
+        show();
+        raise();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QString text = label->text();
+        const std::vector<QString> chars = kakijun::characters_of(text);
+        if (character < 0 || size_t(character) >= chars.size()) return;
+        const QFontMetricsF fm(label->font());
+        // the label centres its line at the top: each character fills an em box
+        // whose top lies 0.88 em above the baseline
+        double x = (width() - fm.horizontalAdvance(text)) / 2;
+        for (int i = 0; i < character; ++i) x += fm.horizontalAdvance(chars[size_t(i)]);
+        const double em = fm.horizontalAdvance(chars[size_t(character)]);
+        const double top = label->contentsRect().top() + fm.ascent() - 0.88 * em;
+        const auto at = [&](QPointF r) { return QPointF(x + r.x() / 256.0 * em, top + r.y() / 256.0 * em); };
+        const QPointF a = at(stroke.from), b = at(stroke.to);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double w = std::max(3.0, em / 30);
+        p.setPen(QPen(marker_blue, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(a, b);
+        // arrow head at the end
+        const QPointF d = b - a;
+        const double len = std::hypot(d.x(), d.y());
+        if (len > 1) {
+            const QPointF u = d / len, n(-u.y(), u.x());
+            const double head = std::max(3.0 * w, em / 12);
+            QPainterPath tip;
+            tip.moveTo(b);
+            tip.lineTo(b - u * head + n * head * 0.6);
+            tip.lineTo(b - u * head - n * head * 0.6);
+            tip.closeSubpath();
+            p.fillPath(tip, marker_blue);
+        }
+        // the number in a disc where the stroke begins
+        const double r = std::max(10.0, em / 14);
+        p.setPen(Qt::NoPen);
+        p.setBrush(marker_blue);
+        p.drawEllipse(a, r, r);
+        QFont f(QStringLiteral("ＭＳ ゴシック"));
+        f.setPixelSize(int(r * 1.3));
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(a.x() - r, a.y() - r, 2 * r, 2 * r), Qt::AlignCenter, QString::number(number));
+    }
+
+private:
+    QLabel* label;
+    int character = -1;
+    kakijun::ref_stroke stroke;
+    int number = 0;
+};
+
+}  // namespace
+
+yomitori_panel::yomitori_panel(program& app_, QWidget* client, QWidget* maru_, QLabel* kotae_, drawing_pad* pad_)
+    : QObject(client), app(app_), kotae(kotae_), pad(pad_), maru(maru_)
+{
+    lblyomitori = new QLabel(client);
+    lblyomitori->setObjectName(QStringLiteral("lblyomitori"));
+    lblyomitori->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblyomitori->setWordWrap(true);
+    QFont f(QStringLiteral("ＭＳ ゴシック"));
+    f.setBold(true);
+    lblyomitori->setFont(f);
+    QPalette pal = lblyomitori->palette();
+    pal.setColor(QPalette::WindowText, QColor(0, 0, 160));
+    lblyomitori->setPalette(pal);
+    ring = new eye_ring(client);
+    marker = new stroke_marker(kotae);
+    app.reader->prepare();
+}
+
+void yomitori_panel::place(float bairitu_)
+{
+    bairitu = bairitu_;
+    // below the model answer, left of the pad: the space the layout leaves free
+    set_cont(lblyomitori, scaled(400, bairitu), scaled(100, bairitu), scaled(0, bairitu), scaled(480, bairitu));
+    set_font_size(lblyomitori, bairitu * 18.0f);
+    const int t = std::max(3, int(scaled(5, bairitu)));
+    static_cast<eye_ring*>(ring)->thickness = t;
+    ring->setGeometry(maru->geometry().adjusted(-2 * t, -2 * t, 2 * t, 2 * t));
+}
+
+void yomitori_panel::check(const QString& answer)
+{
+    found = yomitori::judge(*app.reader, pad->strokes(), answer);
+    if (!found.anything) {
+        forget();
+        return;
+    }
+    lblyomitori->setText(found.order.isEmpty() ? found.verdict : found.verdict + QChar(u'\n') + found.order);
+    lblyomitori->show();
+    ring->setGeometry(maru->geometry().adjusted(-2 * static_cast<eye_ring*>(ring)->thickness,
+                                                -2 * static_cast<eye_ring*>(ring)->thickness,
+                                                2 * static_cast<eye_ring*>(ring)->thickness,
+                                                2 * static_cast<eye_ring*>(ring)->thickness));
+    ring->setVisible(found.read);
+    if (found.read) ring->raise();
+    if (found.character >= 0 && found.fault.kind != kakijun::fault::extra) {
+        const int n = found.fault.stroke;
+        static_cast<stroke_marker*>(marker)->show_stroke(found.character, found.model[size_t(n - 1)], n);
+    } else {
+        marker->hide();
+    }
+}
+
+void yomitori_panel::marked()
+{
+    ring->hide();
+    marker->hide();
+}
+
+void yomitori_panel::forget()
+{
+    found = {};
+    lblyomitori->clear();
+    ring->hide();
+    marker->hide();
+}
