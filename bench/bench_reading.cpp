@@ -127,6 +127,7 @@ int main(int argc, char** argv)
     // 2. the right kanji in the right order, deformed; 3. the same with a fault
     rate right, blamed, swapped, reversed, missing;
     rate right_plain_top1;
+    std::vector<double> own_right;  // distance of right writing to its own model
     for (const QString& k : g4) {
         const kakijun::reference& m = *reader.strokes_of(k);
         for (int w = 0; w < per; ++w) {
@@ -134,6 +135,7 @@ int main(int argc, char** argv)
             const kakijun::ink ink = synthetic::write(m, box, child, rng);
             const yomitori::finding f = yomitori::judge(reader, ink, k);
             right.add(f.read);
+            own_right.push_back(kakijun::shape_distance(ink, m));
             if (f.read) blamed.add(!f.order.isEmpty());
             const auto g = reader.read(kakijun::in_square(ink, 256), QSizeF(256, 256), 1);
             right_plain_top1.add(!g.empty() && g[0].text == k);
@@ -209,7 +211,18 @@ int main(int argc, char** argv)
                 const kakijun::ink ink = synthetic::write(*reader.strokes_of(written), one_box(rng), child, rng);
                 const bool acc = yomitori::judge(reader, ink, target).read;
                 wrong_alike.add(acc);
-                if (acc) accepted_pairs << written + QStringLiteral("→") + target;
+                if (acc) {
+                    // why: the target's rank among the guesses and the distances
+                    const auto part = kakijun::in_square(ink, 256);
+                    const auto gs = reader.read(part, QSizeF(256, 256), 10);
+                    int rank = -1;
+                    for (size_t i = 0; i < gs.size(); ++i)
+                        if (gs[i].text == target) rank = int(i);
+                    const double dt = kakijun::shape_distance(ink, *reader.strokes_of(target));
+                    const double dw = kakijun::shape_distance(ink, *reader.strokes_of(written));
+                    accepted_pairs << QStringLiteral("%1→%2(r%3 %4/%5 top:%6)").arg(written, target).arg(rank)
+                        .arg(dt, 0, 'f', 3).arg(dw, 0, 'f', 3).arg(gs.empty() ? QString() : gs[0].text);
+                }
             }
         }
     }
@@ -271,6 +284,10 @@ int main(int argc, char** argv)
     row("two-kanji answers: correct order blamed (among accepted)", two_blamed, "<= 5 %", two_blamed.pct() <= 5);
     bench::print_header();
     if (!ms.empty()) bench::print_ms("reading and checking a two-kanji answer (945x718 pad)", ms, 30.0);
+    if (list_pairs)
+        std::printf("distance of right writing to its model: median %.3f, p90 %.3f, p95 %.3f, p99 %.3f, max %.3f\n",
+                    bench::median(own_right), bench::quantile(own_right, 0.9), bench::quantile(own_right, 0.95),
+                    bench::quantile(own_right, 0.99), bench::quantile(own_right, 1.0));
     if (list_pairs) std::printf("accepted look-alikes: %s\n", qPrintable(accepted_pairs.join(u' ')));
     return 0;
 }

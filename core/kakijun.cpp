@@ -300,6 +300,31 @@ order_check check_order(const ink& pupil_strokes, const reference& model_strokes
     return {};
 }
 
+ink in_model_order(const ink& pupil_strokes, const reference& model_strokes)
+{
+    const std::vector<ends> pupil = normalised(ends_of(pupil_strokes));
+    const std::vector<ends> model = normalised(ends_of(model_strokes));
+    const int n = int(pupil.size()), m = int(model.size());
+    const pairing best = cheapest_pairing(pair_costs(pupil, model), n, m, unpaired_cost);
+    std::vector<int> at(size_t(m), -1);
+    ink out, rest;
+    for (int i = 0; i < n; ++i) {
+        const int j = best.column_of[size_t(i)];
+        if (j >= 0) at[size_t(j)] = i;
+        else rest.push_back(pupil_strokes[size_t(i)]);
+    }
+    for (int j = 0; j < m; ++j) {
+        const int i = at[size_t(j)];
+        if (i < 0) continue;
+        stroke_points s = pupil_strokes[size_t(i)];
+        if (reversed_cost(pupil[size_t(i)], model[size_t(j)]) < forward_cost(pupil[size_t(i)], model[size_t(j)]))
+            std::reverse(s.begin(), s.end());
+        out.push_back(s);
+    }
+    out.insert(out.end(), rest.begin(), rest.end());
+    return out;
+}
+
 double shape_distance(const ink& pupil_strokes, const reference& model_strokes)
 {
     const std::vector<ends> pupil = normalised(ends_of(pupil_strokes));
@@ -313,33 +338,38 @@ double shape_distance(const ink& pupil_strokes, const reference& model_strokes)
 // What the guesses and the model strokes must show before the writing counts
 // as the target; measured with bench_reading (see bench/README.md).
 namespace {
-constexpr double close_enough = 0.30;   // target ranked below other guesses
-constexpr double very_close = 0.18;     // target not among the guesses at all
-constexpr double beaten_by = 0.03;      // a guess this much nearer the pupil's strokes wins
+// the target's strokes at most this far from its model, when the recognizer
+// ranked it below other guesses, or did not guess it at all
+constexpr double close_enough = 0.30;
+constexpr double very_close = 0.18;
+// The target guessed first loses to a guess that fits this much better; guessed
+// further down, it must itself fit better than every guess by this much.
+constexpr double beaten_first = 0.05;
+constexpr double beaten_by = -0.03;
 constexpr size_t compared_guesses = 5;
 }  // namespace
 
 bool accepts(const QString& target, const std::vector<candidate>& guesses,
              const std::function<std::optional<double>(const QString&)>& distance_to)
 {
-    size_t rank = guesses.size();
+    size_t rank = guesses.size();  // not guessed
     for (size_t i = 0; i < guesses.size(); ++i)
         if (guesses[i].text == target) {
             rank = i;
             break;
         }
+    const bool first = rank == 0 && !guesses.empty();
     const std::optional<double> own = distance_to(target);
-    if (rank == 0) return true;
-    if (!own) return false;  // without model strokes only the recognizer's first guess counts
-    const double limit = rank < guesses.size() ? close_enough : very_close;
-    if (*own > limit) return false;
-    // a guess the recognizer preferred, or one close behind, that fits the
-    // strokes better than the target is what was written
+    if (!own) return first;  // without model strokes only the recognizer's first guess counts
+    if (!first && *own > (rank < guesses.size() ? close_enough : very_close)) return false;
+    // A guess that fits the strokes clearly better than the target is what was
+    // written, even where the recognizer put the target first.
+    const double margin = first ? beaten_first : beaten_by;
     const size_t upto = std::min(guesses.size(), std::max(rank, compared_guesses));
     for (size_t i = 0; i < upto; ++i) {
         if (i == rank) continue;
         const std::optional<double> other = distance_to(guesses[i].text);
-        if (other && *other + beaten_by < *own) return false;
+        if (other && *other + margin < *own) return false;
     }
     return true;
 }

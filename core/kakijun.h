@@ -57,6 +57,11 @@ order_check check_order(const ink& pupil, const reference& model);
 // a stroke without a partner counts 1).
 double shape_distance(const ink& pupil, const reference& model);
 
+// The pupil's strokes put in the model's order and direction, by the same
+// pairing as shape_distance; strokes without a partner go last. A recognizer
+// that reads by stroke order then reads the shape alone.
+ink in_model_order(const ink& pupil, const reference& model);
+
 // One guess of the recognizer, best first.
 struct candidate {
     QString text;
