@@ -1,6 +1,8 @@
 // Accuracy of the writing drill's second opinion and order check on synthetic
 // handwriting of the fourth-grade kanji, and the time one check takes.
-//   bench_reading PROGRAM_FOLDER [WRITINGS_PER_KANJI] [--pairs]
+//   bench_reading PROGRAM_FOLDER [WRITINGS_PER_KANJI] [--pairs] [--hand=F]
+// --pairs lists the look-alikes taken for the target; --hand=F deforms F times
+// as much as the ordinary child's hand.
 #include "bench/synthetic_hand.h"
 #include "bench/table.h"
 #include "core/problem_set.h"
@@ -97,7 +99,12 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const int per = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-    const bool list_pairs = argc > 3 && std::strcmp(argv[3], "--pairs") == 0;
+    bool list_pairs = false;
+    double rough = 1.0;
+    for (int i = 3; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--pairs") == 0) list_pairs = true;
+        if (std::strncmp(argv[i], "--hand=", 7) == 0) rough = std::atof(argv[i] + 7);
+    }
     zinnia_handwriting reader({}, {}, folder);
     if (!reader.installed() || !reader.ready()) {
         std::printf("recognizer or stroke data not installed: nothing measured\n");
@@ -111,7 +118,13 @@ int main(int argc, char** argv)
         if (it.value() == 4) g4 << it.key();
     }
     std::mt19937 rng(20261220);
-    const synthetic::hand child;
+    synthetic::hand child;
+    child.scale *= rough;
+    child.shear *= rough;
+    child.turn *= rough;
+    child.shift *= rough;
+    child.bend *= rough;
+    child.wobble *= rough;
 
     // 1. plain recognizer on straight, undeformed strokes
     rate top1, top5;
@@ -266,9 +279,9 @@ int main(int argc, char** argv)
         }
     }
 
-    std::printf("synthetic handwriting: %lld grade-4 kanji (kanjidic G4), %d writings each, seed 20261220; "
+    std::printf("synthetic handwriting: %lld grade-4 kanji (kanjidic G4), %d writings each, seed 20261220, deformation x%.1f; "
                 "%zu look-alike pairs; %lld two-kanji answers of the sample sets\n",
-                static_cast<long long>(g4.size()), per, alike.size(), static_cast<long long>(twos.size()));
+                static_cast<long long>(g4.size()), per, rough, alike.size(), static_cast<long long>(twos.size()));
     std::printf("%-64s %6s %9s   %-10s\n", "figure", "n", "rate", "goal");
     row("plain recognizer, straight strokes: right kanji first", top1, "", true);
     row("plain recognizer, straight strokes: among the first five", top5, "", true);

@@ -347,6 +347,8 @@ constexpr double very_close = 0.18;
 constexpr double beaten_first = 0.05;
 constexpr double beaten_by = -0.03;
 constexpr size_t compared_guesses = 5;
+// read again in the model's order: the strokes at most this far from the model
+constexpr double reordered_close = 0.20;
 }  // namespace
 
 bool accepts(const QString& target, const std::vector<candidate>& guesses,
@@ -371,6 +373,22 @@ bool accepts(const QString& target, const std::vector<candidate>& guesses,
         const std::optional<double> other = distance_to(guesses[i].text);
         if (other && *other + margin < *own) return false;
     }
+    return true;
+}
+
+bool accepts_reordered(const QString& target, const std::vector<candidate>& guesses,
+                       const std::vector<candidate>& again,
+                       const std::function<std::optional<double>(const QString&)>& distance_to)
+{
+    if (again.empty() || again[0].text != target) return false;
+    const std::optional<double> own = distance_to(target);
+    if (!own || *own > reordered_close) return false;
+    for (const std::vector<candidate>* list : {&guesses, &again})
+        for (size_t i = 0; i < std::min(list->size(), compared_guesses); ++i) {
+            if ((*list)[i].text == target) continue;
+            const std::optional<double> other = distance_to((*list)[i].text);
+            if (other && *other + beaten_first < *own) return false;
+        }
     return true;
 }
 

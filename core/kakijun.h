@@ -74,6 +74,14 @@ struct candidate {
 bool accepts(const QString& target, const std::vector<candidate>& guesses,
              const std::function<std::optional<double>(const QString&)>& distance_to);
 
+// The same for writing the recognizer did not take for the target, read again
+// in the model's order (`again`): only the target first, strokes close to its
+// model and no guess of either reading fitting better count, since any
+// strokes put in the target's order read more like it.
+bool accepts_reordered(const QString& target, const std::vector<candidate>& guesses,
+                       const std::vector<candidate>& again,
+                       const std::function<std::optional<double>(const QString&)>& distance_to);
+
 // The line shown under the verdict; empty when nothing is to be said.
 // `character` is 0-based, `characters` how many the answer has.
 QString order_line(const order_check& c, int character, int characters, int model_strokes);

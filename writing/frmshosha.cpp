@@ -7,6 +7,7 @@
 #include "platform/layout.h"
 #include "platform/look.h"
 #include "shosha_rules.h"
+#include "kakijun_view.h"
 #include "yomitori.h"
 
 #include <QAction>
@@ -223,6 +224,7 @@ frmshosha::frmshosha(program& app_) : QMainWindow(), app(app_)
     connect(mnucolor, &QAction::triggered, this, &frmshosha::cmdcolor_Click);
 
     if (yomitori::wanted(app)) yomitori = new yomitori_panel(app, client, cmdmaru, lblkotae, pickotae);
+    add_kakijun();
     pichozon->raise();
 }
 
@@ -308,6 +310,10 @@ void frmshosha::set_form()
 
     pickotae->set_pen_width(scaled(10, bairitu));
     if (yomitori) yomitori->place(bairitu);
+    if (cmdkakijun) {
+        place(cmdkakijun, 870, 580, 130, 70);
+        size(cmdkakijun, 20);
+    }
 }
 
 void frmshosha::apply_display_font()
@@ -363,6 +369,7 @@ void frmshosha::play(const char* file)
 void frmshosha::cmdtasikame_Click()
 {
     if (!cmdtasikame->isEnabled()) return;
+    if (pickakijun) pickakijun->stop();
     lblkotae->setText(app.st.kotae[p()]);
     cmdtasikame->setEnabled(false);
     mnutasikame->setEnabled(false);
@@ -417,6 +424,7 @@ void frmshosha::cmdtugi_Click()
         pickotae->clear();
         rensyu_sita = false;
         if (yomitori) yomitori->forget();
+        if (pickakijun) pickakijun->stop();
         ++bangou;
         set_kotae_font();
         lblkai->setText(shosha::question_label(bangou));

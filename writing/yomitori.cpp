@@ -46,16 +46,16 @@ finding judge(handwriting& reader, const kakijun::ink& strokes, const QString& a
             if (!m) return std::nullopt;
             return kakijun::shape_distance(part, *m);
         };
-        const auto read_as_target = [&](const kakijun::ink& strokes) {
-            const auto guesses =
-                reader.read(kakijun::in_square(strokes, box_side), QSizeF(box_side, box_side), guesses_asked);
-            return kakijun::accepts(chars[i], guesses, distance_to);
+        const auto read = [&](const kakijun::ink& strokes) {
+            return reader.read(kakijun::in_square(strokes, box_side), QSizeF(box_side, box_side), guesses_asked);
         };
+        const std::vector<kakijun::candidate> guesses = read(part);
+        bool ok = kakijun::accepts(chars[i], guesses, distance_to);
         // The recognizer reads by stroke order too: a kanji written out of
         // order is read a second time with its strokes in the model's order.
-        bool ok = read_as_target(part);
         if (!ok && models[i] && kakijun::check_order(part, *models[i]).kind != kakijun::fault::none)
-            ok = read_as_target(kakijun::in_model_order(part, *models[i]));
+            ok = kakijun::accepts_reordered(chars[i], guesses, read(kakijun::in_model_order(part, *models[i])),
+                                            distance_to);
         if (!ok) {
             f.read = false;
             continue;

@@ -304,6 +304,11 @@ void tst_yomitori::drill_as_before_without_it()
     QStringList names;
     for (QObject* o : d.f->findChildren<QObject*>())
         if (!o->objectName().isEmpty()) names << o->objectName();
+    // the teacher's switch leaves the stroke order view, which needs no recognizer
+    const QStringList view{"cmdkakijun", "pickakijun", "mnukakijun", "mnukakijunmiru", "mnukakijuntomeru"};
+    if (setup == 2) {
+        for (const QString& n : view) QVERIFY2(names.removeOne(n), qPrintable(n));
+    }
     QCOMPARE(names, plain);
     const pen_on pen{d.pad(), QRect(100, 40, 300, 300)};
     pen(ju[0]);
