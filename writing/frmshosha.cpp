@@ -312,7 +312,7 @@ void frmshosha::set_form()
     if (yomitori) yomitori->place(bairitu);
     if (cmdkakijun) {
         place(cmdkakijun, 870, 580, 130, 70);
-        size(cmdkakijun, 20);
+        size(cmdkakijun, 16);
     }
 }
 
