@@ -223,7 +223,8 @@ frmshosha::frmshosha(program& app_) : QMainWindow(), app(app_)
     connect(cmdcolor, &QPushButton::clicked, this, &frmshosha::cmdcolor_Click);
     connect(mnucolor, &QAction::triggered, this, &frmshosha::cmdcolor_Click);
 
-    if (yomitori::wanted(app)) yomitori = new yomitori_panel(app, client, cmdmaru, lblkotae, pickotae);
+    if (yomitori::wanted(app)) yomitori = new yomitori_panel(app, client, cmdmaru, lblkotae, pickotae,
+                                                                [this] { return app.st.kotae[p()]; });
     add_kakijun();
     pichozon->raise();
 }

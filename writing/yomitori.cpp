@@ -7,6 +7,7 @@
 #include "platform/handwriting.h"
 #include "platform/layout.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -187,9 +188,13 @@ private:
 
 }  // namespace
 
-yomitori_panel::yomitori_panel(program& app_, QWidget* client, QWidget* maru_, QLabel* kotae_, drawing_pad* pad_)
-    : QObject(client), app(app_), kotae(kotae_), pad(pad_), maru(maru_)
+yomitori_panel::yomitori_panel(program& app_, QWidget* client, QWidget* maru_, QLabel* kotae_, drawing_pad* pad_,
+                               std::function<QString()> answer)
+    : QObject(client), app(app_), kotae(kotae_), pad(pad_), maru(maru_), answer_now(std::move(answer))
 {
+    ahead.setSingleShot(true);
+    connect(&ahead, &QTimer::timeout, this, &yomitori_panel::read_ahead);
+    pad->installEventFilter(this);
     lblyomitori = new QLabel(client);
     lblyomitori->setObjectName(QStringLiteral("lblyomitori"));
     lblyomitori->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -216,9 +221,29 @@ void yomitori_panel::place(float bairitu_)
     ring->setGeometry(maru->geometry().adjusted(-2 * t, -2 * t, 2 * t, 2 * t));
 }
 
+bool yomitori_panel::eventFilter(QObject*, QEvent* e)
+{
+    // a new stroke begins: what was read ahead is about to be out of date
+    if (e->type() == QEvent::MouseButtonPress) ahead.stop();
+    if (e->type() == QEvent::MouseButtonRelease) ahead.start(read_ahead_ms);
+    return false;
+}
+
+void yomitori_panel::read_ahead()
+{
+    ahead_ink = pad->strokes();
+    ahead_answer = answer_now();
+    ahead_found = yomitori::judge(*app.reader, ahead_ink, ahead_answer);
+    ahead_done = true;
+}
+
 void yomitori_panel::check(const QString& answer)
 {
-    found = yomitori::judge(*app.reader, pad->strokes(), answer);
+    ahead.stop();
+    if (ahead_done && ahead_answer == answer && ahead_ink == pad->strokes())
+        found = ahead_found;
+    else
+        found = yomitori::judge(*app.reader, pad->strokes(), answer);
     if (!found.anything) {
         forget();
         return;
@@ -248,6 +273,8 @@ void yomitori_panel::marked()
 void yomitori_panel::forget()
 {
     found = {};
+    ahead.stop();
+    ahead_done = false;
     lblyomitori->clear();
     ring->hide();
     marker->hide();

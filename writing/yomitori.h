@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QSizeF>
 #include <QString>
+#include <QTimer>
+#include <functional>
 
 struct handwriting;
 struct program;
@@ -40,14 +42,24 @@ bool wanted(program& app);
 class yomitori_panel : public QObject {
     Q_OBJECT
 public:
-    yomitori_panel(program& app, QWidget* client, QWidget* maru, QLabel* kotae, drawing_pad* pad);
+    // `answer` gives the model answer of the question on screen
+    yomitori_panel(program& app, QWidget* client, QWidget* maru, QLabel* kotae, drawing_pad* pad,
+                   std::function<QString()> answer);
     void place(float bairitu);
     void check(const QString& answer);
     void marked();  // the pupil marked the attempt: the model answer is gone
     void forget();  // the next question
     const yomitori::finding& last() const { return found; }
 
+    // The pad is read this long after the pupil lifts the pen, so that the
+    // check finds the reading done unless something changed since.
+    int read_ahead_ms = 250;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
+    void read_ahead();
     program& app;
     QLabel* kotae;
     drawing_pad* pad;
@@ -57,4 +69,10 @@ private:
     QWidget* maru;
     yomitori::finding found;
     float bairitu = 1.0f;
+    std::function<QString()> answer_now;
+    QTimer ahead;
+    bool ahead_done = false;
+    kakijun::ink ahead_ink;  // what the reading ahead read
+    QString ahead_answer;
+    yomitori::finding ahead_found;
 };

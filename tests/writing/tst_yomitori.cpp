@@ -120,6 +120,7 @@ private slots:
     void two_characters_side_by_side();
     void the_stroke_meant_is_drawn_on_the_model_answer();
     void what_is_read_is_what_the_pad_shows();
+    void read_while_the_pen_rests();
     void marking_and_next_take_it_away();
     void drill_as_before_without_it_data();
     void drill_as_before_without_it();
@@ -256,6 +257,33 @@ void tst_yomitori::what_is_read_is_what_the_pad_shows()
     d.check();
     QCOMPARE(d.reader.reads, 1);
     QVERIFY(d.verdict().isEmpty());
+}
+
+void tst_yomitori::read_while_the_pen_rests()
+{
+    drill d(QStringLiteral("十"));
+    d.reader.script = {g(u"十"), g(u"十"), g(u"十"), g(u"十")};
+    d.open();
+    const pen_on pen{d.pad(), QRect(100, 40, 300, 300)};
+    pen(ju[0]);
+    pen(ju[1]);
+    QCOMPARE(d.reader.reads, 0);  // not while the pupil is writing
+    QTRY_COMPARE_WITH_TIMEOUT(d.reader.reads, 1, 2000);  // the pen rested: read ahead
+    QCOMPARE(d.reader.seen.back().size(), size_t(2));
+    d.check();
+    QCOMPARE(d.reader.reads, 1);  // the check takes what was read
+    QCOMPARE(d.verdict(), yomitori::read_text);
+
+    // a stroke after the reading ahead, checked at once: read again
+    QTest::mouseClick(d.w<QPushButton>("cmdtugi"), Qt::LeftButton);
+    pen(ju[0]);
+    pen(ju[1]);
+    QTRY_COMPARE_WITH_TIMEOUT(d.reader.reads, 2, 2000);
+    pen(san[2]);
+    d.check();
+    QCOMPARE(d.reader.reads, 3);
+    QCOMPARE(d.reader.seen.back().size(), size_t(3));
+    QCOMPARE(d.verdict(), yomitori::read_text + "\n2かくで かく じだよ");
 }
 
 void tst_yomitori::marking_and_next_take_it_away()
