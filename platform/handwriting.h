@@ -19,6 +19,16 @@ struct handwriting {
     // The best guesses for one character drawn in a box of `box` (strokes in its coordinates).
     virtual std::vector<kakijun::candidate> read(const kakijun::ink& strokes, QSizeF box,
                                                  int best) = 0;
+    // Several characters at once, each in a box of `box`; the real recognizer
+    // reads them side by side on threads of their own.
+    virtual std::vector<std::vector<kakijun::candidate>> read_each(const std::vector<kakijun::ink>& characters,
+                                                                   QSizeF box, int best)
+    {
+        std::vector<std::vector<kakijun::candidate>> out;
+        for (const kakijun::ink& c : characters)
+            out.push_back(c.empty() ? std::vector<kakijun::candidate>{} : read(c, box, best));
+        return out;
+    }
     // The model strokes of one character, or nothing.
     virtual const kakijun::reference* strokes_of(const QString& character) = 0;
 };

@@ -67,12 +67,14 @@ zinnia_handwriting::loaded zinnia_handwriting::load(QString model, QString strok
 
 void zinnia_handwriting::prepare()
 {
+    const std::lock_guard<std::mutex> lock(loading);
     if (done || pending.valid() || !installed()) return;
     pending = std::async(std::launch::async, &zinnia_handwriting::load, model_file, strokes_file, module_path());
 }
 
 bool zinnia_handwriting::ready()
 {
+    const std::lock_guard<std::mutex> lock(loading);
     if (!done) {
         if (!pending.valid() && installed())
             pending = std::async(std::launch::deferred, &zinnia_handwriting::load, model_file, strokes_file,
@@ -87,6 +89,20 @@ std::vector<kakijun::candidate> zinnia_handwriting::read(const kakijun::ink& str
 {
     if (!ready()) return {};
     return data.engine->classify(strokes, box, best);
+}
+
+std::vector<std::vector<kakijun::candidate>> zinnia_handwriting::read_each(
+    const std::vector<kakijun::ink>& characters, QSizeF box, int best)
+{
+    std::vector<std::vector<kakijun::candidate>> out(characters.size());
+    if (!ready()) return out;
+    // the model is only read while classifying: one thread per character
+    std::vector<std::future<std::vector<kakijun::candidate>>> jobs;
+    for (size_t i = 1; i < characters.size(); ++i)
+        jobs.push_back(std::async(std::launch::async, [&, i] { return data.engine->classify(characters[i], box, best); }));
+    if (!characters.empty()) out[0] = data.engine->classify(characters[0], box, best);
+    for (size_t i = 1; i < characters.size(); ++i) out[i] = jobs[i - 1].get();
+    return out;
 }
 
 const kakijun::reference* zinnia_handwriting::strokes_of(const QString& character)

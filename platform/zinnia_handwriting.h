@@ -8,6 +8,7 @@
 #include <QString>
 #include <future>
 #include <memory>
+#include <mutex>
 
 struct zinnia_handwriting : handwriting {
     // Empty paths take the installed ones (FUDEMARU_ZINNIA_MODEL and
@@ -19,6 +20,8 @@ struct zinnia_handwriting : handwriting {
     void prepare() override;
     bool ready() override;
     std::vector<kakijun::candidate> read(const kakijun::ink& strokes, QSizeF box, int best) override;
+    std::vector<std::vector<kakijun::candidate>> read_each(const std::vector<kakijun::ink>& characters, QSizeF box,
+                                                           int best) override;
     const kakijun::reference* strokes_of(const QString& character) override;
 
     static QString default_model();
@@ -33,6 +36,7 @@ private:
     QString module_path() const;
 
     QString model_file, strokes_file, module_folder;
+    std::mutex loading;  // ready() may be asked from more than one thread
     std::future<loaded> pending;
     loaded data;
     bool done = false;

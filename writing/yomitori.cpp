@@ -35,6 +35,9 @@ finding judge(handwriting& reader, const kakijun::ink& strokes, const QString& a
         counts.push_back(models.back() ? int(models.back()->size()) : 0);
     }
     const std::vector<kakijun::ink> parts = kakijun::split_characters(strokes, int(chars.size()), counts);
+    std::vector<kakijun::ink> boxed;
+    for (const kakijun::ink& part : parts) boxed.push_back(kakijun::in_square(part, box_side));
+    const auto first_reading = reader.read_each(boxed, QSizeF(box_side, box_side), guesses_asked);
     f.read = true;
     for (size_t i = 0; i < chars.size(); ++i) {
         const kakijun::ink& part = parts[i];
@@ -50,7 +53,7 @@ finding judge(handwriting& reader, const kakijun::ink& strokes, const QString& a
         const auto read = [&](const kakijun::ink& strokes) {
             return reader.read(kakijun::in_square(strokes, box_side), QSizeF(box_side, box_side), guesses_asked);
         };
-        const std::vector<kakijun::candidate> guesses = read(part);
+        const std::vector<kakijun::candidate>& guesses = first_reading[i];
         bool ok = kakijun::accepts(chars[i], guesses, distance_to);
         // The recognizer reads by stroke order too: a kanji written out of
         // order is read a second time with its strokes in the model's order.

@@ -9,20 +9,20 @@
 
 namespace {
 
+// Classifying only reads the recognizer's model, so several characters may
+// be classified at once, each with a character object of its own.
 struct zinnia_engine : handwriting_engine {
     zinnia_recognizer_t* recognizer = zinnia_recognizer_new();
-    zinnia_character_t* character = zinnia_character_new();
 
-    ~zinnia_engine() override
-    {
-        zinnia_character_destroy(character);
-        zinnia_recognizer_destroy(recognizer);
-    }
+    ~zinnia_engine() override { zinnia_recognizer_destroy(recognizer); }
 
     std::vector<kakijun::candidate> classify(const kakijun::ink& strokes, QSizeF box, int best) override
     {
         std::vector<kakijun::candidate> out;
-        zinnia_character_clear(character);
+        std::unique_ptr<zinnia_character_t, void (*)(zinnia_character_t*)> held(zinnia_character_new(),
+                                                                               zinnia_character_destroy);
+        zinnia_character_t* character = held.get();
+        if (!character) return out;
         zinnia_character_set_width(character, size_t(std::max(1.0, std::round(box.width()))));
         zinnia_character_set_height(character, size_t(std::max(1.0, std::round(box.height()))));
         size_t id = 0;
@@ -48,6 +48,6 @@ struct zinnia_engine : handwriting_engine {
 extern "C" Q_DECL_EXPORT handwriting_engine* fudemaru_make_reader(const char* model_path)
 {
     auto e = std::make_unique<zinnia_engine>();
-    if (!e->recognizer || !e->character || !zinnia_recognizer_open(e->recognizer, model_path)) return nullptr;
+    if (!e->recognizer || !zinnia_recognizer_open(e->recognizer, model_path)) return nullptr;
     return e.release();
 }
