@@ -192,6 +192,7 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     connect(mnunosiyou, &QAction::triggered, this, &frmhyosi::mnunosiyou_Click);
     connect(mnumondaihozon, &QAction::triggered, this, &frmhyosi::mnumondaihozon_Click);
     connect(mnufont, &QAction::triggered, this, &frmhyosi::mnufont_Click);
+    add_yomitori_switch();
 }
 
 void frmhyosi::Form_Load()

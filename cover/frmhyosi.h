@@ -79,4 +79,9 @@ private:
     QMenu* mnuoption;
     QAction* mnumondaihozon;
     QAction* mnufont;
+    // the teacher's switch for the writing drill's second opinion, shown when
+    // the recognizer is installed
+    void add_yomitori_switch();
+    void mnuyomitori_Click(bool on);
+    QAction* mnuyomitori = nullptr;
 };
