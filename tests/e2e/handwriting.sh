@@ -21,6 +21,7 @@ e2e_launch
 e2e_wait_window 'ふでまる。　４年 Ver 1.31' >/dev/null
 sleep 0.5
 grep -q fudemaru_reader "/proc/$E2E_APP_PID/maps" && e2e_fail "recognizer loaded before the drill"
+echo "resident on the cover screen: $(awk '/VmRSS/ { print $2, $3 }' "/proc/$E2E_APP_PID/status")"
 
 shot=$E2E_TMP/shot.png
 grab() { import -window root "$shot"; }
@@ -77,6 +78,7 @@ check_button
 grab
 e2e_shot handwriting_read.png
 grep -q fudemaru_reader "/proc/$E2E_APP_PID/maps" || e2e_fail "recognizer not loaded in the drill"
+echo "resident after the first reading: $(awk '/VmRSS/ { print $2, $3 }' "/proc/$E2E_APP_PID/status")"
 [ "$(ring)" -gt 50 ] || e2e_fail "木 not read: no ring round ○ ($(ring) pixels)"
 [ "$(marker)" -gt 50 ] || e2e_fail "the stroke out of order is not marked on the model answer"
 [ "$(words)" -gt 20 ] || e2e_fail "no verdict under the model answer"
