@@ -4,12 +4,11 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
-          fonts-ipafont-gothic fonts-ipafont-mincho
+          fonts-ipafont-gothic fonts-ipafont-mincho libkakasi2 kanjidic
           # the writing drill's second opinion and stroke order: recognizer, its model, model strokes
           libzinnia-dev tegaki-zinnia-japanese python3-kanjidraw)
 if [ "${1:-}" = test ]; then
-  # kanjidic: the grade-4 list of the handwriting benchmark
-  packages+=(xvfb xdotool imagemagick x11-utils kanjidic)
+  packages+=(xvfb xdotool imagemagick x11-utils)
 fi
 
 missing=()

@@ -3,9 +3,12 @@
 #   1. the ordinary build (RelWithDebInfo);
 #   2. the same suite built with AddressSanitizer + UndefinedBehaviorSanitizer;
 #   3. when clang with libFuzzer is installed, a short fuzz run per file reader.
-# Arguments are passed to each ctest run (for example -R cover).
+# --quick (first argument) runs the ordinary pass only. Other arguments are passed
+# to each ctest run (for example -R cover).
 set -euo pipefail
 cd "$(dirname "$0")"
+quick=false
+if [[ ${1:-} == --quick ]]; then quick=true; shift; fi
 ./setup.sh test
 jobs=$(nproc)
 status=0
@@ -20,6 +23,7 @@ ctest_args=("$@")
 
 echo "== ordinary build"
 run_suite build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if $quick; then exit $status; fi
 
 echo "== sanitizer build"
 # Qt and fontconfig keep caches for the life of the process: leak reports would be theirs

@@ -4,6 +4,7 @@
 #include "platform/qt_platform.h"
 #include "platform/startup_probe.h"
 #include "platform/style_cache.h"
+#include "platform/word_dictionary.h"
 #include "platform/zinnia_handwriting.h"
 
 #include <QApplication>
@@ -21,6 +22,8 @@ int main(int argc, char** argv)
     screen_navigator nav;
     program app{st, QCoreApplication::applicationDirPath(), machine.view(), nav};
     nav.app = &app;
+    system_word_dictionary words;  // opened when the editor first needs it
+    app.words = &words;
     // only paths here: the model and strokes load when the writing drill opens
     zinnia_handwriting reader;
     app.reader = &reader;

@@ -9,6 +9,7 @@ struct handwriting;
 #include <chrono>
 
 class QWidget;
+struct word_dictionary;
 
 // How one screen reaches the next. The real one creates the forms; tests put a
 // recorder in its place.
@@ -34,6 +35,8 @@ struct program {
     navigator& nav;
     // the reading drill's pause after a mark; tests shorten it
     std::chrono::milliseconds pause{1000};
+    // the machine's kanji readings for the editor's helps; none: no helps
+    word_dictionary* words = nullptr;
     // the recognizer of the writing drill's second opinion; none: the drill as it always was
     handwriting* reader = nullptr;
 

@@ -262,6 +262,7 @@ void switches(rig& r, int reps)
         auto* drill = top_level<frmshosha>();
         for (int q = 0; q < 9; ++q) drill->cmdtugi_Click();
         settle();
+        r.ask.script = {answer::no};  // "今までの答えを見ますか": no, on to the score
         t = time_to_paint(window_of("frmtokuten"), [&] { drill->cmdtugi_Click(); });
         r.check(t, "score screen");
         to_score.push_back(t);

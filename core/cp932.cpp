@@ -2,7 +2,6 @@
 
 #include <iconv.h>
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -24,17 +23,19 @@ int utf8_sequence_length(unsigned char c)
     return 1;
 }
 
+enum class direction { to_cp932, from_cp932 };
+
 // Runs iconv over the input; on an invalid sequence writes `substitute` and skips `skip(in)` bytes.
 template <typename Skip>
-QByteArray convert(const char* to, const char* from, const QByteArray& input,
-                   const QByteArray& substitute, Skip skip, bool* clean)
+QByteArray convert(direction way, const QByteArray& input, const QByteArray& substitute,
+                   Skip skip, bool* clean)
 {
     if (clean) *clean = true;
     // opening a converter costs more than converting a whole record file: one
     // per direction and thread, its shift state reset before each use
     thread_local iconv_handle to_cp932("CP932", "UTF-8");
     thread_local iconv_handle from_cp932("UTF-8", "CP932");
-    iconv_handle& h = std::strcmp(to, "CP932") == 0 ? to_cp932 : from_cp932;
+    iconv_handle& h = way == direction::to_cp932 ? to_cp932 : from_cp932;
     if (h.valid()) iconv(h.cd, nullptr, nullptr, nullptr, nullptr);
     if (!h.valid()) {
         if (clean) *clean = false;
@@ -71,14 +72,14 @@ namespace cp932 {
 QByteArray encode(const QString& text, bool* lossless)
 {
     static const QByteArray question("\x81\x48", 2);
-    return convert("CP932", "UTF-8", text.toUtf8(), question, utf8_sequence_length, lossless);
+    return convert(direction::to_cp932, text.toUtf8(), question, utf8_sequence_length, lossless);
 }
 
 QString decode(const QByteArray& bytes, bool* ok)
 {
     static const QByteArray replacement("\xEF\xBF\xBD", 3);
     auto skip = [](unsigned char) { return 1; };
-    return QString::fromUtf8(convert("UTF-8", "CP932", bytes, replacement, skip, ok));
+    return QString::fromUtf8(convert(direction::from_cp932, bytes, replacement, skip, ok));
 }
 
 bool representable(const QString& text)

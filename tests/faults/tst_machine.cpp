@@ -53,13 +53,6 @@ std::map<QString, QByteArray> snapshot(const QString& folder)
     return out;
 }
 
-QStringList names_of(const std::map<QString, QByteArray>& files)
-{
-    QStringList n;
-    for (const auto& [name, bytes] : files) n << name;
-    return n;
-}
-
 QByteArray score_bytes(int rows)
 {
     std::vector<score_row> r;
@@ -529,12 +522,15 @@ void tst_machine::sounds_missing()
         frmshosha d(app);
         d.Form_Load();
         d.show();
+        // the tenth Next asks whether to look at the answers: No goes to the score
+        t.ask.script = {answer::no};
         for (int q = 0; q < 10; ++q) {
             d.cmdtasikame_Click();
             q % 2 ? d.cmdbatu_Click() : d.cmdmaru_Click();
             QCoreApplication::processEvents();
             d.cmdtugi_Click();
         }
+        QVERIFY(t.ask.script.empty());
     } else {
         frmkanjiy1 d(app);
         d.Form_Load();

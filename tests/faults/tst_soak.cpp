@@ -177,12 +177,14 @@ void tst_soak::run_drill(int n, bool writing, int right)
     if (writing) {
         frmshosha* drill = shown_screen<frmshosha>();
         QVERIFY2(drill, qPrintable(QString("drill %1: no writing drill").arg(n)));
+        // the tenth Next asks whether to look at the answers: No goes to the score
+        t->ask.script = {answer::no};
         for (int q = 0; q < 10; ++q) {
             control(drill, "cmdtasikame")->click();
             control(drill, q < right ? "cmdmaru" : "cmdbatu")->click();
-            // the tenth Next asks whether to look at the answers; the fake answers No
             control(drill, "cmdtugi")->click();
         }
+        QVERIFY(t->ask.script.empty());
     } else {
         frmkanjiy1* drill = shown_screen<frmkanjiy1>();
         QVERIFY2(drill, qPrintable(QString("drill %1: no reading drill").arg(n)));

@@ -5,13 +5,13 @@
 #include "support/test_main.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -380,17 +380,20 @@ void tst_frmkanjiy1::pause_does_not_block()
     d.t.app.pause = std::chrono::milliseconds(300);
     frmkanjiy1& f = *d.f;
     f.show();
-    QElapsedTimer clock;
-    clock.start();
+    // Told by order, not by the clock (a loaded machine stretches every interval):
+    // a timer due at half the pause, started before the click, must run while the
+    // mark is still shown, and so must an event queued after the click.
+    bool half_way_marking = false, queued_marking = false;
+    QTimer::singleShot(d.t.app.pause / 2, &f, [&] { half_way_marking = f.marking() && f.current() == 0; });
     d.answer("かわ");
     f.cmdtasikame_Click();
-    // the handler returned at once; the loop goes on while the mark is shown
-    QVERIFY(clock.elapsed() < 200);
-    QTest::qWait(100);
+    // the handler returned before the pause ended
     QVERIFY(f.marking());
     QCOMPARE(f.current(), int16_t(0));
-    QTRY_VERIFY_WITH_TIMEOUT(!f.marking(), 3000);
-    QVERIFY(clock.elapsed() >= 300);
+    QTimer::singleShot(0, &f, [&] { queued_marking = f.marking() && f.current() == 0; });
+    QTRY_VERIFY_WITH_TIMEOUT(!f.marking(), 10000);
+    QVERIFY2(queued_marking, "events waited for the pause");
+    QVERIFY2(half_way_marking, "the pause ended before half its time");
     QCOMPARE(f.current(), int16_t(1));
 }
 

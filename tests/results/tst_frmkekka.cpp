@@ -308,15 +308,19 @@ void tst_frmkekka::erase_asks_and_takes_only_the_current_record()
     QCOMPARE(t.ask.shown.size(), size_t(2));
     QCOMPARE(t.ask.shown[1].kind, buttons::yes_no);
 
-    // the menu's shortcut asks the same question
+    // the menu's shortcut asks the same question; No leaves the table open
     frmkekka g(t.app);
     g.Form_Load();
+    t.ask.script = {answer::no};
     run_modal(g, [&] {
         QVERIFY(QTest::qWaitForWindowActive(&g));
         QTest::keyClick(g.Grid1, Qt::Key_K, Qt::ControlModifier);
+        QVERIFY(g.isVisible());
     });
     QCOMPARE(t.ask.shown.size(), size_t(3));
     QCOMPARE(t.ask.shown[2].text, QStringLiteral("成績を消していいですか。"));
+    QVERIFY(t.ask.script.empty());
+    QCOMPARE(g.result(), int(QDialog::Rejected));
 }
 
 void tst_frmkekka::help_message()

@@ -4,15 +4,31 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 answer fake_prompts::message(QWidget*, const QString& text, const QString& title, buttons kind)
 {
     shown.push_back({text, title, kind});
     if (kind == buttons::ok) return answer::ok;
-    if (script.empty()) return answer::no;
+    if (script.empty()) {
+        // A question the test did not expect is a change of behaviour, never a silent "no".
+        const QByteArray what = "a question no script answered: \"" + text.toUtf8()
+                                + "\" (title \"" + title.toUtf8() + "\")";
+        if (!QTest::currentTestFunction()) qFatal("%s", what.constData());
+        QTest::qFail(what.constData(), __FILE__, __LINE__);
+        return answer::no;
+    }
     const answer a = script.front();
     script.pop_front();
     return a;
+}
+
+fake_prompts::~fake_prompts()
+{
+    if (script.empty() || !QTest::currentTestFunction() || QTest::currentTestFailed()) return;
+    QTest::qFail(qPrintable(QStringLiteral("%1 scripted answer(s) left: a question the test expected was not asked")
+                                .arg(script.size())),
+                 __FILE__, __LINE__);
 }
 
 QStringList fake_prompts::texts() const

@@ -21,7 +21,10 @@ struct shown_message {
 
 struct fake_prompts : prompts {
     std::vector<shown_message> shown;
-    std::deque<answer> script;  // answers for yes/no questions, in turn; none left: no
+    // Answers for yes/no questions, in turn. A question with none left fails the
+    // test (and answers no, so nothing goes on).
+    std::deque<answer> script;
+    ~fake_prompts() override;  // answers left over: a question the test expected never came
     answer message(QWidget*, const QString& text, const QString& title, buttons kind) override;
     QStringList texts() const;
 };

@@ -583,7 +583,7 @@ void tst_frmshosha::end_question_at_most_once()
     for (int q = 0; q < 9; ++q) d.b("cmdtugi")->click();
     QCOMPARE(d.l("lblkai")->text(), u"だい 10 もん"_qs);
     QVERIFY(d.t.ask.shown.empty());
-    d.t.ask.script = {yes ? answer::yes : answer::no, answer::yes};
+    d.t.ask.script = {yes ? answer::yes : answer::no};
     d.b("cmdtugi")->click();
     QCOMPARE(int(d.t.ask.shown.size()), 1);
     QCOMPARE(d.t.ask.shown[0].text, u"今までの答えを見ますか"_qs);
