@@ -1,9 +1,9 @@
 #include "kakijun_view.h"
 
+#include "stroke_marks.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
-#include <cmath>
 
 namespace {
 
@@ -79,48 +79,19 @@ void kakijun_view::paintEvent(QPaintEvent*)
     const QFontMetricsF fm(face);
     const double t = elapsed(), per = draw_ms + pause_ms;
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    double x = 0;
     int k = 0;  // stroke number over all characters
     for (size_t c = 0; c < chars.size(); ++c) {
-        const double em = fm.horizontalAdvance(chars[c]);
-        // where the practice text stands: the em box 0.88 em above the baseline
-        const double top = fm.ascent() - 0.88 * em;
+        // where the practice text stands: printed at the pad's top-left corner
+        const em_box box = em_box_of(fm, chars, c, 0, 0);
         const kakijun::reference* r = c < refs.size() ? refs[c] : nullptr;
         for (size_t i = 0; r && i < r->size(); ++i, ++k) {
             const double since = t - k * per;
             if (since < 0) return;
             const double part = std::min(1.0, since / draw_ms);
-            const auto at = [&](QPointF q) { return QPointF(x + q.x() / 256.0 * em, top + q.y() / 256.0 * em); };
-            const QPointF a = at((*r)[i].from), b = at((*r)[i].to);
-            const QPointF end = a + (b - a) * part;
-            const double w = std::max(4.0, em / 22);
-            const QColor colour = part < 1 ? drawing_colour : done_colour;
-            p.setPen(QPen(colour, w, Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(a, end);
-            const QPointF d = b - a;
-            const double len = std::hypot(d.x(), d.y());
-            if (part < 1 && len > 1) {  // the arrow shows the way the brush goes
-                const QPointF u = d / len, n(-u.y(), u.x());
-                const double head = 2.5 * w;
-                QPainterPath tip;
-                tip.moveTo(end + u * head * 0.5);
-                tip.lineTo(end - u * head + n * head * 0.6);
-                tip.lineTo(end - u * head - n * head * 0.6);
-                tip.closeSubpath();
-                p.fillPath(tip, colour);
-            }
-            const double rad = std::max(11.0, em / 16);
-            p.setPen(Qt::NoPen);
-            p.setBrush(colour);
-            p.drawEllipse(a, rad, rad);
-            QFont f(QStringLiteral("ＭＳ ゴシック"));
-            f.setPixelSize(int(rad * 1.3));
-            f.setBold(true);
-            p.setFont(f);
-            p.setPen(Qt::white);
-            p.drawText(QRectF(a.x() - rad, a.y() - rad, 2 * rad, 2 * rad), Qt::AlignCenter, QString::number(i + 1));
+            const QPointF a = box.at((*r)[i].from), b = box.at((*r)[i].to);
+            // the stroke under way grows from its start, its arrow showing the way
+            paint_stroke_mark(p, a, a + (b - a) * part, box.em, part < 1 ? drawing_colour : done_colour, int(i + 1),
+                              part < 1);
         }
-        x += em;
     }
 }

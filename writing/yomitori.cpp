@@ -6,11 +6,11 @@
 #include "drawing_pad.h"
 #include "platform/handwriting.h"
 #include "platform/layout.h"
+#include "stroke_marks.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <cmath>
 
 namespace yomitori {
@@ -143,43 +143,11 @@ protected:
         const std::vector<QString> chars = kakijun::characters_of(text);
         if (character < 0 || size_t(character) >= chars.size()) return;
         const QFontMetricsF fm(label->font());
-        // the label centres its line at the top: each character fills an em box
-        // whose top lies 0.88 em above the baseline
-        double x = (width() - fm.horizontalAdvance(text)) / 2;
-        for (int i = 0; i < character; ++i) x += fm.horizontalAdvance(chars[size_t(i)]);
-        const double em = fm.horizontalAdvance(chars[size_t(character)]);
-        const double top = label->contentsRect().top() + fm.ascent() - 0.88 * em;
-        const auto at = [&](QPointF r) { return QPointF(x + r.x() / 256.0 * em, top + r.y() / 256.0 * em); };
-        const QPointF a = at(stroke.from), b = at(stroke.to);
+        // the label centres its line at the top
+        const em_box box = em_box_of(fm, chars, size_t(character), (width() - fm.horizontalAdvance(text)) / 2,
+                                     label->contentsRect().top());
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const double w = std::max(3.0, em / 30);
-        p.setPen(QPen(marker_blue, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawLine(a, b);
-        // arrow head at the end
-        const QPointF d = b - a;
-        const double len = std::hypot(d.x(), d.y());
-        if (len > 1) {
-            const QPointF u = d / len, n(-u.y(), u.x());
-            const double head = std::max(3.0 * w, em / 12);
-            QPainterPath tip;
-            tip.moveTo(b);
-            tip.lineTo(b - u * head + n * head * 0.6);
-            tip.lineTo(b - u * head - n * head * 0.6);
-            tip.closeSubpath();
-            p.fillPath(tip, marker_blue);
-        }
-        // the number in a disc where the stroke begins
-        const double r = std::max(10.0, em / 14);
-        p.setPen(Qt::NoPen);
-        p.setBrush(marker_blue);
-        p.drawEllipse(a, r, r);
-        QFont f(QStringLiteral("ＭＳ ゴシック"));
-        f.setPixelSize(int(r * 1.3));
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(QRectF(a.x() - r, a.y() - r, 2 * r, 2 * r), Qt::AlignCenter, QString::number(number));
+        paint_stroke_mark(p, box.at(stroke.from), box.at(stroke.to), box.em, marker_blue, number, true);
     }
 
 private:
