@@ -59,8 +59,9 @@ void row(const char* name, const rate& r, const char* goal, bool met)
     std::printf("%-64s %6d %7.1f %%   %-10s %s\n", name, r.n, r.pct(), goal, goal[0] ? (met ? "ok" : "MISSED") : "");
 }
 
-// the pad of a 1920-pixel-wide screen: 500 x 380 design units at 1920/1016
-const QSizeF pad(std::nearbyint(500 * 1920.0 / 1016), std::nearbyint(380 * 1920.0 / 1016));
+// the pad of the writing drill on a 1920 x 1080 screen (the layout's height
+// sets its scale there: 500 x 380 design units at 1062/650)
+const QSizeF pad(817, 621);
 
 QRectF one_box(std::mt19937& rng)
 {
@@ -296,7 +297,7 @@ int main(int argc, char** argv)
     row("two-kanji answers: both characters accepted", two_right, ">= 95 %", two_right.pct() >= 95);
     row("two-kanji answers: correct order blamed (among accepted)", two_blamed, "<= 5 %", two_blamed.pct() <= 5);
     bench::print_header();
-    if (!ms.empty()) bench::print_ms("reading and checking a two-kanji answer (945x718 pad)", ms, 30.0);
+    if (!ms.empty()) bench::print_ms("reading and checking a two-kanji answer (817x621 pad)", ms, 30.0);
     if (list_pairs)
         std::printf("distance of right writing to its model: median %.3f, p90 %.3f, p95 %.3f, p99 %.3f, max %.3f\n",
                     bench::median(own_right), bench::quantile(own_right, 0.9), bench::quantile(own_right, 0.95),

@@ -346,7 +346,7 @@ constexpr double very_close = 0.18;
 // further down, it must itself fit better than every guess by this much.
 constexpr double beaten_first = 0.05;
 constexpr double beaten_by = -0.03;
-constexpr size_t compared_guesses = 5;
+constexpr size_t compared_guesses = 10;
 // read again in the model's order: the strokes at most this far from the model
 constexpr double reordered_close = 0.20;
 }  // namespace
