@@ -107,10 +107,13 @@ int main(int argc, char** argv)
         if (std::strncmp(argv[i], "--hand=", 7) == 0) rough = std::atof(argv[i] + 7);
     }
     zinnia_handwriting reader({}, {}, folder);
+    QElapsedTimer load;
+    load.start();
     if (!reader.installed() || !reader.ready()) {
         std::printf("recognizer or stroke data not installed: nothing measured\n");
         return 0;
     }
+    const double load_ms = double(load.nsecsElapsed()) / 1e6;
     const QMap<QString, int> grades = grades_from_kanjidic(QStringLiteral("/usr/share/edict/kanjidic"));
     QStringList g4, g14;
     for (auto it = grades.begin(); it != grades.end(); ++it) {
@@ -283,6 +286,7 @@ int main(int argc, char** argv)
     std::printf("synthetic handwriting: %lld grade-4 kanji (kanjidic G4), %d writings each, seed 20261220, deformation x%.1f; "
                 "%zu look-alike pairs; %lld two-kanji answers of the sample sets\n",
                 static_cast<long long>(g4.size()), per, rough, alike.size(), static_cast<long long>(twos.size()));
+    std::printf("loading the recognizer's model and the model strokes: %.0f ms\n", load_ms);
     std::printf("%-64s %6s %9s   %-10s\n", "figure", "n", "rate", "goal");
     row("plain recognizer, straight strokes: right kanji first", top1, "", true);
     row("plain recognizer, straight strokes: among the first five", top5, "", true);

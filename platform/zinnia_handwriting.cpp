@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QLibrary>
 
+#include <malloc.h>
+
 namespace {
 
 QString from_env(const char* name, const char* fallback)
@@ -62,6 +64,8 @@ zinnia_handwriting::loaded zinnia_handwriting::load(QString model, QString strok
     QFile f(strokes);
     if (f.open(QIODevice::ReadOnly)) out.strokes = parse_stroke_data(f.readAll());
     if (out.strokes.kanji.isEmpty()) out.engine.reset();
+    // the parsed document was several times the file: give its memory back
+    malloc_trim(0);
     return out;
 }
 
