@@ -3,12 +3,12 @@
 # Usage: setup.sh [test]
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
-          fonts-ipafont-gothic fonts-ipafont-mincho libkakasi2 kanjidic
+packages=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-translations-l10n
+          fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk libkakasi2 kanjidic
           # the writing drill's second opinion and stroke order: recognizer, its model, model strokes
           libzinnia-dev tegaki-zinnia-japanese python3-kanjidraw)
 if [ "${1:-}" = test ]; then
-  packages+=(xvfb xdotool imagemagick x11-utils)
+  packages+=(xvfb xdotool imagemagick x11-utils dpkg-dev file lintian desktop-file-utils appstream strace)
 fi
 
 missing=()

@@ -4,6 +4,7 @@
 #include "core/scaling.h"
 #include "core/settings.h"
 #include "pictures.h"
+#include "platform/fonts.h"
 #include "platform/layout.h"
 #include "platform/look.h"
 
@@ -97,7 +98,7 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
         paint_option(b, QColor(0, 192, 192), QColor(255, 0, 0));
         QFont f(pgothic);
         f.setBold(true);
-        b->setFont(f);
+        b->setFont(with_real_bold(f));
     }
     mode_group = new QButtonGroup(this);
     mode_group->setExclusive(true);
@@ -112,7 +113,9 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     {
         QFont f(gothic);
         f.setBold(true);
-        lbl1->setFont(f);
+        // centred: the bold face's taller line moves it down a few pixels only,
+        // and measuring the design face's line would load that face at start-up
+        lbl1->setFont(with_real_bold(f));
         QPalette lp = lbl1->palette();
         lp.setColor(QPalette::WindowText, QColor(0, 0, 255));
         lbl1->setPalette(lp);
@@ -133,7 +136,7 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     {
         QFont f(gothic);
         f.setBold(true);
-        cmdok->setFont(f);
+        cmdok->setFont(with_real_bold(f));
     }
     cmdsiyosya = make_button(client, "cmdsiyosya", QStringLiteral("学習する人"), QColor(255, 255, 255));
     cmdseiseki = make_button(client, "cmdseiseki", QStringLiteral("成績を見る"), QColor(255, 255, 0));
@@ -435,9 +438,10 @@ bool frmhyosi::eventFilter(QObject* watched, QEvent* event)
     credit_key(key->key());
     if (!self) return true;
 
-    // Enter presses the focused button, or else the default one, the start button
+    // Enter presses the focused command button, or else the default one, the
+    // start button; the mode options are option buttons, not command buttons
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isEnabled()) {
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isEnabled() && b != opyomi && b != opkaki) {
             b->click();
             return true;
         }

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QTextCursor>
 
+#include <algorithm>
+
 namespace {
 
 // The client area holds the design's controls with an even margin; the menu bar sits above it.
@@ -184,9 +186,10 @@ void frmmondai::build_controls()
     setTabOrder(cmdcancel, cmdyomikomu);
 
     connect(Text1, &QPlainTextEdit::textChanged, this, &frmmondai::fit_sentence);
-    connect(Text2, &QLineEdit::textEdited, this, [this] { fit_line(Text2, 2); });
-    connect(Text3, &QLineEdit::textEdited, this, [this] { fit_line(Text3, 1); });
-    connect(Text4, &QLineEdit::textEdited, this, [this] { fit_line(Text4, 1); });
+    // every change: the program's fillings tell the boxes how much they hold
+    connect(Text2, &QLineEdit::textChanged, this, [this] { fit_line(Text2, 2); });
+    connect(Text3, &QLineEdit::textChanged, this, [this] { fit_line(Text3, 1); });
+    connect(Text4, &QLineEdit::textChanged, this, [this] { fit_line(Text4, 1); });
 
     connect(cmdtugi, &QPushButton::clicked, this, &frmmondai::cmdtugi_Click);
     connect(cmdmodoru, &QPushButton::clicked, this, &frmmondai::cmdmodoru_Click);
@@ -249,7 +252,17 @@ void frmmondai::Form_Load()
 
 // --- the boxes ---------------------------------------------------------------
 
-QString frmmondai::fit_box(const QString& text, int limit, int* cursor)
+namespace {
+int characters(const QString& text)
+{
+    int n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (!(text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate())) ++n;
+    return n;
+}
+}
+
+QString frmmondai::fit_box(const QString& text, int limit, int* cursor, int held)
 {
     const int at = cursor ? *cursor : int(text.size());
     QList<QString> kept;  // one entry per character
@@ -267,7 +280,9 @@ QString frmmondai::fit_box(const QString& text, int limit, int* cursor)
         }
         i += n;
     }
-    while (kept.size() > limit) {
+    // a box that held more than its limit (a loaded set) may keep that much
+    const int room = std::max(limit, held);
+    while (kept.size() > room) {
         const int drop = cut_at > 0 ? cut_at - 1 : int(kept.size()) - 1;
         kept.removeAt(drop);
         if (cut_at > drop) --cut_at;
@@ -293,10 +308,14 @@ int16_t frmmondai::box_number(const QString& text)
 
 void frmmondai::fit_sentence()
 {
-    if (filling) return;
     const QString text = Text1->toPlainText();
+    if (filling) {
+        held[0] = characters(text);
+        return;
+    }
     int cursor = Text1->textCursor().position();
-    const QString fitted = fit_box(text, 10, &cursor);
+    const QString fitted = fit_box(text, 10, &cursor, held[0]);
+    held[0] = characters(fitted);
     if (fitted == text) return;
     filling = true;
     Text1->setPlainText(fitted);
@@ -308,11 +327,19 @@ void frmmondai::fit_sentence()
 
 void frmmondai::fit_line(QLineEdit* box, int limit)
 {
+    int& had = held[box == Text2 ? 1 : box == Text3 ? 2 : 3];
     const QString text = box->text();
+    if (filling) {
+        had = characters(text);
+        return;
+    }
     int cursor = box->cursorPosition();
-    const QString fitted = fit_box(text, limit, &cursor);
+    const QString fitted = fit_box(text, limit, &cursor, had);
+    had = characters(fitted);
     if (fitted == text) return;
+    filling = true;
     box->setText(fitted);
+    filling = false;
     box->setCursorPosition(cursor);
 }
 

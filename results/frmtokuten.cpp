@@ -3,12 +3,12 @@
 #include "platform/look.h"
 
 #include "frmkekka.h"
+#include "platform/fonts.h"
 #include "platform/layout.h"
 #include "score_picture.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QImage>
 #include <QPaintEvent>
@@ -19,13 +19,6 @@
 namespace {
 const QString design_face = QStringLiteral("ＭＳ ゴシック");
 
-QFont digits_font()
-{
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-    f.setBold(true);
-    return f;
-}
-
 QLabel* caption(QWidget* parent, const char* name, const QColor& text, bool bold)
 {
     auto* l = new QLabel(parent);
@@ -33,7 +26,8 @@ QLabel* caption(QWidget* parent, const char* name, const QColor& text, bool bold
     l->setAlignment(Qt::AlignCenter);
     QFont f(design_face);
     f.setBold(bold);
-    l->setFont(f);
+    l->setFont(with_real_bold(f));
+    keep_design_line(l);
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, text);
     l->setPalette(pal);
@@ -47,7 +41,7 @@ QPushButton* command(QWidget* parent, const char* name, const QString& text, con
     b->setObjectName(QString::fromLatin1(name));
     QFont f(design_face);
     f.setBold(bold);
-    b->setFont(f);
+    b->setFont(with_real_bold(f));
     paint_back(b, back);
     return b;
 }
@@ -60,10 +54,8 @@ frmtokuten::frmtokuten(program& app_) : QWidget(), app(app_)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     Label1 = caption(this, "Label1", QColor(0, 0, 255), false);
+    // its bold face draws "100" within the label's two units, with a plain zero
     Label2 = caption(this, "Label2", QColor(255, 0, 0), true);
-    // The fixed-pitch gothic standing in for the design face here draws its zero
-    // slashed, which a pupil reads as a letter; its proportional sister does not.
-    Label2->setFont(digits_font());
     Label3 = caption(this, "Label3", QColor(0, 255, 0), false);
     cmdkekka = command(this, "cmdkekka", QStringLiteral("せいせきを見る"), QColor(0, 255, 255), true);
     Command1 = command(this, "Command1", QStringLiteral("もういちどする"), QColor(255, 255, 0), false);
@@ -87,13 +79,6 @@ void frmtokuten::Form_Load()
 
     Label1->setText(QStringLiteral("あなたのとくてんは"));
     Label2->setText(QString::number(app.st.seikai_su * 10));
-    // "100" is a little wider than two units in the substitute face: the label
-    // grows about its own centre rather than cut the best score
-    const int need = QFontMetrics(Label2->font()).horizontalAdvance(Label2->text());
-    if (need > Label2->width()) {
-        const QRect r = Label2->geometry();
-        Label2->setGeometry(r.center().x() + 1 - (need + 1) / 2, r.y(), need, r.height());
-    }
     Label3->setText(QStringLiteral("てん"));
 
     app.st.kiroku_mati = true;

@@ -1,5 +1,7 @@
 #include "drawing_pad.h"
 
+#include "platform/fonts.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -72,10 +74,12 @@ void drawing_pad::print_practice(const QString& text)
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(text_font);
     p.setPen(pen);
-    const QFontMetrics fm(text_font, &picture());
-    p.drawText(QPoint(0, fm.ascent()), text);
+    // on the design face's line: a taller bold face would push the kanji
+    // down by a quarter of its size, off the pad
+    const QFontMetricsF fm = design_metrics(text_font, &picture());
+    p.drawText(QPointF(0, std::round(fm.ascent())), text);
     p.end();
-    current = QPoint(0, fm.height());  // the line is ended
+    current = QPoint(0, int(std::round(fm.height())));  // the line is ended
     pen = pen_white;
     update();
 }

@@ -4,6 +4,7 @@
 #include "core/scaling.h"
 #include "drawing_pad.h"
 #include "frmfutosa.h"
+#include "platform/fonts.h"
 #include "platform/layout.h"
 #include "platform/look.h"
 #include "shosha_rules.h"
@@ -111,6 +112,7 @@ frmshosha::frmshosha(program& app_) : QMainWindow(), app(app_)
     lblten = make_label(client, "lblten", centred);
     QFont mincho_bold(QStringLiteral("ＭＳ 明朝"));
     mincho_bold.setBold(true);
+    mincho_bold = with_real_bold(mincho_bold);
     lblkai->setFont(mincho_bold);
     lblten->setFont(mincho_bold);
     set_text_colour(lblkai, QColor(0, 0, 255));
@@ -122,6 +124,9 @@ frmshosha::frmshosha(program& app_) : QMainWindow(), app(app_)
     set_text_colour(lblkana, QColor(255, 0, 0));
     set_ground(lblkana, cyan);
     lblkana->hide();
+    // the texts keep the design face's line when a taller bold face draws them
+    for (QLabel* l : {lblkai, lblten, lblmondai, lblkotae}) keep_design_line(l);
+    keep_design_line(lblkana, true);
 
     picback = new picture_box(QColor(255, 255, 255), client);
     picback->setObjectName(QStringLiteral("picback"));
@@ -325,7 +330,7 @@ void frmshosha::apply_display_font()
         f.setFamily(name);
         f.setBold(app.st.font_bold);
         f.setItalic(app.st.font_italic);
-        return f;
+        return with_real_bold(f);
     };
     lblkotae->setFont(apply(lblkotae->font()));
     pickotae->set_text_font(apply(pickotae->pad_text_font()));

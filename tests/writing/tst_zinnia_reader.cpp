@@ -63,6 +63,7 @@ private slots:
     void initTestCase();
     void fixtures_data();
     void fixtures();
+    void side_by_side_reads_as_one_by_one();
     void missing_or_broken_model();
 
 private:
@@ -114,6 +115,25 @@ void tst_zinnia_reader::fixtures()
     QVERIFY2(f.read == read, qPrintable(QStringLiteral("guesses: ") + names(first)));
     QCOMPARE(f.verdict, read ? yomitori::read_text : yomitori::unread_text);
     QCOMPARE(f.order, order);
+}
+
+void tst_zinnia_reader::side_by_side_reads_as_one_by_one()
+{
+    // the characters of an answer are read on threads of their own
+    const std::vector<ink> chars{in_square(yama_hand, 256), in_square(kawa_hand, 256), in_square(ju_hand, 256)};
+    std::vector<std::vector<candidate>> alone;
+    for (const ink& c : chars) alone.push_back(reader->read(c, QSizeF(256, 256), 10));
+    for (int round = 0; round < 30; ++round) {
+        const auto together = reader->read_each(chars, QSizeF(256, 256), 10);
+        QCOMPARE(together.size(), alone.size());
+        for (size_t i = 0; i < alone.size(); ++i) {
+            QCOMPARE(together[i].size(), alone[i].size());
+            for (size_t k = 0; k < alone[i].size(); ++k) {
+                QCOMPARE(together[i][k].text, alone[i][k].text);
+                QCOMPARE(together[i][k].score, alone[i][k].score);
+            }
+        }
+    }
 }
 
 void tst_zinnia_reader::missing_or_broken_model()
