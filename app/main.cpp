@@ -105,7 +105,7 @@ int main(int argc, char** argv)
     system_word_dictionary words;  // opened when the editor first needs it
     app.words = &words;
     // only paths here: the model and strokes load when the writing drill opens
-    zinnia_handwriting reader;
+    zinnia_handwriting reader({}, {}, places.modules);
     app.reader = &reader;
 
     read_settings_file(st, app.program_folder);
