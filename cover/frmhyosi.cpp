@@ -208,6 +208,7 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     connect(mnupurinto, &QAction::triggered, this, &frmhyosi::mnupurinto_Click);
     connect(mnupdf, &QAction::triggered, this, &frmhyosi::mnupdf_Click);
     connect(mnukurasu, &QAction::triggered, this, &frmhyosi::mnukurasu_Click);
+    add_yomitori_switch();
 }
 
 void frmhyosi::Form_Load()
