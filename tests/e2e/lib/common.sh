@@ -14,6 +14,18 @@ e2e_cleanup() {
   # the accessibility bus it started on demand ends with it
   [ -n "${E2E_DBUS_PID:-}" ] && kill "$E2E_DBUS_PID" 2>/dev/null || true
   [ -n "${E2E_XVFB_PID:-}" ] && kill "$E2E_XVFB_PID" 2>/dev/null || true
+  # An X server removes its socket as it exits: one still exiting when the next walk's
+  # server takes the same display number would remove that server's socket instead.
+  local pid i
+  for pid in ${E2E_APP_PID:-} ${E2E_WM_PID:-} ${E2E_DBUS_PID:-} ${E2E_XVFB_PID:-}; do
+    for ((i = 0; i < 50; i++)); do  # gone, or a zombie waiting to be reaped
+      [ -e "/proc/$pid" ] || break
+      [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" = Z ] && break
+      sleep 0.1
+    done
+    kill -9 "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
 }
 
