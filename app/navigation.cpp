@@ -7,6 +7,7 @@
 #include "results/frmkekka.h"
 #include "results/frmsiyousya.h"
 #include "results/frmtokuten.h"
+#include "writing/frmfutosa.h"
 #include "writing/frmshosha.h"
 
 #include <QApplication>
@@ -46,6 +47,13 @@ void screen_navigator::run_grade_table(QWidget* parent)
 void screen_navigator::run_folder_chooser(QWidget* parent)
 {
     frmfile f(*app, parent);
+    f.Form_Load();
+    f.exec();
+}
+
+void screen_navigator::run_line_width(QWidget* parent)
+{
+    frmfutosa f(*app, parent);
     f.Form_Load();
     f.exec();
 }

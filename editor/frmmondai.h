@@ -1,7 +1,7 @@
 #pragma once
 // The problem editor: a teacher types a set of ten problems one at a time,
 // loads an earlier set and saves it. It edits the shared slots directly.
-#include "app/program.h"
+#include "screens/program.h"
 
 #include <QMainWindow>
 

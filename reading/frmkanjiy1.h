@@ -1,7 +1,7 @@
 #pragma once
 // The reading drill: ten sentences with one word in kanji, the pupil types or
 // clicks its reading, the screen marks it and moves on after a pause.
-#include "app/program.h"
+#include "screens/program.h"
 #include "reading_rules.h"
 
 #include <QMainWindow>

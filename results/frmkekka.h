@@ -1,7 +1,7 @@
 #pragma once
 // The grade table: the score record of everybody or of the chosen learner,
 // one row per finished drill, up to 100 saved.
-#include "app/program.h"
+#include "screens/program.h"
 #include "core/score_file.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #pragma once
 // The learner screen: whose score record the next drills go to.
-#include "app/program.h"
+#include "screens/program.h"
 #include "core/learners.h"
 
 #include <QDialog>

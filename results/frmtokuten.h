@@ -1,7 +1,7 @@
 #pragma once
 // The score screen: the points of the drill just finished, the result handed
 // to the grade table, and the ways on.
-#include "app/program.h"
+#include "screens/program.h"
 #include "score_layout.h"
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 // Line width chooser: five pressed-in choices and OK, fixed size, centred.
-#include "app/program.h"
+#include "screens/program.h"
 
 #include <QDialog>
 #include <array>

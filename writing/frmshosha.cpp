@@ -487,11 +487,7 @@ void frmshosha::cmdclear_Click()
 
 void frmshosha::cmdfutosa_Click()
 {
-    {
-        frmfutosa chooser(app, this);
-        chooser.Form_Load();
-        chooser.exec();
-    }
+    app.nav.run_line_width(this);
     const int design = futosa_design_width(app.st.futosa);
     if (design > 0) pickotae->set_pen_width(scaled(static_cast<float>(design), bairitu));
 }

@@ -743,6 +743,12 @@ void tst_frmshosha::undo_after_next()
 void tst_frmshosha::width_tool_uses_the_chooser()
 {
     drill d(QSize(1270, 900));
+    // the drill asks the navigator for the chooser; here it is the real one
+    d.t.nav.on_line_width = [&](QWidget* parent) {
+        frmfutosa chooser(d.t.app, parent);
+        chooser.Form_Load();
+        chooser.exec();
+    };
     struct step { int option; int width; };
     // 1.25 x: 3.75 -> 4, 7.5 -> 8, 12.5 -> 12, 18.75 -> 19, 25
     const step steps[] = {{0, 4}, {1, 8}, {-1, 12}, {3, 19}, {4, 25}, {2, 12}};
@@ -767,6 +773,7 @@ void tst_frmshosha::width_tool_uses_the_chooser()
     d.b("cmdtugi")->click();
     d.b("cmdrensyu")->click();
     QCOMPARE(d.pad()->pen_width(), 25);
+    QCOMPARE(d.t.nav.calls, QStringList(7, "line_width"));
 }
 
 void tst_frmshosha::colour_tool()

@@ -22,6 +22,7 @@ struct navigator {
     virtual void run_learners(QWidget* parent) = 0;
     virtual void run_grade_table(QWidget* parent) = 0;
     virtual void run_folder_chooser(QWidget* parent) = 0;
+    virtual void run_line_width(QWidget* parent) = 0;
     // ends the run at once, without any screen's closing steps
     virtual void end_run() = 0;
 };
