@@ -67,7 +67,6 @@ private:
     std::array<int, 4> held{};  // characters in Text1..Text4 before the edit under way
     problem_helps* helps = nullptr;  // only where the machine has the dictionaries
 
-public:
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;

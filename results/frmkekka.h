@@ -38,19 +38,6 @@ public:
     QString gakunen;
     QString hiduke;
 
-    QMenuBar* menu_bar;
-    QMenu* mnufile;
-    QAction* mnukesu;
-    QAction* mnuend;
-    QAction* mnuhelp;
-    QWidget* client;
-    QLabel* lblnamae;
-    QLineEdit* txtnamae;
-    std::array<QPushButton*, 6> op1{};
-    flex_grid* Grid1;
-    QPushButton* cmdkesu;
-    QPushButton* cmdok;
-
     // every way of closing comes through here
     void done(int r) override;
 
@@ -64,6 +51,19 @@ private:
     void tell_not_saved();
     QString current_file() const;
     program& app;
+    QMenuBar* menu_bar;
+    QMenu* mnufile;
+    QAction* mnukesu;
+    QAction* mnuend;
+    QAction* mnuhelp;
+    QWidget* client;
+    QLabel* lblnamae;
+    QLineEdit* txtnamae;
+    std::array<QPushButton*, 6> op1{};
+    flex_grid* Grid1;
+    QPushButton* cmdkesu;
+    QPushButton* cmdok;
+
     score_store store;
     // closed since it was last shown: showing it again drops what was not saved
     bool closed = false;

@@ -30,6 +30,15 @@ public:
 
     int16_t sentaku = 0;
 
+    // closing by any way (event Unload)
+    void done(int r) override;
+
+private:
+    void select_option(QPushButton* option);
+    void select_name(int row);
+    QStringList listed() const;
+    bool rewrite_list();
+    program& app;
     QMenuBar* menu_bar;
     QMenu* mnufile;
     QAction* mnuallclear;
@@ -44,14 +53,5 @@ public:
     QListWidget* List1;
     QPushButton* Command2;
 
-    // closing by any way (event Unload)
-    void done(int r) override;
-
-private:
-    void select_option(QPushButton* option);
-    void select_name(int row);
-    QStringList listed() const;
-    bool rewrite_list();
-    program& app;
     learner_store store;
 };

@@ -26,14 +26,6 @@ public:
     // the grade table, loaded hidden while the result is recorded
     frmkekka* grade_table() const { return kekka.get(); }
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QPushButton* cmdkekka;
-    QPushButton* Command1;
-    QPushButton* Command2;
-    QPushButton* Command3;
-
 protected:
     void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -45,6 +37,14 @@ private:
     void leave();
 
     program& app;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QPushButton* cmdkekka;
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QPushButton* Command3;
+
     std::unique_ptr<frmkekka> kekka;
     bool leaving = false;
 };

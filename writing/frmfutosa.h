@@ -17,11 +17,11 @@ public:
     void Option_Click(int index);  // Option1..Option5 are indexes 0..4
     void Command1_Click();
 
+private:
+    program& app;
     std::array<QPushButton*, 5> Option{};
     QPushButton* Command1 = nullptr;
 
-private:
-    program& app;
     QButtonGroup* group = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "core/problem_set.h"
 #include "core/scaling.h"
 #include "support/fakes.h"
+#include "support/controls.h"
 #include "support/test_main.h"
 #include "writing/drawing_pad.h"
 #include "writing/frmfutosa.h"
@@ -756,9 +757,9 @@ void tst_frmshosha::width_tool_uses_the_chooser()
         QTimer::singleShot(0, d.f.get(), [&] {
             auto* chooser = qobject_cast<frmfutosa*>(QApplication::activeModalWidget());
             if (!chooser) qFatal("the width chooser is not open");
-            QVERIFY(chooser->Option[2]->isChecked());  // always opens at ふつう
-            if (s.option >= 0) QTest::mouseClick(chooser->Option[s.option], Qt::LeftButton);
-            QTest::mouseClick(chooser->Command1, Qt::LeftButton);
+            QVERIFY(control<QPushButton>(chooser, QStringLiteral("Option%1").arg(2 + 1))->isChecked());  // always opens at ふつう
+            if (s.option >= 0) QTest::mouseClick(control<QPushButton>(chooser, QStringLiteral("Option%1").arg(s.option + 1)), Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(chooser, "Command1"), Qt::LeftButton);
         });
         d.a("mnufutosa")->trigger();
         QCOMPARE(d.pad()->pen_width(), s.width);
@@ -766,8 +767,8 @@ void tst_frmshosha::width_tool_uses_the_chooser()
     // the width holds over Next and Practice
     QTimer::singleShot(0, d.f.get(), [&] {
         auto* chooser = qobject_cast<frmfutosa*>(QApplication::activeModalWidget());
-        QTest::mouseClick(chooser->Option[4], Qt::LeftButton);
-        QTest::mouseClick(chooser->Command1, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(chooser, QStringLiteral("Option%1").arg(4 + 1)), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(chooser, "Command1"), Qt::LeftButton);
     });
     d.b("cmdfutosa")->click();
     d.b("cmdtugi")->click();
