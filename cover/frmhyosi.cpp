@@ -4,6 +4,7 @@
 #include "core/scaling.h"
 #include "core/settings.h"
 #include "pictures.h"
+#include "platform/builders.h"
 #include "platform/fonts.h"
 #include "platform/layout.h"
 #include "platform/look.h"
@@ -22,19 +23,6 @@
 
 namespace {
 
-const QString gothic = QStringLiteral("ＭＳ ゴシック");
-const QString pgothic = QStringLiteral("ＭＳ Ｐゴシック");
-
-QPushButton* make_button(QWidget* parent, const char* name, const QString& caption, const QColor& back,
-                         const QColor& text = Qt::black)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    paint_back(b, back, text);
-    b->setAutoDefault(false);
-    return b;
-}
-
 // The list's current row is only where the keys would start: until a set is
 // chosen no row may look chosen, so the current row's frame is drawn only on
 // the chosen one.
@@ -49,13 +37,6 @@ protected:
         if (!(option->state & QStyle::State_Selected)) option->state &= ~QStyle::State_HasFocus;
     }
 };
-
-QAction* make_action(QMenu* menu, const char* name, const QString& caption)
-{
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
-}
 
 // The drawing is 800 wide; its client area was about 560 high (the lowest
 // control ends at 500).
@@ -91,41 +72,27 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     client->setPalette(pal);
     setCentralWidget(client);
 
-    opyomi = make_button(client, "opyomi", QStringLiteral("よみかた"), QColor(0, 192, 192), QColor(255, 0, 0));
-    opkaki = make_button(client, "opkaki", QStringLiteral("かきかた"), QColor(0, 192, 192), QColor(255, 0, 0));
-    for (QPushButton* b : {opyomi, opkaki}) {
-        b->setCheckable(true);
-        paint_option(b, QColor(0, 192, 192), QColor(255, 0, 0));
-        QFont f(pgothic);
-        f.setBold(true);
-        b->setFont(with_real_bold(f));
-    }
+    opyomi = make_option(client, "opyomi", QStringLiteral("よみかた"), QColor(0, 192, 192), QColor(255, 0, 0));
+    opkaki = make_option(client, "opkaki", QStringLiteral("かきかた"), QColor(0, 192, 192), QColor(255, 0, 0));
+    for (QPushButton* b : {opyomi, opkaki}) set_face(b, design_face::pgothic, 0, true);
     mode_group = new QButtonGroup(this);
     mode_group->setExclusive(true);
     mode_group->addButton(opyomi);
     mode_group->addButton(opkaki);
     opyomi->setChecked(true);
 
-    lbl1 = new QLabel(QStringLiteral("もんだいをえらんでね"), client);
-    lbl1->setObjectName(QStringLiteral("lbl1"));
-    lbl1->setAlignment(Qt::AlignCenter);
+    lbl1 = make_label(client, "lbl1", QStringLiteral("もんだいをえらんでね"), Qt::AlignCenter);
     lbl1->setAttribute(Qt::WA_TranslucentBackground);
-    {
-        QFont f(gothic);
-        f.setBold(true);
-        // centred: the bold face's taller line moves it down a few pixels only,
-        // and measuring the design face's line would load that face at start-up
-        lbl1->setFont(with_real_bold(f));
-        QPalette lp = lbl1->palette();
-        lp.setColor(QPalette::WindowText, QColor(0, 0, 255));
-        lbl1->setPalette(lp);
-    }
+    // centred: the bold face's taller line moves it down a few pixels only,
+    // and measuring the design face's line would load that face at start-up
+    set_face(lbl1, design_face::gothic, 0, true);
+    set_text_colour(lbl1, QColor(0, 0, 255));
 
     File1 = new QListWidget(client);
     File1->setObjectName(QStringLiteral("File1"));
     File1->setAccessibleName(QStringLiteral("もんだいの　いちらん"));
     File1->setSelectionMode(QAbstractItemView::SingleSelection);
-    File1->setFont(QFont(pgothic));
+    set_face(File1, design_face::pgothic);
     File1->setItemDelegate(new choice_only_delegate(File1));
 
     imghyosi = new cover_picture(client);
@@ -133,11 +100,7 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     imghyosi->setAccessibleName(QStringLiteral("ひょうしの　え"));
 
     cmdok = make_button(client, "cmdok", QStringLiteral("がくしゅうをはじめる"), QColor(0, 255, 0));
-    {
-        QFont f(gothic);
-        f.setBold(true);
-        cmdok->setFont(with_real_bold(f));
-    }
+    set_face(cmdok, design_face::gothic, 0, true);
     cmdsiyosya = make_button(client, "cmdsiyosya", QStringLiteral("学習する人"), QColor(255, 255, 255));
     cmdseiseki = make_button(client, "cmdseiseki", QStringLiteral("成績を見る"), QColor(255, 255, 0));
     cmdmondai = make_button(client, "cmdmondai", QStringLiteral("問題をつくる"), QColor(255, 0, 255));
@@ -151,30 +114,26 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     setTabOrder(cmdseiseki, cmdmondai);
 
     QMenuBar* bar = menuBar();
-    mnufile = bar->addMenu(QStringLiteral("えらぶ(&F)"));
-    mnufile->setObjectName(QStringLiteral("mnufile"));
-    mnugakusyu = make_action(mnufile, "mnugakusyu", QStringLiteral("学習をはじめる"));
+    mnufile = make_menu(bar, "mnufile", QStringLiteral("えらぶ(&F)"));
+    mnugakusyu = make_menu_item(mnufile, "mnugakusyu", QStringLiteral("学習をはじめる"));
     mnufile->addSeparator();
-    mnuotoari = make_action(mnufile, "mnuotoari", QStringLiteral("音をだす"));
-    mnuotonasi = make_action(mnufile, "mnuotonasi", QStringLiteral("音を出さない"));
+    mnuotoari = make_menu_item(mnufile, "mnuotoari", QStringLiteral("音をだす"));
+    mnuotonasi = make_menu_item(mnufile, "mnuotonasi", QStringLiteral("音を出さない"));
     mnufile->addSeparator();
-    mnugakusyusya = make_action(mnufile, "mnugakusyusya", QStringLiteral("学習する人"));
-    mnumondai = make_action(mnufile, "mnumondai", QStringLiteral("問題を作る"));
-    mnuseiseki = make_action(mnufile, "mnuseiseki", QStringLiteral("成績を見る"));
+    mnugakusyusya = make_menu_item(mnufile, "mnugakusyusya", QStringLiteral("学習する人"));
+    mnumondai = make_menu_item(mnufile, "mnumondai", QStringLiteral("問題を作る"));
+    mnuseiseki = make_menu_item(mnufile, "mnuseiseki", QStringLiteral("成績を見る"));
     mnufile->addSeparator();
-    mnuend = make_action(mnufile, "mnuend", QStringLiteral("おわる(&X)"));
-    mnuend->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    mnuend = make_menu_item(mnufile, "mnuend", QStringLiteral("おわる(&X)"), QKeySequence(Qt::CTRL | Qt::Key_X));
 
-    mnuseisekisiyou = bar->addMenu(QStringLiteral("成績表の使用について"));
-    mnuseisekisiyou->setObjectName(QStringLiteral("mnuseisekisiyou"));
-    mnuonsiyou = make_action(mnuseisekisiyou, "mnuonsiyou", QStringLiteral("使用する"));
-    mnunosiyou = make_action(mnuseisekisiyou, "mnunosiyou", QStringLiteral("使用しない"));
+    mnuseisekisiyou = make_menu(bar, "mnuseisekisiyou", QStringLiteral("成績表の使用について"));
+    mnuonsiyou = make_menu_item(mnuseisekisiyou, "mnuonsiyou", QStringLiteral("使用する"));
+    mnunosiyou = make_menu_item(mnuseisekisiyou, "mnunosiyou", QStringLiteral("使用しない"));
 
-    mnuoption = bar->addMenu(QStringLiteral("オプション"));
-    mnuoption->setObjectName(QStringLiteral("mnuoption"));
-    mnumondaihozon = make_action(mnuoption, "mnumondaihozon", QStringLiteral("問題の保存場所について"));
+    mnuoption = make_menu(bar, "mnuoption", QStringLiteral("オプション"));
+    mnumondaihozon = make_menu_item(mnuoption, "mnumondaihozon", QStringLiteral("問題の保存場所について"));
     mnuoption->addSeparator();
-    mnufont = make_action(mnuoption, "mnufont", QStringLiteral("フォントの変更"));
+    mnufont = make_menu_item(mnuoption, "mnufont", QStringLiteral("フォントの変更"));
 
     connect(opyomi, &QPushButton::clicked, this, &frmhyosi::opyomi_Click);
     connect(opkaki, &QPushButton::clicked, this, &frmhyosi::opkaki_Click);

@@ -1,0 +1,63 @@
+#include "builders.h"
+
+#include "look.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace design_face {
+const QString gothic = QStringLiteral("ＭＳ ゴシック");
+const QString pgothic = QStringLiteral("ＭＳ Ｐゴシック");
+const QString mincho = QStringLiteral("ＭＳ 明朝");
+const QString pmincho = QStringLiteral("ＭＳ Ｐ明朝");
+}
+
+void set_face(QWidget* w, const QString& family, double points, bool bold)
+{
+    w->setFont(design_font(family, points, bold));
+}
+
+QPushButton* make_button(QWidget* parent, const char* name, const QString& caption, const QColor& back,
+                         const QColor& text)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    paint_back(b, back, text);
+    return b;
+}
+
+QPushButton* make_option(QWidget* parent, const char* name, const QString& caption, const QColor& back,
+                         const QColor& text)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setCheckable(true);
+    paint_option(b, back, text);
+    return b;
+}
+
+QLabel* make_label(QWidget* parent, const char* name, const QString& text, Qt::Alignment align)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    if (align) l->setAlignment(align);
+    return l;
+}
+
+QMenu* make_menu(QMenuBar* bar, const char* name, const QString& caption)
+{
+    QMenu* m = bar->addMenu(caption);
+    m->setObjectName(QString::fromLatin1(name));
+    return m;
+}
+
+QAction* make_menu_item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut)
+{
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!shortcut.isEmpty()) a->setShortcut(shortcut);
+    return a;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The controls every screen is made of, built one way: named as the form names
+// them (tests, accessibility and screenshots speak the same names), with the
+// look helpers' exact colours and real bold.
+#include <QColor>
+#include <QKeySequence>
+#include <QString>
+#include <Qt>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QWidget;
+
+// The design names of the faces; the machine's substitutes stand in for them.
+namespace design_face {
+extern const QString gothic;   // ＭＳ ゴシック
+extern const QString pgothic;  // ＭＳ Ｐゴシック
+extern const QString mincho;   // ＭＳ 明朝
+extern const QString pmincho;  // ＭＳ Ｐ明朝
+}
+
+// A face by its design name on a control; points 0 leaves the size to be set later.
+void set_face(QWidget* w, const QString& family, double points = 0, bool bold = false);
+
+// A push button in exactly `back`.
+QPushButton* make_button(QWidget* parent, const char* name, const QString& caption, const QColor& back,
+                         const QColor& text = Qt::black);
+
+// An option drawn as a push button: checkable, sunk in while chosen.
+QPushButton* make_option(QWidget* parent, const char* name, const QString& caption, const QColor& back,
+                         const QColor& text = Qt::black);
+
+// A label with its text and alignment (none given: the label's own).
+QLabel* make_label(QWidget* parent, const char* name, const QString& text = QString(),
+                   Qt::Alignment align = Qt::Alignment());
+
+QMenu* make_menu(QMenuBar* bar, const char* name, const QString& caption);
+QAction* make_menu_item(QMenu* menu, const char* name, const QString& caption,
+                        const QKeySequence& shortcut = QKeySequence());
