@@ -1,6 +1,9 @@
 #include "builders.h"
 
+#include "layout.h"
 #include "look.h"
+
+#include "core/scaling.h"
 
 #include <QAction>
 #include <QLabel>
@@ -60,4 +63,11 @@ QAction* make_menu_item(QMenu* menu, const char* name, const QString& caption, c
     a->setObjectName(QString::fromLatin1(name));
     if (!shortcut.isEmpty()) a->setShortcut(shortcut);
     return a;
+}
+
+void place_scaled(float bairitu, std::initializer_list<design_place> places, int left_margin)
+{
+    for (const design_place& d : places)
+        set_cont(d.control, scaled(d.width, bairitu), scaled(d.height, bairitu),
+                 static_cast<int16_t>(left_margin + scaled(d.left, bairitu)), scaled(d.top, bairitu));
 }

@@ -6,6 +6,7 @@
 #include <QKeySequence>
 #include <QString>
 #include <Qt>
+#include <initializer_list>
 
 class QAction;
 class QLabel;
@@ -40,3 +41,13 @@ QLabel* make_label(QWidget* parent, const char* name, const QString& text = QStr
 QMenu* make_menu(QMenuBar* bar, const char* name, const QString& caption);
 QAction* make_menu_item(QMenu* menu, const char* name, const QString& caption,
                         const QKeySequence& shortcut = QKeySequence());
+
+// A control's place in its form's design units.
+struct design_place {
+    QWidget* control;
+    float left, top, width, height;
+};
+
+// Each control at its design place times the form's factor, through set_cont;
+// `left_margin` pixels are added to every left edge.
+void place_scaled(float bairitu, std::initializer_list<design_place> places, int left_margin = 0);
