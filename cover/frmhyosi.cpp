@@ -72,8 +72,8 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     client->setPalette(pal);
     setCentralWidget(client);
 
-    opyomi = make_option(client, "opyomi", QStringLiteral("よみかた"), QColor(0, 192, 192), QColor(255, 0, 0));
-    opkaki = make_option(client, "opkaki", QStringLiteral("かきかた"), QColor(0, 192, 192), QColor(255, 0, 0));
+    opyomi = option_button(client, "opyomi", QStringLiteral("よみかた"), QColor(0, 192, 192), QColor(255, 0, 0));
+    opkaki = option_button(client, "opkaki", QStringLiteral("かきかた"), QColor(0, 192, 192), QColor(255, 0, 0));
     for (QPushButton* b : {opyomi, opkaki}) set_face(b, design_face::pgothic, 0, true);
     mode_group = new QButtonGroup(this);
     mode_group->setExclusive(true);
@@ -81,7 +81,7 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     mode_group->addButton(opkaki);
     opyomi->setChecked(true);
 
-    lbl1 = make_label(client, "lbl1", QStringLiteral("もんだいをえらんでね"), Qt::AlignCenter);
+    lbl1 = named_label(client, "lbl1", QStringLiteral("もんだいをえらんでね"), Qt::AlignCenter);
     lbl1->setAttribute(Qt::WA_TranslucentBackground);
     // centred: the bold face's taller line moves it down a few pixels only,
     // and measuring the design face's line would load that face at start-up
@@ -99,11 +99,11 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     imghyosi->setObjectName(QStringLiteral("imghyosi"));
     imghyosi->setAccessibleName(QStringLiteral("ひょうしの　え"));
 
-    cmdok = make_button(client, "cmdok", QStringLiteral("がくしゅうをはじめる"), QColor(0, 255, 0));
+    cmdok = coloured_button(client, "cmdok", QStringLiteral("がくしゅうをはじめる"), QColor(0, 255, 0));
     set_face(cmdok, design_face::gothic, 0, true);
-    cmdsiyosya = make_button(client, "cmdsiyosya", QStringLiteral("学習する人"), QColor(255, 255, 255));
-    cmdseiseki = make_button(client, "cmdseiseki", QStringLiteral("成績を見る"), QColor(255, 255, 0));
-    cmdmondai = make_button(client, "cmdmondai", QStringLiteral("問題をつくる"), QColor(255, 0, 255));
+    cmdsiyosya = coloured_button(client, "cmdsiyosya", QStringLiteral("学習する人"), QColor(255, 255, 255));
+    cmdseiseki = coloured_button(client, "cmdseiseki", QStringLiteral("成績を見る"), QColor(255, 255, 0));
+    cmdmondai = coloured_button(client, "cmdmondai", QStringLiteral("問題をつくる"), QColor(255, 0, 255));
 
     // tab order as the screen reads: drill, set, start, then the others
     setTabOrder(opyomi, opkaki);
@@ -114,26 +114,26 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     setTabOrder(cmdseiseki, cmdmondai);
 
     QMenuBar* bar = menuBar();
-    mnufile = make_menu(bar, "mnufile", QStringLiteral("えらぶ(&F)"));
-    mnugakusyu = make_menu_item(mnufile, "mnugakusyu", QStringLiteral("学習をはじめる"));
+    mnufile = named_menu(bar, "mnufile", QStringLiteral("えらぶ(&F)"));
+    mnugakusyu = named_item(mnufile, "mnugakusyu", QStringLiteral("学習をはじめる"));
     mnufile->addSeparator();
-    mnuotoari = make_menu_item(mnufile, "mnuotoari", QStringLiteral("音をだす"));
-    mnuotonasi = make_menu_item(mnufile, "mnuotonasi", QStringLiteral("音を出さない"));
+    mnuotoari = named_item(mnufile, "mnuotoari", QStringLiteral("音をだす"));
+    mnuotonasi = named_item(mnufile, "mnuotonasi", QStringLiteral("音を出さない"));
     mnufile->addSeparator();
-    mnugakusyusya = make_menu_item(mnufile, "mnugakusyusya", QStringLiteral("学習する人"));
-    mnumondai = make_menu_item(mnufile, "mnumondai", QStringLiteral("問題を作る"));
-    mnuseiseki = make_menu_item(mnufile, "mnuseiseki", QStringLiteral("成績を見る"));
+    mnugakusyusya = named_item(mnufile, "mnugakusyusya", QStringLiteral("学習する人"));
+    mnumondai = named_item(mnufile, "mnumondai", QStringLiteral("問題を作る"));
+    mnuseiseki = named_item(mnufile, "mnuseiseki", QStringLiteral("成績を見る"));
     mnufile->addSeparator();
-    mnuend = make_menu_item(mnufile, "mnuend", QStringLiteral("おわる(&X)"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    mnuend = named_item(mnufile, "mnuend", QStringLiteral("おわる(&X)"), QKeySequence(Qt::CTRL | Qt::Key_X));
 
-    mnuseisekisiyou = make_menu(bar, "mnuseisekisiyou", QStringLiteral("成績表の使用について"));
-    mnuonsiyou = make_menu_item(mnuseisekisiyou, "mnuonsiyou", QStringLiteral("使用する"));
-    mnunosiyou = make_menu_item(mnuseisekisiyou, "mnunosiyou", QStringLiteral("使用しない"));
+    mnuseisekisiyou = named_menu(bar, "mnuseisekisiyou", QStringLiteral("成績表の使用について"));
+    mnuonsiyou = named_item(mnuseisekisiyou, "mnuonsiyou", QStringLiteral("使用する"));
+    mnunosiyou = named_item(mnuseisekisiyou, "mnunosiyou", QStringLiteral("使用しない"));
 
-    mnuoption = make_menu(bar, "mnuoption", QStringLiteral("オプション"));
-    mnumondaihozon = make_menu_item(mnuoption, "mnumondaihozon", QStringLiteral("問題の保存場所について"));
+    mnuoption = named_menu(bar, "mnuoption", QStringLiteral("オプション"));
+    mnumondaihozon = named_item(mnuoption, "mnumondaihozon", QStringLiteral("問題の保存場所について"));
     mnuoption->addSeparator();
-    mnufont = make_menu_item(mnuoption, "mnufont", QStringLiteral("フォントの変更"));
+    mnufont = named_item(mnuoption, "mnufont", QStringLiteral("フォントの変更"));
 
     connect(opyomi, &QPushButton::clicked, this, &frmhyosi::opyomi_Click);
     connect(opkaki, &QPushButton::clicked, this, &frmhyosi::opkaki_Click);

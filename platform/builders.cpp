@@ -23,7 +23,7 @@ void set_face(QWidget* w, const QString& family, double points, bool bold)
     w->setFont(design_font(family, points, bold));
 }
 
-QPushButton* make_button(QWidget* parent, const char* name, const QString& caption, const QColor& back,
+QPushButton* coloured_button(QWidget* parent, const char* name, const QString& caption, const QColor& back,
                          const QColor& text)
 {
     auto* b = new QPushButton(caption, parent);
@@ -32,7 +32,7 @@ QPushButton* make_button(QWidget* parent, const char* name, const QString& capti
     return b;
 }
 
-QPushButton* make_option(QWidget* parent, const char* name, const QString& caption, const QColor& back,
+QPushButton* option_button(QWidget* parent, const char* name, const QString& caption, const QColor& back,
                          const QColor& text)
 {
     auto* b = new QPushButton(caption, parent);
@@ -42,7 +42,7 @@ QPushButton* make_option(QWidget* parent, const char* name, const QString& capti
     return b;
 }
 
-QLabel* make_label(QWidget* parent, const char* name, const QString& text, Qt::Alignment align)
+QLabel* named_label(QWidget* parent, const char* name, const QString& text, Qt::Alignment align)
 {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -50,14 +50,14 @@ QLabel* make_label(QWidget* parent, const char* name, const QString& text, Qt::A
     return l;
 }
 
-QMenu* make_menu(QMenuBar* bar, const char* name, const QString& caption)
+QMenu* named_menu(QMenuBar* bar, const char* name, const QString& caption)
 {
     QMenu* m = bar->addMenu(caption);
     m->setObjectName(QString::fromLatin1(name));
     return m;
 }
 
-QAction* make_menu_item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut)
+QAction* named_item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut)
 {
     QAction* a = menu->addAction(caption);
     a->setObjectName(QString::fromLatin1(name));

@@ -27,19 +27,19 @@ extern const QString pmincho;  // ＭＳ Ｐ明朝
 void set_face(QWidget* w, const QString& family, double points = 0, bool bold = false);
 
 // A push button in exactly `back`.
-QPushButton* make_button(QWidget* parent, const char* name, const QString& caption, const QColor& back,
+QPushButton* coloured_button(QWidget* parent, const char* name, const QString& caption, const QColor& back,
                          const QColor& text = Qt::black);
 
 // An option drawn as a push button: checkable, sunk in while chosen.
-QPushButton* make_option(QWidget* parent, const char* name, const QString& caption, const QColor& back,
+QPushButton* option_button(QWidget* parent, const char* name, const QString& caption, const QColor& back,
                          const QColor& text = Qt::black);
 
 // A label with its text and alignment (none given: the label's own).
-QLabel* make_label(QWidget* parent, const char* name, const QString& text = QString(),
+QLabel* named_label(QWidget* parent, const char* name, const QString& text = QString(),
                    Qt::Alignment align = Qt::Alignment());
 
-QMenu* make_menu(QMenuBar* bar, const char* name, const QString& caption);
-QAction* make_menu_item(QMenu* menu, const char* name, const QString& caption,
+QMenu* named_menu(QMenuBar* bar, const char* name, const QString& caption);
+QAction* named_item(QMenu* menu, const char* name, const QString& caption,
                         const QKeySequence& shortcut = QKeySequence());
 
 // A control's place in its form's design units.

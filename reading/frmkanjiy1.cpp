@@ -42,7 +42,7 @@ QFont gothic(bool bold)
 
 QPushButton* command(QWidget* parent, const char* name, const QString& caption, const QColor& back)
 {
-    QPushButton* b = make_button(parent, name, caption, back);
+    QPushButton* b = coloured_button(parent, name, caption, back);
     b->setFont(gothic(true));
     return b;
 }
@@ -52,9 +52,9 @@ frmkanjiy1::frmkanjiy1(program& app_) : QMainWindow(), app(app_)
 {
     setWindowTitle(QStringLiteral("ことりノート　4ねん"));
 
-    mnufile = make_menu(menuBar(), "mnufile", QStringLiteral("えらぶ"));
-    mnuback = make_menu_item(mnufile, "mnuback", QStringLiteral("もどる"));
-    mnuend = make_menu_item(mnufile, "mnuend", QStringLiteral("おわり"));
+    mnufile = named_menu(menuBar(), "mnufile", QStringLiteral("えらぶ"));
+    mnuback = named_item(mnufile, "mnuback", QStringLiteral("もどる"));
+    mnuend = named_item(mnufile, "mnuend", QStringLiteral("おわり"));
 
     client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -62,21 +62,21 @@ frmkanjiy1::frmkanjiy1(program& app_) : QMainWindow(), app(app_)
 
     // The mark lies beneath the buttons it overlaps, as labels lie beneath
     // windowed controls; so it is made first.
-    lblmaru = make_label(client, "lblmaru", QStringLiteral("○"), Qt::AlignCenter);
+    lblmaru = named_label(client, "lblmaru", QStringLiteral("○"), Qt::AlignCenter);
     lblmaru->setFont(gothic(false));
     set_text_colour(lblmaru, QColor(255, 0, 0));
     lblmaru->hide();
 
-    lblkai = make_label(client, "lblkai", QStringLiteral("だい１もん"));
+    lblkai = named_label(client, "lblkai", QStringLiteral("だい１もん"));
     lblkai->setFont(gothic(false));
     set_text_colour(lblkai, QColor(0, 0, 255));
 
-    lblmondai = make_label(client, "lblmondai", QString(), Qt::AlignLeft | Qt::AlignTop);
+    lblmondai = named_label(client, "lblmondai", QString(), Qt::AlignLeft | Qt::AlignTop);
     lblmondai->setFont(gothic(false));
     set_ground(lblmondai, QColor(255, 255, 255));
     set_text_colour(lblmondai, QColor(0, 0, 0));
 
-    Label1 = make_label(client, "Label1", QString(), Qt::AlignLeft | Qt::AlignTop);
+    Label1 = named_label(client, "Label1", QString(), Qt::AlignLeft | Qt::AlignTop);
     Label1->setFont(gothic(false));
     set_text_colour(Label1, QColor(255, 0, 0));
     set_ground(Label1, QColor(128, 255, 255));
@@ -109,7 +109,7 @@ frmkanjiy1::frmkanjiy1(program& app_) : QMainWindow(), app(app_)
     picten = new QWidget(client);
     picten->setObjectName(QStringLiteral("picten"));
     picten->setAccessibleName(QStringLiteral("とくてん"));
-    lblten[0] = make_label(picten, "lblten(0)", QStringLiteral("10"));
+    lblten[0] = named_label(picten, "lblten(0)", QStringLiteral("10"));
 
     picboard = new QFrame(client);
     picboard->setObjectName(QStringLiteral("picboard"));

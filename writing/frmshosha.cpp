@@ -4,6 +4,7 @@
 #include "core/scaling.h"
 #include "drawing_pad.h"
 #include "frmfutosa.h"
+#include "platform/builders.h"
 #include "platform/fonts.h"
 #include "platform/layout.h"
 #include "platform/look.h"
@@ -23,31 +24,21 @@ namespace {
 const QColor yellow{255, 255, 0};
 const QColor cyan{0, 255, 255};
 
-QPushButton* make_button(QWidget* parent, const char* name, const QString& caption,
-                         const QString& tip, const QColor& ground)
+// a picture button of the drill: what it does is in its tip
+QPushButton* tool_button(QWidget* parent, const char* name, const QString& tip, const QColor& ground)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
+    QPushButton* b = coloured_button(parent, name, QString(), ground);
     b->setToolTip(tip);
-    paint_back(b, ground);
     return b;
 }
 
-QLabel* make_label(QWidget* parent, const char* name, Qt::Alignment align)
+// texts placed by hand: no margin or indent of the label's own
+QLabel* text_label(QWidget* parent, const char* name, Qt::Alignment align)
 {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setAlignment(align);
+    QLabel* l = named_label(parent, name, QString(), align);
     l->setMargin(0);
     l->setIndent(0);
     return l;
-}
-
-QAction* make_item(QMenu* menu, const char* name, const QString& caption)
-{
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
 }
 
 }  // namespace
@@ -100,25 +91,20 @@ frmshosha::frmshosha(program& app_) : QMainWindow(), app(app_)
     ground.setColor(QPalette::Window, QColor(192, 255, 192));
     client->setPalette(ground);
     client->setAutoFillBackground(true);
-    QFont base(QStringLiteral("ＭＳ 明朝"));
-    base.setPointSizeF(12);
-    client->setFont(base);
+    set_face(client, design_face::mincho, 12);
     setCentralWidget(client);
 
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
-    lblkai = make_label(client, "lblkai", centred);
-    lblten = make_label(client, "lblten", centred);
-    QFont mincho_bold(QStringLiteral("ＭＳ 明朝"));
-    mincho_bold.setBold(true);
-    mincho_bold = with_real_bold(mincho_bold);
-    lblkai->setFont(mincho_bold);
-    lblten->setFont(mincho_bold);
+    lblkai = text_label(client, "lblkai", centred);
+    lblten = text_label(client, "lblten", centred);
+    set_face(lblkai, design_face::mincho, 0, true);
+    set_face(lblten, design_face::mincho, 0, true);
     set_text_colour(lblkai, QColor(0, 0, 255));
     set_text_colour(lblten, QColor(255, 0, 255));
-    lblmondai = make_label(client, "lblmondai", Qt::AlignLeft | Qt::AlignTop);
-    lblkotae = make_label(client, "lblkotae", centred);
+    lblmondai = text_label(client, "lblmondai", Qt::AlignLeft | Qt::AlignTop);
+    lblkotae = text_label(client, "lblkotae", centred);
     set_text_colour(lblkotae, QColor(255, 0, 0));
-    lblkana = make_label(client, "lblkana", Qt::AlignLeft | Qt::AlignTop);
+    lblkana = text_label(client, "lblkana", Qt::AlignLeft | Qt::AlignTop);
     set_text_colour(lblkana, QColor(255, 0, 0));
     set_ground(lblkana, cyan);
     lblkana->hide();
@@ -143,11 +129,11 @@ frmshosha::frmshosha(program& app_) : QMainWindow(), app(app_)
     pictool->setAccessibleName(QStringLiteral("どうぐ"));
     set_ground(pictool, QColor(0, 255, 0));
 
-    cmdtasikame = make_button(client, "cmdtasikame", QString(), QStringLiteral("答えをたしかめます。"), yellow);
-    cmdmaru = make_button(client, "cmdmaru", QString(), QStringLiteral("答えが合っていたらおす。"), yellow);
-    cmdbatu = make_button(client, "cmdbatu", QString(), QStringLiteral("まちがえたときにおす。"), yellow);
-    cmdrensyu = make_button(client, "cmdrensyu", QString(), QStringLiteral("かんじのれんしゅうをするときにおす。"), yellow);
-    cmdtugi = make_button(client, "cmdtugi", QString(), QStringLiteral("つぎのもんだいを出すときにおす。"), yellow);
+    cmdtasikame = tool_button(client, "cmdtasikame", QStringLiteral("答えをたしかめます。"), yellow);
+    cmdmaru = tool_button(client, "cmdmaru", QStringLiteral("答えが合っていたらおす。"), yellow);
+    cmdbatu = tool_button(client, "cmdbatu", QStringLiteral("まちがえたときにおす。"), yellow);
+    cmdrensyu = tool_button(client, "cmdrensyu", QStringLiteral("かんじのれんしゅうをするときにおす。"), yellow);
+    cmdtugi = tool_button(client, "cmdtugi", QStringLiteral("つぎのもんだいを出すときにおす。"), yellow);
     cmdmaru->setIcon(QIcon(maru_picture()));
     cmdbatu->setIcon(QIcon(batu_picture()));
     cmdmaru->setIconSize(QSize(32, 32));
@@ -157,43 +143,40 @@ frmshosha::frmshosha(program& app_) : QMainWindow(), app(app_)
     cmdmaru->setEnabled(false);
     cmdbatu->setEnabled(false);
 
-    cmdsen = make_button(pictool, "cmdsen", QString(), QStringLiteral("せんをかく。"), cyan);
-    cmdkesu = make_button(pictool, "cmdkesu", QString(), QStringLiteral("せんをけす。"), cyan);
-    cmdyarinaosi = make_button(pictool, "cmdyarinaosi", QString(), QStringLiteral("今かいたものをけす。"), cyan);
-    cmdclear = make_button(pictool, "cmdclear", QString(), QStringLiteral("ぜんぶけす。"), cyan);
-    cmdfutosa = make_button(pictool, "cmdfutosa", QString(), QStringLiteral("せんの太さをかえる。"), cyan);
-    cmdcolor = make_button(pictool, "cmdcolor", QString(), QStringLiteral("せんの色をかえる。"), cyan);
+    cmdsen = tool_button(pictool, "cmdsen", QStringLiteral("せんをかく。"), cyan);
+    cmdkesu = tool_button(pictool, "cmdkesu", QStringLiteral("せんをけす。"), cyan);
+    cmdyarinaosi = tool_button(pictool, "cmdyarinaosi", QStringLiteral("今かいたものをけす。"), cyan);
+    cmdclear = tool_button(pictool, "cmdclear", QStringLiteral("ぜんぶけす。"), cyan);
+    cmdfutosa = tool_button(pictool, "cmdfutosa", QStringLiteral("せんの太さをかえる。"), cyan);
+    cmdcolor = tool_button(pictool, "cmdcolor", QStringLiteral("せんの色をかえる。"), cyan);
 
     // the saved answers lie over everything in their area
     pichozon->raise();
 
-    mnufile = menuBar()->addMenu(QStringLiteral("えらぶ"));
-    mnufile->setObjectName(QStringLiteral("mnufile"));
-    mnutasikame = make_item(mnufile, "mnutasikame", QStringLiteral("たしかめる"));
+    mnufile = named_menu(menuBar(), "mnufile", QStringLiteral("えらぶ"));
+    mnutasikame = named_item(mnufile, "mnutasikame", QStringLiteral("たしかめる"));
     mnufile->addSeparator();
-    mnumaru = make_item(mnufile, "mnumaru", QStringLiteral("○"));
-    mnubatu = make_item(mnufile, "mnubatu", QStringLiteral("×"));
+    mnumaru = named_item(mnufile, "mnumaru", QStringLiteral("○"));
+    mnubatu = named_item(mnufile, "mnubatu", QStringLiteral("×"));
     mnufile->addSeparator();
-    mnurensyu = make_item(mnufile, "mnurensyu", QStringLiteral("れんしゅうする"));
+    mnurensyu = named_item(mnufile, "mnurensyu", QStringLiteral("れんしゅうする"));
     mnufile->addSeparator();
-    mnutugi = make_item(mnufile, "mnutugi", QStringLiteral("つぎの問題"));
+    mnutugi = named_item(mnufile, "mnutugi", QStringLiteral("つぎの問題"));
     mnufile->addSeparator();
-    mnumodoru = make_item(mnufile, "mnumodoru", QStringLiteral("もどる"));
-    mnuend = make_item(mnufile, "mnuend", QStringLiteral("おわり"));
+    mnumodoru = named_item(mnufile, "mnumodoru", QStringLiteral("もどる"));
+    mnuend = named_item(mnufile, "mnuend", QStringLiteral("おわり"));
 
-    mnukinou = menuBar()->addMenu(QStringLiteral("きのう"));
-    mnukinou->setObjectName(QStringLiteral("mnukinou"));
-    mnusen = make_item(mnukinou, "mnusen", QStringLiteral("せんをかく"));
-    mnukesigomu = make_item(mnukinou, "mnukesigomu", QStringLiteral("けしごむ"));
-    mnuyarinaosu = make_item(mnukinou, "mnuyarinaosu", QStringLiteral("やりなおす"));
-    mnuclear = make_item(mnukinou, "mnuclear", QStringLiteral("きれいにする"));
-    mnufutosa = make_item(mnukinou, "mnufutosa", QStringLiteral("太さをかえる"));
-    mnucolor = make_item(mnukinou, "mnucolor", QStringLiteral("色をかえる"));
+    mnukinou = named_menu(menuBar(), "mnukinou", QStringLiteral("きのう"));
+    mnusen = named_item(mnukinou, "mnusen", QStringLiteral("せんをかく"));
+    mnukesigomu = named_item(mnukinou, "mnukesigomu", QStringLiteral("けしごむ"));
+    mnuyarinaosu = named_item(mnukinou, "mnuyarinaosu", QStringLiteral("やりなおす"));
+    mnuclear = named_item(mnukinou, "mnuclear", QStringLiteral("きれいにする"));
+    mnufutosa = named_item(mnukinou, "mnufutosa", QStringLiteral("太さをかえる"));
+    mnucolor = named_item(mnukinou, "mnucolor", QStringLiteral("色をかえる"));
 
-    mnuh = menuBar()->addMenu(QStringLiteral("保存した答え"));
-    mnuh->setObjectName(QStringLiteral("mnuh"));
-    mnudasu = make_item(mnuh, "mnudasu", QStringLiteral("今までの答えを出す"));
-    mnukakusu = make_item(mnuh, "mnukakusu", QStringLiteral("答えをかくす"));
+    mnuh = named_menu(menuBar(), "mnuh", QStringLiteral("保存した答え"));
+    mnudasu = named_item(mnuh, "mnudasu", QStringLiteral("今までの答えを出す"));
+    mnukakusu = named_item(mnuh, "mnukakusu", QStringLiteral("答えをかくす"));
 
     mnuhelp = menuBar()->addAction(QStringLiteral("使い方"));
     mnuhelp->setObjectName(QStringLiteral("mnuhelp"));
@@ -313,7 +296,7 @@ void frmshosha::set_form()
 void frmshosha::apply_display_font()
 {
     // a settings file without a face keeps the window's own
-    const QString name = app.st.font_name.isEmpty() ? QStringLiteral("ＭＳ 明朝") : app.st.font_name;
+    const QString name = app.st.font_name.isEmpty() ? design_face::mincho : app.st.font_name;
     const auto apply = [&](QFont f) {
         f.setFamily(name);
         f.setBold(app.st.font_bold);
