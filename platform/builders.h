@@ -51,3 +51,5 @@ struct design_place {
 // Each control at its design place times the form's factor, through set_cont;
 // `left_margin` pixels are added to every left edge.
 void place_scaled(float bairitu, std::initializer_list<design_place> places, int left_margin = 0);
+// ... and for a window that keeps its design size.
+inline void place_at_design_size(std::initializer_list<design_place> places) { place_scaled(1.0f, places); }
