@@ -1,5 +1,6 @@
 #include "frmtokuten.h"
 
+#include "platform/builders.h"
 #include "platform/look.h"
 
 #include "frmkekka.h"
@@ -17,32 +18,20 @@
 #include <QPushButton>
 
 namespace {
-const QString design_face = QStringLiteral("ＭＳ ゴシック");
-
 QLabel* caption(QWidget* parent, const char* name, const QColor& text, bool bold)
 {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setAlignment(Qt::AlignCenter);
-    QFont f(design_face);
-    f.setBold(bold);
-    l->setFont(with_real_bold(f));
+    QLabel* l = named_label(parent, name, QString(), Qt::AlignCenter);
+    set_face(l, design_face::gothic, 0, bold);
     keep_design_line(l);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, text);
-    l->setPalette(pal);
+    set_text_colour(l, text);
     l->setAutoFillBackground(false);  // the picture shows through
     return l;
 }
 
 QPushButton* command(QWidget* parent, const char* name, const QString& text, const QColor& back, bool bold)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    QFont f(design_face);
-    f.setBold(bold);
-    b->setFont(with_real_bold(f));
-    paint_back(b, back);
+    QPushButton* b = coloured_button(parent, name, text, back);
+    set_face(b, design_face::gothic, 0, bold);
     return b;
 }
 }
