@@ -112,8 +112,7 @@ void frmmondai::build_controls()
     label(Label1, "Label1", QStringLiteral("第１問"), 14.25, Qt::AlignHCenter);
     label(Label2, "Label2", QString(), 12, Qt::AlignLeft);
     set_text_colour(Label2, QColor(255, 0, 0));
-    cmdyomikomu = new QPushButton(QStringLiteral("よみこむ"), client);
-    cmdyomikomu->setObjectName(QStringLiteral("cmdyomikomu"));
+    cmdyomikomu = named_button(client, "cmdyomikomu", QStringLiteral("よみこむ"));
     set_face(cmdyomikomu, form_face, 12);
     cmdyomikomu->setToolTip(QStringLiteral("今まで作った問題をよみこみます。"));
     cmdyomikomu->setAutoDefault(false);

@@ -11,23 +11,22 @@
 #include <QMenuBar>
 #include <QPushButton>
 
-namespace design_face {
-const QString gothic = QStringLiteral("ＭＳ ゴシック");
-const QString pgothic = QStringLiteral("ＭＳ Ｐゴシック");
-const QString mincho = QStringLiteral("ＭＳ 明朝");
-const QString pmincho = QStringLiteral("ＭＳ Ｐ明朝");
-}
-
 void set_face(QWidget* w, const QString& family, double points, bool bold)
 {
     w->setFont(design_font(family, points, bold));
 }
 
-QPushButton* coloured_button(QWidget* parent, const char* name, const QString& caption, const QColor& back,
-                         const QColor& text)
+QPushButton* named_button(QWidget* parent, const char* name, const QString& caption)
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QPushButton* coloured_button(QWidget* parent, const char* name, const QString& caption, const QColor& back,
+                         const QColor& text)
+{
+    QPushButton* b = named_button(parent, name, caption);
     paint_back(b, back, text);
     return b;
 }
@@ -35,8 +34,7 @@ QPushButton* coloured_button(QWidget* parent, const char* name, const QString& c
 QPushButton* option_button(QWidget* parent, const char* name, const QString& caption, const QColor& back,
                          const QColor& text)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
+    QPushButton* b = named_button(parent, name, caption);
     b->setCheckable(true);
     paint_option(b, back, text);
     return b;

@@ -2,6 +2,8 @@
 // The controls every screen is made of, built one way: named as the form names
 // them (tests, accessibility and screenshots speak the same names), with the
 // look helpers' exact colours and real bold.
+#include "fonts.h"
+
 #include <QColor>
 #include <QKeySequence>
 #include <QString>
@@ -15,16 +17,11 @@ class QMenuBar;
 class QPushButton;
 class QWidget;
 
-// The design names of the faces; the machine's substitutes stand in for them.
-namespace design_face {
-extern const QString gothic;   // ＭＳ ゴシック
-extern const QString pgothic;  // ＭＳ Ｐゴシック
-extern const QString mincho;   // ＭＳ 明朝
-extern const QString pmincho;  // ＭＳ Ｐ明朝
-}
-
 // A face by its design name on a control; points 0 leaves the size to be set later.
 void set_face(QWidget* w, const QString& family, double points = 0, bool bold = false);
+
+// A push button in the platform's own look.
+QPushButton* named_button(QWidget* parent, const char* name, const QString& caption);
 
 // A push button in exactly `back`.
 QPushButton* coloured_button(QWidget* parent, const char* name, const QString& caption, const QColor& back,
