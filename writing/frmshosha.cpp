@@ -236,29 +236,27 @@ void frmshosha::Form_Load()
 
 void frmshosha::set_form()
 {
-    const auto place = [this](QWidget* w, float left, float top, float width, float height) {
-        set_cont(w, scaled(width, bairitu), scaled(height, bairitu), scaled(left, bairitu),
-                 scaled(top, bairitu));
-    };
-    place(lblkai, 100, 20, 300, 60);
-    place(lblten, 600, 20, 300, 60);
-    place(lblmondai, 50, 80, 900, 100);
-    place(lblkotae, 0, 180, 400, 300);
-    place(picback, 0, 180, 500, 380);
-    place(pickotae, 400, 180, 500, 380);
-    place(pichozon, 0, 0, 1000, 400);
-    place(pictool, 900, 180, 100, 380);
-    place(cmdtasikame, 100, 580, 200, 70);
-    place(cmdmaru, 330, 580, 70, 70);
-    place(cmdbatu, 430, 580, 70, 70);
-    place(cmdrensyu, 530, 580, 150, 70);
-    place(cmdtugi, 700, 580, 150, 70);
-    place(cmdsen, 10, 10, 80, 30);
-    place(cmdkesu, 10, 50, 80, 30);
-    place(cmdyarinaosi, 10, 90, 80, 30);
-    place(cmdclear, 10, 130, 80, 30);
-    place(cmdfutosa, 10, 170, 80, 30);
-    place(cmdcolor, 10, 210, 80, 30);
+    place_scaled(bairitu, {
+        {lblkai, 100, 20, 300, 60},
+        {lblten, 600, 20, 300, 60},
+        {lblmondai, 50, 80, 900, 100},
+        {lblkotae, 0, 180, 400, 300},
+        {picback, 0, 180, 500, 380},
+        {pickotae, 400, 180, 500, 380},
+        {pichozon, 0, 0, 1000, 400},
+        {pictool, 900, 180, 100, 380},
+        {cmdtasikame, 100, 580, 200, 70},
+        {cmdmaru, 330, 580, 70, 70},
+        {cmdbatu, 430, 580, 70, 70},
+        {cmdrensyu, 530, 580, 150, 70},
+        {cmdtugi, 700, 580, 150, 70},
+        {cmdsen, 10, 10, 80, 30},
+        {cmdkesu, 10, 50, 80, 30},
+        {cmdyarinaosi, 10, 90, 80, 30},
+        {cmdclear, 10, 130, 80, 30},
+        {cmdfutosa, 10, 170, 80, 30},
+        {cmdcolor, 10, 210, 80, 30},
+    });
 
     lblkai->setText(shosha::question_label(0));
     cmdtasikame->setText(QStringLiteral("たしかめ"));
