@@ -22,6 +22,14 @@ void open_top_level(program& app)
     f->Form_Load();
     f->show();
 }
+
+template <typename Form>
+void run_modal(program& app, QWidget* parent)
+{
+    Form f(app, parent);
+    f.Form_Load();
+    f.exec();
+}
 }
 
 void screen_navigator::open_cover() { open_top_level<frmhyosi>(*app); }
@@ -30,33 +38,10 @@ void screen_navigator::open_writing() { open_top_level<frmshosha>(*app); }
 void screen_navigator::open_score() { open_top_level<frmtokuten>(*app); }
 void screen_navigator::open_editor() { open_top_level<frmmondai>(*app); }
 
-void screen_navigator::run_learners(QWidget* parent)
-{
-    frmsiyousya f(*app, parent);
-    f.Form_Load();
-    f.exec();
-}
-
-void screen_navigator::run_grade_table(QWidget* parent)
-{
-    frmkekka f(*app, parent);
-    f.Form_Load();
-    f.exec();
-}
-
-void screen_navigator::run_folder_chooser(QWidget* parent)
-{
-    frmfile f(*app, parent);
-    f.Form_Load();
-    f.exec();
-}
-
-void screen_navigator::run_line_width(QWidget* parent)
-{
-    frmfutosa f(*app, parent);
-    f.Form_Load();
-    f.exec();
-}
+void screen_navigator::run_learners(QWidget* parent) { run_modal<frmsiyousya>(*app, parent); }
+void screen_navigator::run_grade_table(QWidget* parent) { run_modal<frmkekka>(*app, parent); }
+void screen_navigator::run_folder_chooser(QWidget* parent) { run_modal<frmfile>(*app, parent); }
+void screen_navigator::run_line_width(QWidget* parent) { run_modal<frmfutosa>(*app, parent); }
 
 void screen_navigator::end_run()
 {

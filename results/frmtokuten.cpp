@@ -87,24 +87,21 @@ void frmtokuten::Form_Load()
 
 void frmtokuten::set_form(const score_layout& l)
 {
-    auto place = [](QWidget* w, const QRectF& r) {
-        const QRect px = whole_pixels(r);
-        set_cont(w, static_cast<int16_t>(px.width()), static_cast<int16_t>(px.height()),
-                 static_cast<int16_t>(px.x()), static_cast<int16_t>(px.y()));
+    const struct { QWidget* control; const QRectF& place; int points; } table[] = {
+        {Label1, l.label1, l.label1_points},
+        {Label2, l.label2, l.label2_points},
+        {Label3, l.label3, l.label3_points},
+        {cmdkekka, l.cmdkekka, -1},  // its size is its own, set once
+        {Command1, l.command1, l.command_points},
+        {Command2, l.command2, l.command_points},
+        {Command3, l.command3, l.command_points},
     };
-    place(Label1, l.label1);
-    place(Label2, l.label2);
-    place(Label3, l.label3);
-    place(cmdkekka, l.cmdkekka);
-    place(Command1, l.command1);
-    place(Command2, l.command2);
-    place(Command3, l.command3);
-    set_font_size(Label1, l.label1_points);
-    set_font_size(Label2, l.label2_points);
-    set_font_size(Label3, l.label3_points);
-    set_font_size(Command1, l.command_points);
-    set_font_size(Command2, l.command_points);
-    set_font_size(Command3, l.command_points);
+    for (const auto& row : table) {
+        const QRect px = whole_pixels(row.place);
+        set_cont(row.control, static_cast<int16_t>(px.width()), static_cast<int16_t>(px.height()),
+                 static_cast<int16_t>(px.x()), static_cast<int16_t>(px.y()));
+        if (row.points >= 0) set_font_size(row.control, row.points);
+    }
 }
 
 void frmtokuten::cmdkekka_Click()
