@@ -1,4 +1,5 @@
 #include "app/navigation.h"
+#include "app/sheets_command.h"
 #include "core/program_folder.h"
 #include "core/settings.h"
 #include "platform/fonts.h"
@@ -56,6 +57,9 @@ QString ready_program_folder(const program_places& places, prompts& ask)
 
 int main(int argc, char** argv)
 {
+    // the printed sheets from the command line, without any window
+    if (int status = 0; run_sheets_command(argc, argv, status)) return status;
+
     // --help and --version answer before any display is needed
     {
         QStringList raw;
@@ -101,6 +105,7 @@ int main(int argc, char** argv)
     screen_navigator nav;
     program app{st, folder, machine.view(), nav};
     nav.app = &app;
+    app.modules = places.modules;
     system_word_dictionary words;  // opened when the editor first needs it
     app.words = &words;
 

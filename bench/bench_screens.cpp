@@ -6,7 +6,7 @@
 // has been flushed, and a round trip to the X server makes sure the server
 // has the pixels. Message boxes and dialogs are the test fakes (they would
 // wait for a person); sound, display, chance and calendar are the real ones.
-// For profiling: BENCH_ONLY=switches|reading|writing|files runs one group,
+// For profiling: BENCH_ONLY=switches|reading|writing|files|teacher runs one group,
 // BENCH_PHASES=1 prints each action's handler time beside its paint times.
 #include "app/navigation.h"
 #include "core/learners.h"
@@ -23,6 +23,11 @@
 #include "support/controls.h"
 #include "writing/drawing_pad.h"
 #include "writing/frmshosha.h"
+#include "core/class_summary.h"
+#include "teacher/class_window.h"
+#include "teacher/graph_window.h"
+#include "teacher/sheets_render.h"
+#include "teacher/teacher_tools.h"
 
 #include "table.h"
 
@@ -33,6 +38,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
+#include <QLibrary>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -435,6 +442,71 @@ void files(rig& r, int reps)
     bench::print_ms("file: learner list with 100 names written", list_write, 1);
 }
 
+// The teacher's tools: the sheets of a set into a PDF, the graph of 100
+// results, the class of 40 learners with 100 results each.
+void teacher(rig& r, int reps)
+{
+    std::vector<double> module, sheets, graph, cls;
+    // the module's first load, as the first teacher's menu item does it
+    QLibrary lib(r.path(QStringLiteral("libfudemaru_teacher")));
+    module.push_back(time_ms([&] { lib.load(); }));
+    if (!lib.isLoaded()) r.failed = true;
+
+    const QString set = QDir(r.app.program_folder).entryList({QStringLiteral("*.ka4")}, QDir::Files).value(0);
+    const QString pdf = r.path(QStringLiteral("sheets.pdf"));
+    const sheet_faces faces = faces_of(r.app);
+
+    std::vector<score_row> rows;
+    for (int i = 0; i < 100; ++i)
+        rows.push_back({QStringLiteral("もりの　はなこ"), QStringLiteral("26/%1/%2").arg(9 + i / 28).arg(1 + i % 28, 2, 10, QChar(u'0')),
+                        QStringLiteral("４年"), i % 3 ? QStringLiteral("よむ,よみかき１") : QStringLiteral("かく,よみかき２"),
+                        QString::number((i * 37) % 11 * 10) + u'点'});
+    QStringList names;
+    for (int i = 0; i < 40; ++i) {
+        names << QStringLiteral("がくしゅうしゃ%1").arg(i, 2, 10, QChar(u'0'));
+        score_store().save(r.path(learner_score_file_name(names.back())), rows);
+    }
+    learner_store().write(r.app.program_folder, names);
+    score_store().save(r.path(shared_score_file_name), rows);
+
+    qt_teacher_tools tools;
+    // as the tools do: the stroke data read once, at the first sheets of the run
+    std::vector<double> stroke_data;
+    stroke_data.push_back(time_ms([&] { tools.strokes.available(); }));
+    for (int i = 0; i < reps; ++i) {
+        sheets_result got = sheets_result::set_unreadable;
+        sheets.push_back(time_ms([&] { got = make_sheets_pdf(r.path(set), pdf, faces, &tools.strokes); }));
+        if (got != sheets_result::done) r.failed = true;
+
+        graph_window* g = nullptr;
+        double t = time_to_paint(widget_named("graph_window", QStringLiteral("graph")), [&] {
+            g = new graph_window(QStringLiteral("もりの　はなこ"), rows);
+            g->show();
+        });
+        r.check(t, "graph");
+        graph.push_back(t);
+        delete g;
+        settle(1);
+
+        class_window* c = nullptr;
+        t = time_to_paint(widget_named("class_window", QStringLiteral("qt_scrollarea_viewport")), [&] {
+            c = new class_window(r.app, tools);
+            c->Form_Load();
+            c->show();
+        });
+        r.check(t, "class window");
+        if (c->tblclass->rowCount() != 41) r.failed = true;
+        cls.push_back(t);
+        delete c;
+        settle(1);
+    }
+    bench::print_ms("teacher: tools module loaded (first use only)", module, 100);
+    bench::print_ms("teacher: stroke data read (first sheets only)", stroke_data, 300);
+    bench::print_ms("teacher: three sheets of a set into a PDF (4 pages)", sheets, 300);
+    bench::print_ms("teacher: graph window of 100 results painted", graph, 100);
+    bench::print_ms("teacher: class window, 40 learners x 100 results", cls, 100);
+}
+
 }
 
 int main(int argc, char** argv)
@@ -459,6 +531,7 @@ int main(int argc, char** argv)
     if (wanted("reading")) reading_interactions(r, reps * 2);
     if (wanted("writing")) writing_interactions(r, reps * 2, reps * 20);
     if (wanted("files")) files(r, reps * 10);
+    if (wanted("teacher")) teacher(r, reps);
     if (r.failed) {
         std::fprintf(stderr, "some figure was not measured\n");
         return 1;

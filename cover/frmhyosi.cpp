@@ -1,5 +1,7 @@
 #include "frmhyosi.h"
 
+#include "platform/fault_notice.h"
+
 #include "core/problem_set.h"
 #include "core/scaling.h"
 #include "core/settings.h"
@@ -8,6 +10,7 @@
 #include "platform/fonts.h"
 #include "platform/layout.h"
 #include "platform/look.h"
+#include "teacher/tools_api.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -135,6 +138,12 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     mnuoption->addSeparator();
     mnufont = named_item(mnuoption, "mnufont", QStringLiteral("フォントの変更"));
 
+    mnusensei = named_menu(bar, "mnusensei", QStringLiteral("先生"));
+    mnupurinto = named_item(mnusensei, "mnupurinto", QStringLiteral("プリントを見る・印刷する…"));
+    mnupdf = named_item(mnusensei, "mnupdf", QStringLiteral("プリントをPDFにする…"));
+    mnusensei->addSeparator();
+    mnukurasu = named_item(mnusensei, "mnukurasu", QStringLiteral("クラスの成績…"));
+
     connect(opyomi, &QPushButton::clicked, this, &frmhyosi::opyomi_Click);
     connect(opkaki, &QPushButton::clicked, this, &frmhyosi::opkaki_Click);
     connect(File1, &QListWidget::itemSelectionChanged, this, &frmhyosi::File1_Click);
@@ -154,6 +163,9 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     connect(mnunosiyou, &QAction::triggered, this, &frmhyosi::mnunosiyou_Click);
     connect(mnumondaihozon, &QAction::triggered, this, &frmhyosi::mnumondaihozon_Click);
     connect(mnufont, &QAction::triggered, this, &frmhyosi::mnufont_Click);
+    connect(mnupurinto, &QAction::triggered, this, &frmhyosi::mnupurinto_Click);
+    connect(mnupdf, &QAction::triggered, this, &frmhyosi::mnupdf_Click);
+    connect(mnukurasu, &QAction::triggered, this, &frmhyosi::mnukurasu_Click);
 }
 
 void frmhyosi::Form_Load()
@@ -162,8 +174,7 @@ void frmhyosi::Form_Load()
     if (QGuiApplication::windowIcon().isNull()) QGuiApplication::setWindowIcon(windowIcon());
 
     // 1. the whole display; the scale comes from the client width
-    const QSize inner = fill_display(this, app.plat.screen);
-    setFixedSize(size());
+    const QSize inner = fill_display(this, app.plat.screen, border::fixed);
     bairitu = float(inner.width()) / 800.0f;
     // On a display wider than 4:3 the width alone would push the bottom row
     // (the start button) below the screen; there the height sets the scale and
@@ -191,10 +202,7 @@ void frmhyosi::Form_Load()
     cmdok->setEnabled(false);
     mnugakusyu->setEnabled(false);
     st.mondai_su = 0;
-    for (int i = 0; i < 10; ++i) {
-        st.mondai[i].clear();
-        st.kotae[i].clear();
-    }
+    clear_sentences(st);
     nyuryoku.clear();
 
     // 5.
@@ -320,7 +328,8 @@ void frmhyosi::mnuonsiyou_Click()
     mnuonsiyou->setEnabled(false);
     mnunosiyou->setEnabled(true);
     app.st.seiseki_siyou = true;
-    settei_hozon(app.st);
+    // the switch holds for this run; the user must know it will not be there next time
+    if (!settei_hozon(app.st)) tell_fault(app.plat.ask, this, fault_notice::settings_not_saved);
 }
 
 void frmhyosi::mnunosiyou_Click()
@@ -332,7 +341,7 @@ void frmhyosi::mnunosiyou_Click()
     app.st.seiseki_siyou = false;
     mnuonsiyou->setEnabled(true);
     mnunosiyou->setEnabled(false);
-    settei_hozon(app.st);
+    if (!settei_hozon(app.st)) tell_fault(app.plat.ask, this, fault_notice::settings_not_saved);
 }
 
 void frmhyosi::mnumondaihozon_Click()
@@ -360,6 +369,32 @@ void frmhyosi::mnufont_Click()
 }
 
 void frmhyosi::mnuend_Click() { app.nav.end_run(); }
+
+QString frmhyosi::teacher_set_path()
+{
+    const QList<QListWidgetItem*> chosen = File1->selectedItems();
+    if (!chosen.isEmpty() && QDir::isAbsolutePath(file1_path)) return file_in(file1_path, chosen.first()->text());
+    return app.plat.dlg.open_file(this, file1_path, problem_set_filter);
+}
+
+void frmhyosi::mnupurinto_Click()
+{
+    const QString path = teacher_set_path();
+    if (path.isEmpty()) return;
+    if (teacher_tools* t = reach_teacher_tools(app, this)) t->print_sheets(app, this, path);
+}
+
+void frmhyosi::mnupdf_Click()
+{
+    const QString path = teacher_set_path();
+    if (path.isEmpty()) return;
+    if (teacher_tools* t = reach_teacher_tools(app, this)) t->save_sheets(app, this, path);
+}
+
+void frmhyosi::mnukurasu_Click()
+{
+    if (teacher_tools* t = reach_teacher_tools(app, this)) t->show_class(app, this);
+}
 
 void frmhyosi::showEvent(QShowEvent* event)
 {

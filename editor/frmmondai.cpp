@@ -383,13 +383,7 @@ void frmmondai::empty_boxes()
 
 void frmmondai::empty_slots()
 {
-    mkanji2& st = app.st;
-    for (int i = 0; i < 10; ++i) {
-        st.mondai[i].clear();
-        st.kotae[i].clear();
-        st.iti[i] = 0;
-        st.mojisu[i] = 0;
-    }
+    clear_slots(app.st);
 }
 
 void frmmondai::set_problem_label()
@@ -436,19 +430,7 @@ void frmmondai::cmdkesu_Click()
     if (app.plat.ask.message(this, QStringLiteral("この問題を消していいですか。もどすことはできません。"), title,
                              buttons::yes_no) != answer::yes)
         return;
-    for (int i = bangou; i <= st.mondai_su && i < 10; ++i) {
-        if (i + 1 < 10) {
-            st.mondai[i] = st.mondai[i + 1];
-            st.kotae[i] = st.kotae[i + 1];
-            st.iti[i] = st.iti[i + 1];
-            st.mojisu[i] = st.mojisu[i + 1];
-        } else {
-            st.mondai[i].clear();
-            st.kotae[i].clear();
-            st.iti[i] = 0;
-            st.mojisu[i] = 0;
-        }
-    }
+    shift_slots_up(st, bangou, st.mondai_su);
     if (st.mondai_su <= 0) {
         Label2->setText(QStringLiteral("問題がありません。"));
         return;
@@ -476,17 +458,9 @@ void frmmondai::cmdyomikomu_Click()
     mkanji2& st = app.st;
     const QString path = app.plat.dlg.open_file(this, app.program_folder, set_filter_open);
     // a file that breaks off half way must not leave the editor half replaced
-    const auto mondai = st.mondai;
-    const auto kotae = st.kotae;
-    const auto iti = st.iti;
-    const auto mojisu = st.mojisu;
-    const int16_t mondai_su = st.mondai_su;
+    const problem_slots before = snapshot_slots(st);
     if (load_for_editor(st, path) != file_error::none) {
-        st.mondai = mondai;
-        st.kotae = kotae;
-        st.iti = iti;
-        st.mojisu = mojisu;
-        st.mondai_su = mondai_su;
+        restore_slots(st, before);
         yomikomi = false;
         app.plat.ask.message(this, QStringLiteral("この問題は読み込めません。"), QStringLiteral("エラー"), buttons::ok);
         return;

@@ -1,6 +1,7 @@
 #include "qt_platform.h"
 
 #include "fonts.h"
+#include "window_frame.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -173,6 +174,11 @@ QRect qt_display::geometry() const
 {
     const QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->geometry() : QRect(0, 0, 800, 600);
+}
+
+QMargins qt_display::frame(QWidget* window) const
+{
+    return window_manager_frame(window);
 }
 
 clock_chance::clock_chance()

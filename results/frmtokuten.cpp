@@ -5,6 +5,8 @@
 
 #include "frmkekka.h"
 #include "platform/fonts.h"
+#include "core/score_record.h"
+#include "platform/fault_notice.h"
 #include "platform/layout.h"
 #include "score_picture.h"
 
@@ -16,6 +18,7 @@
 #include <QPainter>
 #include <QtMath>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 QLabel* caption(QWidget* parent, const char* name, const QColor& text, bool bold)
@@ -62,8 +65,7 @@ frmtokuten::~frmtokuten() = default;
 
 void frmtokuten::Form_Load()
 {
-    const QSize inner = fill_display(static_cast<QWidget*>(this), app.plat.screen);
-    setFixedSize(inner);
+    const QSize inner = fill_display(static_cast<QWidget*>(this), app.plat.screen, border::fixed);
     set_form(layout_score(inner.width(), inner.height()));
 
     Label1->setText(QStringLiteral("あなたのとくてんは"));
@@ -73,12 +75,13 @@ void frmtokuten::Form_Load()
     app.st.kiroku_mati = true;
     cmdkekka->hide();
     if (app.st.seiseki_siyou) {
-        // loading it while the flag is up records this drill's result
-        kekka = std::make_unique<frmkekka>(app, this);
-        kekka->Form_Load();
-        // it must outlive its own closing, to be shown again
-        kekka->setAttribute(Qt::WA_DeleteOnClose, false);
-        kekka->hide();
+        // the grade table's record takes this drill's result while the flag is up;
+        // the table itself is built only when the pupil asks to see it
+        kiroku = std::make_unique<score_record>();
+        if (app.st.kiroku_mati) {
+            const save_outcome o = record_finished_drill(*kiroku, app.st, app.program_folder, app.plat.clock.today());
+            if (o == save_outcome::failed || o == save_outcome::busy) tell_not_saved();
+        }
         cmdkekka->show();
     }
     app.st.kiroku_mati = false;
@@ -107,7 +110,22 @@ void frmtokuten::set_form(const score_layout& l)
 void frmtokuten::cmdkekka_Click()
 {
     // already loaded and recorded; this only shows it
-    if (kekka) kekka->exec();
+    if (!kiroku) return;
+    if (!kekka) {
+        kekka = std::make_unique<frmkekka>(app, *kiroku, this);
+        kekka->Form_Load();
+        // it must outlive its own closing, to be shown again
+        kekka->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    kekka->exec();
+}
+
+void frmtokuten::tell_not_saved()
+{
+    // the screen is still being built: say it once it is up
+    QTimer::singleShot(0, this, [this] {
+        tell_fault(app.plat.ask, isVisible() ? this : nullptr, fault_notice::score_not_saved);
+    });
 }
 
 void frmtokuten::Command1_Click()
@@ -135,6 +153,7 @@ void frmtokuten::leave()
     leaving = true;
     // the result was saved when this screen opened: the table goes without its OK steps
     kekka.reset();
+    kiroku.reset();
     close();
 }
 

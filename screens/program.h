@@ -7,6 +7,7 @@
 #include <chrono>
 
 class QWidget;
+struct teacher_tools;
 struct word_dictionary;
 
 // How one screen reaches the next. The real one creates the forms; tests put a
@@ -36,6 +37,10 @@ struct program {
     std::chrono::milliseconds pause{1000};
     // the machine's kanji readings for the editor's helps; none: no helps
     word_dictionary* words = nullptr;
+    // the teacher's tools, once reached (teacher/tools_api.h)
+    teacher_tools* teacher = nullptr;
+    // where the program's modules are; empty: beside the executable
+    QString modules{};
 
     QString problem_folder() const { return ::problem_folder(st, program_folder); }
 };

@@ -212,8 +212,7 @@ frmshosha::frmshosha(program& app_) : QMainWindow(), app(app_)
 
 void frmshosha::Form_Load()
 {
-    const QSize inside = fill_display(this, app.plat.screen);
-    setFixedSize(size());
+    const QSize inside = fill_display(this, app.plat.screen, border::fixed);
     bairitu = shosha::scale_factor(inside);
     set_form();
 

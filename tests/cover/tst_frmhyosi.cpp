@@ -74,6 +74,7 @@ private slots:
     void grade_table_state_at_open();
     void grade_table_switch_data();
     void grade_table_switch();
+    void grade_table_switch_store_refused();
     void credit_keys_data();
     void credit_keys();
     void enter_starts_the_chosen_set_data();
@@ -329,6 +330,31 @@ void tst_frmhyosi::grade_table_switch()
     mkanji2 next;
     settei_yomi(next);
     QCOMPARE(next.seiseki_siyou, stored == u"True");
+}
+
+// The settings store cannot be written (a folder stands where its file goes):
+// the switch holds for this run and the user is told, each way.
+void tst_frmhyosi::grade_table_switch_store_refused()
+{
+    clear_store();
+    const QString file = QSettings(QStringLiteral("morinoapri"), QString()).fileName();
+    QFile::remove(file);
+    QVERIFY(QDir().mkpath(file));
+    test_program t;
+    t.ask.script = {answer::yes};
+    frmhyosi f(t.app);
+    f.Form_Load();
+    f.findChild<QAction*>("mnuonsiyou")->trigger();
+    QVERIFY(t.st.seiseki_siyou);
+    QVERIFY(!find<QPushButton>(f, "cmdseiseki")->isHidden());
+    f.findChild<QAction*>("mnunosiyou")->trigger();
+    QVERIFY(!t.st.seiseki_siyou);
+    QVERIFY(find<QPushButton>(f, "cmdseiseki")->isHidden());
+    QVERIFY(QDir(file).removeRecursively());
+    const QString refused = QStringLiteral("せっていを　ほぞんできませんでした。");
+    QCOMPARE(t.ask.texts().mid(1), (QStringList{refused, refused}));
+    QCOMPARE(t.ask.shown.back().title, QStringLiteral("ふでまる"));
+    QCOMPARE(stored_switch(), QString());
 }
 
 void tst_frmhyosi::credit_keys_data()

@@ -1,4 +1,6 @@
 #include "core/record_file.h"
+#include "core/score_record.h"
+#include "platform/grid.h"
 #include "results/frmkekka.h"
 #include "results/frmtokuten.h"
 #include "results/score_layout.h"
@@ -198,12 +200,23 @@ void tst_frmtokuten::grade_table_on()
     score s(8, true);
     frmtokuten& f = *s.f;
     QVERIFY(control<QPushButton>(f, "cmdkekka")->isVisibleTo(&f));
-    frmkekka* k = f.grade_table();
-    QVERIFY(k);
-    QCOMPARE(k->parentWidget(), static_cast<QWidget*>(&f));
-    QVERIFY(!k->isVisible());
     QVERIFY(!s.t.st.kiroku_mati);
-    if (!grade_table_records(f)) QSKIP("the grade table screen is still a placeholder");
+    // recorded as the screen opened, and no grade table built for it
+    QCOMPARE(rows_in(s.t), int16_t(1));
+    QVERIFY(f.record());
+    QCOMPARE(f.record()->kaisu(), int16_t(1));
+    QVERIFY(!f.grade_table());
+    QVERIFY(!f.findChild<QDialog*>());
+    // asked for, it is built over this screen and shows that row
+    f.show();
+    QString points;
+    QTimer::singleShot(0, &f, [&f, &points] {
+        points = control<flex_grid>(f.grade_table(), "Grid1")->text(1, 5);
+        f.grade_table()->close();
+    });
+    QTest::mouseClick(control<QPushButton>(f, "cmdkekka"), Qt::LeftButton);
+    QCOMPARE(points, QStringLiteral("80点"));
+    QCOMPARE(f.grade_table()->parentWidget(), static_cast<QWidget*>(&f));
     QCOMPARE(rows_in(s.t), int16_t(1));
 }
 

@@ -52,7 +52,9 @@ struct fake_sound : sound {
 
 struct fake_display : display {
     QRect rect{0, 0, 1024, 768};
+    QMargins margins;  // a window manager's frame; none by default
     QRect geometry() const override { return rect; }
+    QMargins frame(QWidget*) const override { return margins; }
 };
 
 // Scripted numbers first, then a seeded generator.
