@@ -13,5 +13,6 @@ struct screen_navigator : navigator {
     void run_grade_table(QWidget* parent) override;
     void run_folder_chooser(QWidget* parent) override;
     void run_line_width(QWidget* parent) override;
+    std::unique_ptr<QDialog> load_score_table(QWidget* parent, score_record& kiroku) override;
     void end_run() override;
 };

@@ -116,34 +116,6 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     setTabOrder(cmdsiyosya, cmdseiseki);
     setTabOrder(cmdseiseki, cmdmondai);
 
-    QMenuBar* bar = menuBar();
-    mnufile = named_menu(bar, "mnufile", QStringLiteral("えらぶ(&F)"));
-    mnugakusyu = named_item(mnufile, "mnugakusyu", QStringLiteral("学習をはじめる"));
-    mnufile->addSeparator();
-    mnuotoari = named_item(mnufile, "mnuotoari", QStringLiteral("音をだす"));
-    mnuotonasi = named_item(mnufile, "mnuotonasi", QStringLiteral("音を出さない"));
-    mnufile->addSeparator();
-    mnugakusyusya = named_item(mnufile, "mnugakusyusya", QStringLiteral("学習する人"));
-    mnumondai = named_item(mnufile, "mnumondai", QStringLiteral("問題を作る"));
-    mnuseiseki = named_item(mnufile, "mnuseiseki", QStringLiteral("成績を見る"));
-    mnufile->addSeparator();
-    mnuend = named_item(mnufile, "mnuend", QStringLiteral("おわる(&X)"), QKeySequence(Qt::CTRL | Qt::Key_X));
-
-    mnuseisekisiyou = named_menu(bar, "mnuseisekisiyou", QStringLiteral("成績表の使用について"));
-    mnuonsiyou = named_item(mnuseisekisiyou, "mnuonsiyou", QStringLiteral("使用する"));
-    mnunosiyou = named_item(mnuseisekisiyou, "mnunosiyou", QStringLiteral("使用しない"));
-
-    mnuoption = named_menu(bar, "mnuoption", QStringLiteral("オプション"));
-    mnumondaihozon = named_item(mnuoption, "mnumondaihozon", QStringLiteral("問題の保存場所について"));
-    mnuoption->addSeparator();
-    mnufont = named_item(mnuoption, "mnufont", QStringLiteral("フォントの変更"));
-
-    mnusensei = named_menu(bar, "mnusensei", QStringLiteral("先生"));
-    mnupurinto = named_item(mnusensei, "mnupurinto", QStringLiteral("プリントを見る・印刷する…"));
-    mnupdf = named_item(mnusensei, "mnupdf", QStringLiteral("プリントをPDFにする…"));
-    mnusensei->addSeparator();
-    mnukurasu = named_item(mnusensei, "mnukurasu", QStringLiteral("クラスの成績…"));
-
     connect(opyomi, &QPushButton::clicked, this, &frmhyosi::opyomi_Click);
     connect(opkaki, &QPushButton::clicked, this, &frmhyosi::opkaki_Click);
     connect(File1, &QListWidget::itemSelectionChanged, this, &frmhyosi::File1_Click);
@@ -152,20 +124,40 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     connect(cmdsiyosya, &QPushButton::clicked, this, &frmhyosi::cmdsiyosya_Click);
     connect(cmdseiseki, &QPushButton::clicked, this, &frmhyosi::cmdseiseki_Click);
     connect(cmdmondai, &QPushButton::clicked, this, &frmhyosi::cmdmondai_Click);
-    connect(mnugakusyu, &QAction::triggered, this, &frmhyosi::cmdok_Click);
-    connect(mnuotoari, &QAction::triggered, this, &frmhyosi::mnuotoari_Click);
-    connect(mnuotonasi, &QAction::triggered, this, &frmhyosi::mnuotonasi_Click);
-    connect(mnugakusyusya, &QAction::triggered, this, &frmhyosi::cmdsiyosya_Click);
-    connect(mnumondai, &QAction::triggered, this, &frmhyosi::cmdmondai_Click);
-    connect(mnuseiseki, &QAction::triggered, this, &frmhyosi::cmdseiseki_Click);
-    connect(mnuend, &QAction::triggered, this, &frmhyosi::mnuend_Click);
-    connect(mnuonsiyou, &QAction::triggered, this, &frmhyosi::mnuonsiyou_Click);
-    connect(mnunosiyou, &QAction::triggered, this, &frmhyosi::mnunosiyou_Click);
-    connect(mnumondaihozon, &QAction::triggered, this, &frmhyosi::mnumondaihozon_Click);
-    connect(mnufont, &QAction::triggered, this, &frmhyosi::mnufont_Click);
-    connect(mnupurinto, &QAction::triggered, this, &frmhyosi::mnupurinto_Click);
-    connect(mnupdf, &QAction::triggered, this, &frmhyosi::mnupdf_Click);
-    connect(mnukurasu, &QAction::triggered, this, &frmhyosi::mnukurasu_Click);
+
+    using self = frmhyosi;
+    QMenuBar* bar = menuBar();
+    mnufile = named_menu(bar, "mnufile", QStringLiteral("えらぶ(&F)"));
+    fill_menu<self>(this, mnufile, {
+        {&self::mnugakusyu, "mnugakusyu", u"学習をはじめる", &self::cmdok_Click},
+        {},
+        {&self::mnuotoari, "mnuotoari", u"音をだす", &self::mnuotoari_Click},
+        {&self::mnuotonasi, "mnuotonasi", u"音を出さない", &self::mnuotonasi_Click},
+        {},
+        {&self::mnugakusyusya, "mnugakusyusya", u"学習する人", &self::cmdsiyosya_Click},
+        {&self::mnumondai, "mnumondai", u"問題を作る", &self::cmdmondai_Click},
+        {&self::mnuseiseki, "mnuseiseki", u"成績を見る", &self::cmdseiseki_Click},
+        {},
+        {&self::mnuend, "mnuend", u"おわる(&X)", &self::mnuend_Click, QKeySequence(Qt::CTRL | Qt::Key_X)},
+    });
+    mnuseisekisiyou = named_menu(bar, "mnuseisekisiyou", QStringLiteral("成績表の使用について"));
+    fill_menu<self>(this, mnuseisekisiyou, {
+        {&self::mnuonsiyou, "mnuonsiyou", u"使用する", &self::mnuonsiyou_Click},
+        {&self::mnunosiyou, "mnunosiyou", u"使用しない", &self::mnunosiyou_Click},
+    });
+    mnuoption = named_menu(bar, "mnuoption", QStringLiteral("オプション"));
+    fill_menu<self>(this, mnuoption, {
+        {&self::mnumondaihozon, "mnumondaihozon", u"問題の保存場所について", &self::mnumondaihozon_Click},
+        {},
+        {&self::mnufont, "mnufont", u"フォントの変更", &self::mnufont_Click},
+    });
+    mnusensei = named_menu(bar, "mnusensei", QStringLiteral("先生"));
+    fill_menu<self>(this, mnusensei, {
+        {&self::mnupurinto, "mnupurinto", u"プリントを見る・印刷する…", &self::mnupurinto_Click},
+        {&self::mnupdf, "mnupdf", u"プリントをPDFにする…", &self::mnupdf_Click},
+        {},
+        {&self::mnukurasu, "mnukurasu", u"クラスの成績…", &self::mnukurasu_Click},
+    });
 }
 
 void frmhyosi::Form_Load()

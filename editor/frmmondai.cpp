@@ -200,28 +200,26 @@ void frmmondai::build_menus()
 {
     QMenuBar* bar = menuBar();
     bar->setFont(design_font(form_face, 9));
-    auto item = [this](QMenu* menu, QAction*& a, const char* name, const QString& text,
-                       void (frmmondai::*handler)()) {
-        a = named_item(menu, name, text);
-        connect(a, &QAction::triggered, this, handler);
-    };
-
+    using self = frmmondai;
     mnufile = named_menu(bar, "mnufile", QStringLiteral("えらぶ"));
-    item(mnufile, mnuyomikomu, "mnuyomikomu", QStringLiteral("よみこむ"), &frmmondai::cmdyomikomu_Click);
-    mnufile->addSeparator();
-    item(mnufile, mnuhajimekara, "mnuhajimekara", QStringLiteral("はじめから"), &frmmondai::mnuhajimekara_Click);
-    mnufile->addSeparator();
-    item(mnufile, mnuhozon, "mnuhozon", QStringLiteral("保存する"), &frmmondai::cmdhozon_Click);
-    mnufile->addSeparator();
-    item(mnufile, mnucancel, "mnucancel", QStringLiteral("表紙へ"), &frmmondai::cmdcancel_Click);
-    mnufile->addSeparator();
-    item(mnufile, mnuend, "mnuend", QStringLiteral("おわりにする"), &frmmondai::mnuend_Click);
-
+    fill_menu<self>(this, mnufile, {
+        {&self::mnuyomikomu, "mnuyomikomu", u"よみこむ", &self::cmdyomikomu_Click},
+        {},
+        {&self::mnuhajimekara, "mnuhajimekara", u"はじめから", &self::mnuhajimekara_Click},
+        {},
+        {&self::mnuhozon, "mnuhozon", u"保存する", &self::cmdhozon_Click},
+        {},
+        {&self::mnucancel, "mnucancel", u"表紙へ", &self::cmdcancel_Click},
+        {},
+        {&self::mnuend, "mnuend", u"おわりにする", &self::mnuend_Click},
+    });
     mnumondai = named_menu(bar, "mnumondai", QStringLiteral("問題"));
-    item(mnumondai, mnutugi, "mnutugi", QStringLiteral("次の問題"), &frmmondai::cmdtugi_Click);
-    item(mnumondai, mnumodoru, "mnumodoru", QStringLiteral("もどる"), &frmmondai::cmdmodoru_Click);
-    mnumondai->addSeparator();
-    item(mnumondai, mnukesu, "mnukesu", QStringLiteral("けす"), &frmmondai::cmdkesu_Click);
+    fill_menu<self>(this, mnumondai, {
+        {&self::mnutugi, "mnutugi", u"次の問題", &self::cmdtugi_Click},
+        {&self::mnumodoru, "mnumodoru", u"もどる", &self::cmdmodoru_Click},
+        {},
+        {&self::mnukesu, "mnukesu", u"けす", &self::cmdkesu_Click},
+    });
 
     mnusetumei = bar->addAction(QStringLiteral("位置と文字数について"));
     mnusetumei->setObjectName(QStringLiteral("mnusetumei"));

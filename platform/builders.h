@@ -4,15 +4,15 @@
 // look helpers' exact colours and real bold.
 #include "fonts.h"
 
+#include <QAction>
 #include <QColor>
 #include <QKeySequence>
+#include <QMenu>
 #include <QString>
 #include <Qt>
 #include <initializer_list>
 
-class QAction;
 class QLabel;
-class QMenu;
 class QMenuBar;
 class QPushButton;
 class QWidget;
@@ -38,6 +38,32 @@ QLabel* named_label(QWidget* parent, const char* name, const QString& text = QSt
 QMenu* named_menu(QMenuBar* bar, const char* name, const QString& caption);
 QAction* named_item(QMenu* menu, const char* name, const QString& caption,
                         const QKeySequence& shortcut = QKeySequence());
+
+// One row of a menu's table: the member that keeps the item, its name, its
+// caption and the form's handler it runs; a row without a name is a separator.
+template <typename Form>
+struct item_row {
+    QAction* Form::*member = nullptr;
+    const char* name = nullptr;
+    const char16_t* caption = nullptr;
+    void (Form::*run)() = nullptr;
+    QKeySequence shortcut = QKeySequence();
+};
+
+// The menu's items in the table's order, each wired to its handler.
+template <typename Form>
+void fill_menu(Form* form, QMenu* menu, std::initializer_list<item_row<Form>> rows)
+{
+    for (const item_row<Form>& r : rows) {
+        if (!r.name) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* a = named_item(menu, r.name, QString::fromUtf16(r.caption), r.shortcut);
+        if (r.member) form->*r.member = a;
+        if (r.run) QObject::connect(a, &QAction::triggered, form, r.run);
+    }
+}
 
 // A control's place in its form's design units.
 struct design_place {

@@ -53,8 +53,10 @@ frmkanjiy1::frmkanjiy1(program& app_) : QMainWindow(), app(app_)
     setWindowTitle(QStringLiteral("ことりノート　4ねん"));
 
     mnufile = named_menu(menuBar(), "mnufile", QStringLiteral("えらぶ"));
-    mnuback = named_item(mnufile, "mnuback", QStringLiteral("もどる"));
-    mnuend = named_item(mnufile, "mnuend", QStringLiteral("おわり"));
+    fill_menu<frmkanjiy1>(this, mnufile, {
+        {&frmkanjiy1::mnuback, "mnuback", u"もどる", &frmkanjiy1::mnuback_Click},
+        {&frmkanjiy1::mnuend, "mnuend", u"おわり", &frmkanjiy1::mnuend_Click},
+    });
 
     client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -135,8 +137,6 @@ frmkanjiy1::frmkanjiy1(program& app_) : QMainWindow(), app(app_)
     connect(cmdkesu, &QPushButton::clicked, this, &frmkanjiy1::cmdkesu_Click);
     connect(lblhinto, &click_label::clicked, this, &frmkanjiy1::lblhinto_Click);
     connect(lbl1[0], &QPushButton::clicked, this, [this] { lbl1_Click(0); });
-    connect(mnuback, &QAction::triggered, this, &frmkanjiy1::mnuback_Click);
-    connect(mnuend, &QAction::triggered, this, &frmkanjiy1::mnuend_Click);
 }
 
 void frmkanjiy1::Form_Load()

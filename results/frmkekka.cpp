@@ -54,15 +54,20 @@ frmkekka::frmkekka(program& app_, score_record* loaded, QWidget* parent)
     menu_bar = new QMenuBar(this);
     menu_bar->setObjectName(QStringLiteral("menu_bar"));
     mnufile = named_menu(menu_bar, "mnufile", QStringLiteral("えらぶ(&F)"));
-    mnukesu = named_item(mnufile, "mnukesu", QStringLiteral("せいせきをけす(&K)"), QKeySequence(Qt::CTRL | Qt::Key_K));
-    mnuend = named_item(mnufile, "mnuend", QStringLiteral("おわる(&X)"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    using self = frmkekka;
+    fill_menu<self>(this, mnufile, {
+        {&self::mnukesu, "mnukesu", u"せいせきをけす(&K)", &self::cmdkesu_Click, QKeySequence(Qt::CTRL | Qt::Key_K)},
+        {&self::mnuend, "mnuend", u"おわる(&X)", &self::cmdok_Click, QKeySequence(Qt::CTRL | Qt::Key_X)},
+    });
     mnuhelp = menu_bar->addAction(QStringLiteral("つかいかた(&H)"));
     mnuhelp->setObjectName(QStringLiteral("mnuhelp"));
     mnusensei = named_menu(menu_bar, "mnusensei", QStringLiteral("先生"));
-    mnugurafu = named_item(mnusensei, "mnugurafu", QStringLiteral("グラフを見る…"));
-    mnucsv = named_item(mnusensei, "mnucsv", QStringLiteral("この記録をCSVにする…"));
-    mnusensei->addSeparator();
-    mnukurasu = named_item(mnusensei, "mnukurasu", QStringLiteral("クラスの成績…"));
+    fill_menu<self>(this, mnusensei, {
+        {&self::mnugurafu, "mnugurafu", u"グラフを見る…", &self::mnugurafu_Click},
+        {&self::mnucsv, "mnucsv", u"この記録をCSVにする…", &self::mnucsv_Click},
+        {},
+        {&self::mnukurasu, "mnukurasu", u"クラスの成績…", &self::mnukurasu_Click},
+    });
 
     client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -104,15 +109,18 @@ frmkekka::frmkekka(program& app_, score_record* loaded, QWidget* parent)
     cmdok->setDefault(true);
 
     connect(cmdok, &QPushButton::clicked, this, &frmkekka::cmdok_Click);
-    connect(mnuend, &QAction::triggered, this, &frmkekka::cmdok_Click);
     connect(cmdkesu, &QPushButton::clicked, this, &frmkekka::cmdkesu_Click);
-    connect(mnukesu, &QAction::triggered, this, &frmkekka::cmdkesu_Click);
     connect(mnuhelp, &QAction::triggered, this, &frmkekka::mnuhelp_Click);
-    connect(mnugurafu, &QAction::triggered, this, &frmkekka::mnugurafu_Click);
-    connect(mnucsv, &QAction::triggered, this, &frmkekka::mnucsv_Click);
-    connect(mnukurasu, &QAction::triggered, this, &frmkekka::mnukurasu_Click);
 
     fit_inside(this, menu_bar, client, QSize(window_width, window_height));
+}
+
+std::unique_ptr<QDialog> load_score_table(program& app, score_record& kiroku, QWidget* parent)
+{
+    auto table = std::make_unique<frmkekka>(app, kiroku, parent);
+    table->Form_Load();
+    table->setAttribute(Qt::WA_DeleteOnClose, false);
+    return table;
 }
 
 QString frmkekka::current_file() const

@@ -5,6 +5,7 @@
 #include "core/score_record.h"
 
 #include <QDialog>
+#include <memory>
 #include <array>
 
 class QAction;
@@ -14,6 +15,10 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class flex_grid;
+
+// The grade table over a record already read and written into, loaded and
+// hidden; it outlives its own closing, to be shown again.
+std::unique_ptr<QDialog> load_score_table(program& app, score_record& kiroku, QWidget* parent);
 
 class frmkekka : public QDialog {
     Q_OBJECT

@@ -30,11 +30,14 @@ frmsiyousya::frmsiyousya(program& app_, QWidget* parent) : QDialog(parent), app(
     menu_bar = new QMenuBar(this);
     menu_bar->setObjectName(QStringLiteral("menu_bar"));
     mnufile = named_menu(menu_bar, "mnufile", QStringLiteral("えらぶ"));
-    mnuallclear = named_item(mnufile, "mnuallclear", QStringLiteral("学習者をすべて消す"));
-    mnufile->addSeparator();
-    mnugakusyu = named_item(mnufile, "mnugakusyu", QStringLiteral("学習をする"));
-    mnufile->addSeparator();
-    mnuend = named_item(mnufile, "mnuend", QStringLiteral("おわり"));
+    using self = frmsiyousya;
+    fill_menu<self>(this, mnufile, {
+        {&self::mnuallclear, "mnuallclear", u"学習者をすべて消す", &self::mnuallclear_Click},
+        {},
+        {&self::mnugakusyu, "mnugakusyu", u"学習をする", &self::Command2_Click},
+        {},
+        {&self::mnuend, "mnuend", u"おわり", &self::mnuend_Click},
+    });
 
     client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -103,10 +106,7 @@ frmsiyousya::frmsiyousya(program& app_, QWidget* parent) : QDialog(parent), app(
         if (Command2->isEnabled()) Command2_Click();
     });
     connect(Command2, &QPushButton::clicked, this, &frmsiyousya::Command2_Click);
-    connect(mnugakusyu, &QAction::triggered, this, &frmsiyousya::Command2_Click);
     connect(cmddel, &QPushButton::clicked, this, &frmsiyousya::cmddel_Click);
-    connect(mnuallclear, &QAction::triggered, this, &frmsiyousya::mnuallclear_Click);
-    connect(mnuend, &QAction::triggered, this, &frmsiyousya::mnuend_Click);
 
     const int bar = menu_bar->sizeHint().height();
     menu_bar->setGeometry(0, 0, client_width, bar);

@@ -3,7 +3,6 @@
 #include "platform/builders.h"
 #include "platform/look.h"
 
-#include "frmkekka.h"
 #include "platform/fonts.h"
 #include "core/score_record.h"
 #include "platform/fault_notice.h"
@@ -11,6 +10,7 @@
 #include "score_picture.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QImage>
@@ -111,13 +111,8 @@ void frmtokuten::cmdkekka_Click()
 {
     // already loaded and recorded; this only shows it
     if (!kiroku) return;
-    if (!kekka) {
-        kekka = std::make_unique<frmkekka>(app, *kiroku, this);
-        kekka->Form_Load();
-        // it must outlive its own closing, to be shown again
-        kekka->setAttribute(Qt::WA_DeleteOnClose, false);
-    }
-    kekka->exec();
+    if (!kekka) kekka = app.nav.load_score_table(this, *kiroku);
+    if (kekka) kekka->exec();
 }
 
 void frmtokuten::tell_not_saved()

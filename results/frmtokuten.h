@@ -9,7 +9,7 @@
 
 class QLabel;
 class QPushButton;
-class frmkekka;
+class QDialog;
 class score_record;
 
 class frmtokuten : public QWidget {
@@ -27,7 +27,7 @@ public:
     // the record this drill's result went into, while the grade table is in use
     const score_record* record() const { return kiroku.get(); }
     // the grade table over that record, once the pupil has asked to see it
-    frmkekka* grade_table() const { return kekka.get(); }
+    QDialog* grade_table() const { return kekka.get(); }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -51,6 +51,6 @@ private:
     QPushButton* Command3;
 
     std::unique_ptr<score_record> kiroku;
-    std::unique_ptr<frmkekka> kekka;
+    std::unique_ptr<QDialog> kekka;
     bool leaving = false;
 };

@@ -8,12 +8,6 @@
 #include <QButtonGroup>
 #include <QPushButton>
 
-int futosa_design_width(int futosa)
-{
-    static const int table[5] = {3, 6, 10, 15, 20};
-    return futosa >= 0 && futosa <= 4 ? table[futosa] : 0;
-}
-
 frmfutosa::frmfutosa(program& app_, QWidget* parent) : QDialog(parent), app(app_)
 {
     setObjectName(QStringLiteral("frmfutosa"));

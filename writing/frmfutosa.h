@@ -24,6 +24,3 @@ private:
 
     QButtonGroup* group = nullptr;
 };
-
-// Pen width in design units for futosa 0..4; 0 for any other value.
-int futosa_design_width(int futosa);

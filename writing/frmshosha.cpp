@@ -3,7 +3,6 @@
 
 #include "core/scaling.h"
 #include "drawing_pad.h"
-#include "frmfutosa.h"
 #include "platform/builders.h"
 #include "platform/fonts.h"
 #include "platform/layout.h"
@@ -129,11 +128,31 @@ frmshosha::frmshosha(program& app_) : QMainWindow(), app(app_)
     pictool->setAccessibleName(QStringLiteral("どうぐ"));
     set_ground(pictool, QColor(0, 255, 0));
 
-    cmdtasikame = tool_button(client, "cmdtasikame", QStringLiteral("答えをたしかめます。"), yellow);
-    cmdmaru = tool_button(client, "cmdmaru", QStringLiteral("答えが合っていたらおす。"), yellow);
-    cmdbatu = tool_button(client, "cmdbatu", QStringLiteral("まちがえたときにおす。"), yellow);
-    cmdrensyu = tool_button(client, "cmdrensyu", QStringLiteral("かんじのれんしゅうをするときにおす。"), yellow);
-    cmdtugi = tool_button(client, "cmdtugi", QStringLiteral("つぎのもんだいを出すときにおす。"), yellow);
+    using self = frmshosha;
+    const struct {
+        QPushButton* self::*member;
+        QWidget* parent;
+        const char* name;
+        const char16_t* tip;
+        const QColor& ground;
+        void (self::*run)();
+    } buttons[] = {
+        {&self::cmdtasikame, client, "cmdtasikame", u"答えをたしかめます。", yellow, &self::cmdtasikame_Click},
+        {&self::cmdmaru, client, "cmdmaru", u"答えが合っていたらおす。", yellow, &self::cmdmaru_Click},
+        {&self::cmdbatu, client, "cmdbatu", u"まちがえたときにおす。", yellow, &self::cmdbatu_Click},
+        {&self::cmdrensyu, client, "cmdrensyu", u"かんじのれんしゅうをするときにおす。", yellow, &self::cmdrensyu_Click},
+        {&self::cmdtugi, client, "cmdtugi", u"つぎのもんだいを出すときにおす。", yellow, &self::cmdtugi_Click},
+        {&self::cmdsen, pictool, "cmdsen", u"せんをかく。", cyan, &self::cmdsen_Click},
+        {&self::cmdkesu, pictool, "cmdkesu", u"せんをけす。", cyan, &self::cmdkesu_Click},
+        {&self::cmdyarinaosi, pictool, "cmdyarinaosi", u"今かいたものをけす。", cyan, &self::cmdyarinaosi_Click},
+        {&self::cmdclear, pictool, "cmdclear", u"ぜんぶけす。", cyan, &self::cmdclear_Click},
+        {&self::cmdfutosa, pictool, "cmdfutosa", u"せんの太さをかえる。", cyan, &self::cmdfutosa_Click},
+        {&self::cmdcolor, pictool, "cmdcolor", u"せんの色をかえる。", cyan, &self::cmdcolor_Click},
+    };
+    for (const auto& b : buttons) {
+        this->*b.member = tool_button(b.parent, b.name, QString::fromUtf16(b.tip), b.ground);
+        connect(this->*b.member, &QPushButton::clicked, this, b.run);
+    }
     cmdmaru->setIcon(QIcon(maru_picture()));
     cmdbatu->setIcon(QIcon(batu_picture()));
     cmdmaru->setIconSize(QSize(32, 32));
@@ -143,71 +162,41 @@ frmshosha::frmshosha(program& app_) : QMainWindow(), app(app_)
     cmdmaru->setEnabled(false);
     cmdbatu->setEnabled(false);
 
-    cmdsen = tool_button(pictool, "cmdsen", QStringLiteral("せんをかく。"), cyan);
-    cmdkesu = tool_button(pictool, "cmdkesu", QStringLiteral("せんをけす。"), cyan);
-    cmdyarinaosi = tool_button(pictool, "cmdyarinaosi", QStringLiteral("今かいたものをけす。"), cyan);
-    cmdclear = tool_button(pictool, "cmdclear", QStringLiteral("ぜんぶけす。"), cyan);
-    cmdfutosa = tool_button(pictool, "cmdfutosa", QStringLiteral("せんの太さをかえる。"), cyan);
-    cmdcolor = tool_button(pictool, "cmdcolor", QStringLiteral("せんの色をかえる。"), cyan);
-
     // the saved answers lie over everything in their area
     pichozon->raise();
 
     mnufile = named_menu(menuBar(), "mnufile", QStringLiteral("えらぶ"));
-    mnutasikame = named_item(mnufile, "mnutasikame", QStringLiteral("たしかめる"));
-    mnufile->addSeparator();
-    mnumaru = named_item(mnufile, "mnumaru", QStringLiteral("○"));
-    mnubatu = named_item(mnufile, "mnubatu", QStringLiteral("×"));
-    mnufile->addSeparator();
-    mnurensyu = named_item(mnufile, "mnurensyu", QStringLiteral("れんしゅうする"));
-    mnufile->addSeparator();
-    mnutugi = named_item(mnufile, "mnutugi", QStringLiteral("つぎの問題"));
-    mnufile->addSeparator();
-    mnumodoru = named_item(mnufile, "mnumodoru", QStringLiteral("もどる"));
-    mnuend = named_item(mnufile, "mnuend", QStringLiteral("おわり"));
-
+    fill_menu<self>(this, mnufile, {
+        {&self::mnutasikame, "mnutasikame", u"たしかめる", &self::cmdtasikame_Click},
+        {},
+        {&self::mnumaru, "mnumaru", u"○", &self::cmdmaru_Click},
+        {&self::mnubatu, "mnubatu", u"×", &self::cmdbatu_Click},
+        {},
+        {&self::mnurensyu, "mnurensyu", u"れんしゅうする", &self::cmdrensyu_Click},
+        {},
+        {&self::mnutugi, "mnutugi", u"つぎの問題", &self::cmdtugi_Click},
+        {},
+        {&self::mnumodoru, "mnumodoru", u"もどる", &self::mnumodoru_Click},
+        {&self::mnuend, "mnuend", u"おわり", &self::mnuend_Click},
+    });
     mnukinou = named_menu(menuBar(), "mnukinou", QStringLiteral("きのう"));
-    mnusen = named_item(mnukinou, "mnusen", QStringLiteral("せんをかく"));
-    mnukesigomu = named_item(mnukinou, "mnukesigomu", QStringLiteral("けしごむ"));
-    mnuyarinaosu = named_item(mnukinou, "mnuyarinaosu", QStringLiteral("やりなおす"));
-    mnuclear = named_item(mnukinou, "mnuclear", QStringLiteral("きれいにする"));
-    mnufutosa = named_item(mnukinou, "mnufutosa", QStringLiteral("太さをかえる"));
-    mnucolor = named_item(mnukinou, "mnucolor", QStringLiteral("色をかえる"));
-
+    fill_menu<self>(this, mnukinou, {
+        {&self::mnusen, "mnusen", u"せんをかく", &self::cmdsen_Click},
+        {&self::mnukesigomu, "mnukesigomu", u"けしごむ", &self::cmdkesu_Click},
+        {&self::mnuyarinaosu, "mnuyarinaosu", u"やりなおす", &self::cmdyarinaosi_Click},
+        {&self::mnuclear, "mnuclear", u"きれいにする", &self::cmdclear_Click},
+        {&self::mnufutosa, "mnufutosa", u"太さをかえる", &self::cmdfutosa_Click},
+        {&self::mnucolor, "mnucolor", u"色をかえる", &self::cmdcolor_Click},
+    });
     mnuh = named_menu(menuBar(), "mnuh", QStringLiteral("保存した答え"));
-    mnudasu = named_item(mnuh, "mnudasu", QStringLiteral("今までの答えを出す"));
-    mnukakusu = named_item(mnuh, "mnukakusu", QStringLiteral("答えをかくす"));
+    fill_menu<self>(this, mnuh, {
+        {&self::mnudasu, "mnudasu", u"今までの答えを出す", &self::mnudasu_Click},
+        {&self::mnukakusu, "mnukakusu", u"答えをかくす", &self::mnukakusu_Click},
+    });
 
     mnuhelp = menuBar()->addAction(QStringLiteral("使い方"));
     mnuhelp->setObjectName(QStringLiteral("mnuhelp"));
-
-    connect(cmdtasikame, &QPushButton::clicked, this, &frmshosha::cmdtasikame_Click);
-    connect(mnutasikame, &QAction::triggered, this, &frmshosha::cmdtasikame_Click);
-    connect(cmdmaru, &QPushButton::clicked, this, &frmshosha::cmdmaru_Click);
-    connect(mnumaru, &QAction::triggered, this, &frmshosha::cmdmaru_Click);
-    connect(cmdbatu, &QPushButton::clicked, this, &frmshosha::cmdbatu_Click);
-    connect(mnubatu, &QAction::triggered, this, &frmshosha::cmdbatu_Click);
-    connect(cmdrensyu, &QPushButton::clicked, this, &frmshosha::cmdrensyu_Click);
-    connect(mnurensyu, &QAction::triggered, this, &frmshosha::cmdrensyu_Click);
-    connect(cmdtugi, &QPushButton::clicked, this, &frmshosha::cmdtugi_Click);
-    connect(mnutugi, &QAction::triggered, this, &frmshosha::cmdtugi_Click);
-    connect(mnumodoru, &QAction::triggered, this, &frmshosha::mnumodoru_Click);
-    connect(mnuend, &QAction::triggered, this, &frmshosha::mnuend_Click);
-    connect(mnudasu, &QAction::triggered, this, &frmshosha::mnudasu_Click);
-    connect(mnukakusu, &QAction::triggered, this, &frmshosha::mnukakusu_Click);
     connect(mnuhelp, &QAction::triggered, this, &frmshosha::mnuhelp_Click);
-    connect(cmdsen, &QPushButton::clicked, this, &frmshosha::cmdsen_Click);
-    connect(mnusen, &QAction::triggered, this, &frmshosha::cmdsen_Click);
-    connect(cmdkesu, &QPushButton::clicked, this, &frmshosha::cmdkesu_Click);
-    connect(mnukesigomu, &QAction::triggered, this, &frmshosha::cmdkesu_Click);
-    connect(cmdyarinaosi, &QPushButton::clicked, this, &frmshosha::cmdyarinaosi_Click);
-    connect(mnuyarinaosu, &QAction::triggered, this, &frmshosha::cmdyarinaosi_Click);
-    connect(cmdclear, &QPushButton::clicked, this, &frmshosha::cmdclear_Click);
-    connect(mnuclear, &QAction::triggered, this, &frmshosha::cmdclear_Click);
-    connect(cmdfutosa, &QPushButton::clicked, this, &frmshosha::cmdfutosa_Click);
-    connect(mnufutosa, &QAction::triggered, this, &frmshosha::cmdfutosa_Click);
-    connect(cmdcolor, &QPushButton::clicked, this, &frmshosha::cmdcolor_Click);
-    connect(mnucolor, &QAction::triggered, this, &frmshosha::cmdcolor_Click);
 }
 
 void frmshosha::Form_Load()

@@ -146,6 +146,7 @@ void tst_machine::score_screen_result_not_saved()
     t.st.seiseki_siyou = true;
     t.st.seikai_su = 8;
     t.st.naiyou = QStringLiteral("よむ,おなじよみ");
+    t.nav.on_score_table = [&t](QWidget* parent, score_record& r) { return load_score_table(t.app, r, parent); };
     frmtokuten score(t.app);
     score.Form_Load();
     score.show();
@@ -166,7 +167,7 @@ void tst_machine::score_screen_result_not_saved()
     // shown, it holds the result; OK tries again, fails again, says so again; the program goes on
     int shown_rows = -1;
     QTimer::singleShot(0, &score, [&score, &shown_rows] {
-        shown_rows = score.grade_table()->kaisu;
+        shown_rows = qobject_cast<frmkekka*>(score.grade_table())->kaisu;
         control<QPushButton>(score.grade_table(), "cmdok")->click();
     });
     control<QPushButton>(score, "cmdkekka")->click();

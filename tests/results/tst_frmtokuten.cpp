@@ -25,6 +25,8 @@ struct score {
         t.st.kakimode = kakimode;
         t.st.naiyou = QStringLiteral("よむ,よみかき１");
         t.st.kiroku_mati = true;  // as the reading drill leaves it
+        // the real grade table, as the program's navigator loads it
+        t.nav.on_score_table = [this](QWidget* parent, score_record& r) { return load_score_table(t.app, r, parent); };
         f = std::make_unique<frmtokuten>(t.app);
         f->Form_Load();
     }
@@ -34,7 +36,7 @@ struct score {
 void close_when_shown(frmtokuten& f, int* shown)
 {
     QTimer::singleShot(0, &f, [&f, shown] {
-        frmkekka* k = f.grade_table();
+        QDialog* k = f.grade_table();
         if (k && k->isVisible()) {
             ++*shown;
             k->close();
@@ -233,6 +235,8 @@ void tst_frmtokuten::grade_table_shown_again()
         QVERIFY(f.grade_table());
         QVERIFY(f.isVisible());
     }
+    // loaded through the navigator once, then the same table shown again
+    QCOMPARE(s.t.nav.calls, QStringList{"score_table"});
     QVERIFY(!s.t.st.kiroku_mati);
     if (!grade_table_records(f)) QSKIP("the grade table screen is still a placeholder");
     QCOMPARE(rows_in(s.t), int16_t(1));
