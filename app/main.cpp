@@ -7,6 +7,7 @@
 #include "platform/startup_probe.h"
 #include "platform/style_cache.h"
 #include "platform/word_dictionary.h"
+#include "platform/zinnia_handwriting.h"
 
 #include <QApplication>
 #include <QDir>
@@ -108,6 +109,9 @@ int main(int argc, char** argv)
     app.modules = places.modules;
     system_word_dictionary words;  // opened when the editor first needs it
     app.words = &words;
+    // only paths here: the model and strokes load when the writing drill opens
+    zinnia_handwriting reader({}, {}, places.modules);
+    app.reader = &reader;
 
     read_settings_file(st, app.program_folder);
     settei_yomi(st);

@@ -16,6 +16,7 @@
 #include "cover/frmhyosi.h"
 #include "platform/fonts.h"
 #include "platform/qt_platform.h"
+#include "platform/zinnia_handwriting.h"
 #include "reading/frmkanjiy1.h"
 #include "results/frmkekka.h"
 #include "results/frmtokuten.h"
@@ -29,6 +30,7 @@
 #include "teacher/sheets_render.h"
 #include "teacher/teacher_tools.h"
 
+#include "synthetic_hand.h"
 #include "table.h"
 
 #include <QAbstractEventDispatcher>
@@ -410,6 +412,82 @@ void writing_interactions(rig& r, int reps, int strokes)
     bench::print_ms("interaction: showing the saved answers painted", saved, 8);
 }
 
+// The second opinion: a two-kanji answer written on the pad, from "たしかめ" to
+// the verdict painted, with the installed recognizer.
+void second_opinion(rig& r, int reps)
+{
+    zinnia_handwriting reader({}, {}, r.app.program_folder);
+    if (!reader.installed()) {
+        std::printf("%-52s (recognizer or stroke data not installed)\n", "interaction: \"たしかめ\" with the second opinion");
+        return;
+    }
+    r.app.reader = &reader;
+    const QStringList answers{QStringLiteral("無事"), QStringLiteral("健康"), QStringLiteral("訓練"),
+                              QStringLiteral("希望"), QStringLiteral("花束")};
+    r.st.kakimode = true;
+    for (int i = 0; i < 10; ++i) {
+        r.st.mondai[size_t(i)] = QStringLiteral("ぶじにつく");
+        r.st.kotae[size_t(i)] = answers[i % answers.size()];
+        r.st.iti[size_t(i)] = 1;
+        r.st.mojisu[size_t(i)] = 2;
+    }
+    std::mt19937 rng(20261220);
+    std::vector<double> verdict, rested;
+    frmshosha* drill = nullptr;
+    QSize pad_size;
+    for (int i = 0; i < reps; ++i) {
+        if (!drill || drill->question() >= 9) {
+            if (drill) drill->close();
+            settle();
+            r.nav.open_writing();
+            settle();
+            drill = top_level<frmshosha>();
+            reader.ready();  // loaded in the background since the drill opened
+        }
+        auto* pad = drill->findChild<drawing_pad*>(QStringLiteral("pickotae"));
+        auto* words = drill->findChild<QWidget*>(QStringLiteral("lblyomitori"));
+        pad_size = pad->size();
+        const QString answer = r.st.kotae[size_t(drill->order()[drill->question()])];
+        const double side = pad->width() * 0.42;
+        kakijun::ink ink;
+        for (int c = 0; c < 2; ++c) {
+            const QRectF box(pad->width() * 0.06 + c * side * 1.12, (pad->height() - side) / 2, side, side);
+            const kakijun::ink one = synthetic::write(*reader.strokes_of(answer.mid(c, 1)), box, synthetic::hand{}, rng);
+            ink.insert(ink.end(), one.begin(), one.end());
+        }
+        const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton b, Qt::MouseButtons held) {
+            QMouseEvent e(type, at, pad->mapTo(pad->window(), at.toPoint()), pad->mapToGlobal(at), b, held,
+                          Qt::NoModifier);
+            QApplication::sendEvent(pad, &e);
+        };
+        for (const kakijun::stroke_points& s : ink) {
+            send(QEvent::MouseButtonPress, s.front(), Qt::LeftButton, Qt::LeftButton);
+            for (size_t k = 1; k < s.size(); ++k) send(QEvent::MouseMove, s[k], Qt::NoButton, Qt::LeftButton);
+            send(QEvent::MouseButtonRelease, s.back(), Qt::LeftButton, Qt::NoButton);
+        }
+        // half the checks come at once after the last stroke, half after the
+        // pen rested a moment (the pad is then read already)
+        const bool rest = i % 2 == 1;
+        if (rest) {
+            QEventLoop wait;
+            QTimer::singleShot(400, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
+        const double t = time_to_paint(is(words), [&] { drill->cmdtasikame_Click(); });
+        r.check(t, "second opinion");
+        (rest ? rested : verdict).push_back(t);
+        drill->cmdbatu_Click();
+        settle(1);
+        drill->cmdtugi_Click();
+        settle(1);
+    }
+    close_all();
+    r.app.reader = nullptr;
+    const std::string pad_px = std::to_string(pad_size.width()) + "x" + std::to_string(pad_size.height());
+    bench::print_ms("interaction: two kanji read at the check (" + pad_px + ")", verdict, 30);
+    bench::print_ms("interaction: two kanji, check after the pen rested", rested, 30);
+}
+
 void files(rig& r, int reps)
 {
     std::vector<double> score_read, score_write, set_load, list_read, list_write;
@@ -532,6 +610,7 @@ int main(int argc, char** argv)
     if (wanted("writing")) writing_interactions(r, reps * 2, reps * 20);
     if (wanted("files")) files(r, reps * 10);
     if (wanted("teacher")) teacher(r, reps);
+    if (wanted("second")) second_opinion(r, reps * 2);
     if (r.failed) {
         std::fprintf(stderr, "some figure was not measured\n");
         return 1;

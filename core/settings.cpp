@@ -72,6 +72,22 @@ void settei_yomi(mkanji2& st)
     st.seiseki_siyou = s.value(QStringLiteral("password/seiseki_siyou")).toString() == u"True";
 }
 
+bool yomitori_yomi(bool when_absent)
+{
+    QSettings s(QStringLiteral("morinoapri"), QString());
+    const QString v = s.value(QStringLiteral("password/yomitori")).toString();
+    if (v == u"True") return true;
+    if (v == u"False") return false;
+    return when_absent;
+}
+
+void yomitori_hozon(bool on)
+{
+    QSettings s(QStringLiteral("morinoapri"), QString());
+    s.setValue(QStringLiteral("password/yomitori"), on ? QStringLiteral("True") : QStringLiteral("False"));
+    s.sync();
+}
+
 bool settei_hozon(const mkanji2& st)
 {
     QSettings s(QStringLiteral("morinoapri"), QString());

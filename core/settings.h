@@ -25,3 +25,9 @@ void settei_yomi(mkanji2& st);
 // False when the store could not be written (its file read-only, its folder
 // missing or full); the switch then holds for this run only.
 bool settei_hozon(const mkanji2& st);
+
+// The teacher's switch for the writing drill's second opinion and order check,
+// beside the grade-table switch: key "yomitori", "True" or "False"; absent or
+// anything else gives `when_absent`.
+bool yomitori_yomi(bool when_absent);
+void yomitori_hozon(bool on);

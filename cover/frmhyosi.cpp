@@ -158,6 +158,7 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
         {},
         {&self::mnukurasu, "mnukurasu", u"クラスの成績…", &self::mnukurasu_Click},
     });
+    add_yomitori_switch();
 }
 
 void frmhyosi::Form_Load()

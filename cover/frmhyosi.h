@@ -89,4 +89,9 @@ private:
     QAction* mnupurinto;
     QAction* mnupdf;
     QAction* mnukurasu;
+    // the teacher's switch for the writing drill's second opinion, shown when
+    // the recognizer is installed
+    void add_yomitori_switch();
+    void mnuyomitori_Click(bool on);
+    QAction* mnuyomitori = nullptr;
 };

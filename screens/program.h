@@ -4,6 +4,8 @@
 #include "core/mkanji2.h"
 #include "platform/platform.h"
 
+struct handwriting;
+
 #include <chrono>
 #include <memory>
 
@@ -47,6 +49,8 @@ struct program {
     teacher_tools* teacher = nullptr;
     // where the program's modules are; empty: beside the executable
     QString modules{};
+    // the recognizer of the writing drill's second opinion; none: the drill as it always was
+    handwriting* reader = nullptr;
 
     QString problem_folder() const { return ::problem_folder(st, program_folder); }
 };

@@ -8,6 +8,8 @@
 #include "platform/layout.h"
 #include "platform/look.h"
 #include "shosha_rules.h"
+#include "kakijun_view.h"
+#include "yomitori.h"
 
 #include <QAction>
 #include <QDir>
@@ -197,6 +199,11 @@ frmshosha::frmshosha(program& app_) : QMainWindow(), app(app_)
     mnuhelp = menuBar()->addAction(QStringLiteral("使い方"));
     mnuhelp->setObjectName(QStringLiteral("mnuhelp"));
     connect(mnuhelp, &QAction::triggered, this, &frmshosha::mnuhelp_Click);
+
+    if (yomitori::wanted(app)) yomitori = new yomitori_panel(app, client, cmdmaru, lblkotae, pickotae,
+                                                                [this] { return app.st.kotae[p()]; });
+    add_kakijun();
+    pichozon->raise();
 }
 
 void frmshosha::Form_Load()
@@ -277,6 +284,11 @@ void frmshosha::set_form()
     pickotae->set_text_font(pad_font);
 
     pickotae->set_pen_width(scaled(10, bairitu));
+    if (yomitori) yomitori->place(bairitu);
+    if (cmdkakijun) {
+        place_scaled(bairitu, {{cmdkakijun, 870, 580, 130, 70}});
+        size(cmdkakijun, 16);
+    }
 }
 
 void frmshosha::apply_display_font()
@@ -332,6 +344,7 @@ void frmshosha::play(const char* file)
 void frmshosha::cmdtasikame_Click()
 {
     if (!cmdtasikame->isEnabled()) return;
+    if (pickakijun) pickakijun->stop();
     lblkotae->setText(app.st.kotae[p()]);
     cmdtasikame->setEnabled(false);
     mnutasikame->setEnabled(false);
@@ -340,6 +353,10 @@ void frmshosha::cmdtasikame_Click()
     mnumaru->setEnabled(true);
     mnubatu->setEnabled(true);
     pichozon->save_thumbnail(bangou, pickotae->picture(), bairitu);
+    if (yomitori) {
+        yomitori->check(app.st.kotae[p()]);
+        if (pichozon->isVisible()) pichozon->raise();
+    }
 }
 
 void frmshosha::cmdmaru_Click()
@@ -350,6 +367,7 @@ void frmshosha::cmdmaru_Click()
     mnumaru->setEnabled(false);
     mnubatu->setEnabled(false);
     lblkotae->setText(QStringLiteral("○"));
+    if (yomitori) yomitori->marked();
     if (app.st.oto && !rensyu_sita) play("seikai.wav");
     if (!rensyu_sita) ++app.st.seikai_su;
     lblten->setText(shosha::score_label(app.st.seikai_su));
@@ -363,6 +381,7 @@ void frmshosha::cmdbatu_Click()
     mnumaru->setEnabled(false);
     mnubatu->setEnabled(false);
     lblkotae->setText(QStringLiteral("×"));
+    if (yomitori) yomitori->marked();
     if (app.st.oto) play("matigai.wav");
 }
 
@@ -379,6 +398,8 @@ void frmshosha::cmdtugi_Click()
         lblkotae->setText(QString());
         pickotae->clear();
         rensyu_sita = false;
+        if (yomitori) yomitori->forget();
+        if (pickakijun) pickakijun->stop();
         ++bangou;
         set_kotae_font();
         lblkai->setText(shosha::question_label(bangou));
