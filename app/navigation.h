@@ -1,5 +1,5 @@
 #pragma once
-#include "app/program.h"
+#include "screens/program.h"
 
 // Opens the real forms; each top-level screen deletes itself when it closes.
 struct screen_navigator : navigator {
@@ -12,5 +12,7 @@ struct screen_navigator : navigator {
     void run_learners(QWidget* parent) override;
     void run_grade_table(QWidget* parent) override;
     void run_folder_chooser(QWidget* parent) override;
+    void run_line_width(QWidget* parent) override;
+    std::unique_ptr<QDialog> load_score_table(QWidget* parent, score_record& kiroku) override;
     void end_run() override;
 };

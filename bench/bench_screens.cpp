@@ -21,6 +21,7 @@
 #include "results/frmkekka.h"
 #include "results/frmtokuten.h"
 #include "support/fakes.h"
+#include "support/controls.h"
 #include "writing/drawing_pad.h"
 #include "writing/frmshosha.h"
 #include "core/class_summary.h"
@@ -330,14 +331,14 @@ void reading_interactions(rig& r, int reps)
         // two kana from the board, then the mark
         for (int k = 0; k < 2; ++k) {
             QPushButton* b;
-            do b = drill->lbl1[size_t(key++ % board_buttons)];
+            do b = control<QPushButton>(drill, "lbl1", size_t(key++ % board_buttons));
             while (!b->isEnabled());
-            const double t = time_to_paint(is(drill->txtkana), [&] { QTest::mouseClick(b, Qt::LeftButton); });
+            const double t = time_to_paint(is(control<QLineEdit>(drill, "txtkana")), [&] { QTest::mouseClick(b, Qt::LeftButton); });
             r.check(t, "answer box");
             board.push_back(t);
             settle(1);
         }
-        const double t = time_to_paint(is(drill->lblmaru), [&] { QTest::mouseClick(drill->cmdtasikame, Qt::LeftButton); });
+        const double t = time_to_paint(is(control<QLabel>(drill, "lblmaru")), [&] { QTest::mouseClick(control<QPushButton>(drill, "cmdtasikame"), Qt::LeftButton); });
         r.check(t, "mark");
         mark.push_back(t);
         // the pause, then the next question

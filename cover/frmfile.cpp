@@ -2,6 +2,7 @@
 
 #include "core/settings.h"
 #include "pictures.h"
+#include "platform/builders.h"
 #include "platform/fault_notice.h"
 #include "platform/layout.h"
 
@@ -19,10 +20,9 @@ namespace {
 
 const QString up_item = QStringLiteral("..");
 
-QPushButton* make_button(QWidget* parent, const char* name, const QString& caption, const QString& tip)
+QPushButton* tipped_button(QWidget* parent, const char* name, const QString& caption, const QString& tip)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
+    QPushButton* b = named_button(parent, name, caption);
     b->setToolTip(tip);
     // Enter opens a folder in the list; it must not also press a button
     b->setAutoDefault(false);
@@ -81,16 +81,18 @@ frmfile::frmfile(program& app_, QWidget* parent) : QDialog(parent), app(app_)
     Dir1 = new QListWidget(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
     Dir1->setAccessibleName(QStringLiteral("フォルダ"));
-    cmdhenko = make_button(this, "cmdhenko", QStringLiteral("決定"), QStringLiteral("問題の保存場所を決定します。"));
-    CMDCANCEL = make_button(this, "CMDCANCEL", QStringLiteral("やめる"), QStringLiteral("やめて元にもどります。"));
-    cmdmodoru = make_button(this, "cmdmodoru", QStringLiteral("元に戻す"), QStringLiteral("元の保存場所に戻します。"));
+    cmdhenko = tipped_button(this, "cmdhenko", QStringLiteral("決定"), QStringLiteral("問題の保存場所を決定します。"));
+    CMDCANCEL = tipped_button(this, "CMDCANCEL", QStringLiteral("やめる"), QStringLiteral("やめて元にもどります。"));
+    cmdmodoru = tipped_button(this, "cmdmodoru", QStringLiteral("元に戻す"), QStringLiteral("元の保存場所に戻します。"));
 
-    set_cont(txthenko, 257, 25, 0, 8);
-    set_cont(Drive1, 137, 20, 4, 40);
-    set_cont(Dir1, 113, 174, 152, 40);
-    set_cont(cmdhenko, 89, 25, 24, 80);
-    set_cont(CMDCANCEL, 85, 25, 24, 120);
-    set_cont(cmdmodoru, 89, 25, 24, 160);
+    place_at_design_size({
+        {txthenko, 0, 8, 257, 25},
+        {Drive1, 4, 40, 137, 20},
+        {Dir1, 152, 40, 113, 174},
+        {cmdhenko, 24, 80, 89, 25},
+        {CMDCANCEL, 24, 120, 85, 25},
+        {cmdmodoru, 24, 160, 89, 25},
+    });
     // the controls reach down to 214 and right to 265: the client area holds them whole
     setFixedSize(270, 220);
 

@@ -1,7 +1,7 @@
 #pragma once
 // The problem folder chooser: a drive (mounted file system), a folder on it,
 // or a path typed by hand.
-#include "app/program.h"
+#include "screens/program.h"
 
 #include <QDialog>
 #include <QHash>

@@ -6,6 +6,7 @@
 #include "core/scaling.h"
 #include "core/settings.h"
 #include "pictures.h"
+#include "platform/builders.h"
 #include "platform/fonts.h"
 #include "platform/layout.h"
 #include "platform/look.h"
@@ -25,19 +26,6 @@
 
 namespace {
 
-const QString gothic = QStringLiteral("ＭＳ ゴシック");
-const QString pgothic = QStringLiteral("ＭＳ Ｐゴシック");
-
-QPushButton* make_button(QWidget* parent, const char* name, const QString& caption, const QColor& back,
-                         const QColor& text = Qt::black)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    paint_back(b, back, text);
-    b->setAutoDefault(false);
-    return b;
-}
-
 // The list's current row is only where the keys would start: until a set is
 // chosen no row may look chosen, so the current row's frame is drawn only on
 // the chosen one.
@@ -52,13 +40,6 @@ protected:
         if (!(option->state & QStyle::State_Selected)) option->state &= ~QStyle::State_HasFocus;
     }
 };
-
-QAction* make_action(QMenu* menu, const char* name, const QString& caption)
-{
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
-}
 
 // The drawing is 800 wide; its client area was about 560 high (the lowest
 // control ends at 500).
@@ -94,56 +75,38 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     client->setPalette(pal);
     setCentralWidget(client);
 
-    opyomi = make_button(client, "opyomi", QStringLiteral("よみかた"), QColor(0, 192, 192), QColor(255, 0, 0));
-    opkaki = make_button(client, "opkaki", QStringLiteral("かきかた"), QColor(0, 192, 192), QColor(255, 0, 0));
-    for (QPushButton* b : {opyomi, opkaki}) {
-        b->setCheckable(true);
-        paint_option(b, QColor(0, 192, 192), QColor(255, 0, 0));
-        QFont f(pgothic);
-        f.setBold(true);
-        b->setFont(with_real_bold(f));
-    }
+    opyomi = option_button(client, "opyomi", QStringLiteral("よみかた"), QColor(0, 192, 192), QColor(255, 0, 0));
+    opkaki = option_button(client, "opkaki", QStringLiteral("かきかた"), QColor(0, 192, 192), QColor(255, 0, 0));
+    for (QPushButton* b : {opyomi, opkaki}) set_face(b, design_face::pgothic, 0, true);
     mode_group = new QButtonGroup(this);
     mode_group->setExclusive(true);
     mode_group->addButton(opyomi);
     mode_group->addButton(opkaki);
     opyomi->setChecked(true);
 
-    lbl1 = new QLabel(QStringLiteral("もんだいをえらんでね"), client);
-    lbl1->setObjectName(QStringLiteral("lbl1"));
-    lbl1->setAlignment(Qt::AlignCenter);
+    lbl1 = named_label(client, "lbl1", QStringLiteral("もんだいをえらんでね"), Qt::AlignCenter);
     lbl1->setAttribute(Qt::WA_TranslucentBackground);
-    {
-        QFont f(gothic);
-        f.setBold(true);
-        // centred: the bold face's taller line moves it down a few pixels only,
-        // and measuring the design face's line would load that face at start-up
-        lbl1->setFont(with_real_bold(f));
-        QPalette lp = lbl1->palette();
-        lp.setColor(QPalette::WindowText, QColor(0, 0, 255));
-        lbl1->setPalette(lp);
-    }
+    // centred: the bold face's taller line moves it down a few pixels only,
+    // and measuring the design face's line would load that face at start-up
+    set_face(lbl1, design_face::gothic, 0, true);
+    set_text_colour(lbl1, QColor(0, 0, 255));
 
     File1 = new QListWidget(client);
     File1->setObjectName(QStringLiteral("File1"));
     File1->setAccessibleName(QStringLiteral("もんだいの　いちらん"));
     File1->setSelectionMode(QAbstractItemView::SingleSelection);
-    File1->setFont(QFont(pgothic));
+    set_face(File1, design_face::pgothic);
     File1->setItemDelegate(new choice_only_delegate(File1));
 
     imghyosi = new cover_picture(client);
     imghyosi->setObjectName(QStringLiteral("imghyosi"));
     imghyosi->setAccessibleName(QStringLiteral("ひょうしの　え"));
 
-    cmdok = make_button(client, "cmdok", QStringLiteral("がくしゅうをはじめる"), QColor(0, 255, 0));
-    {
-        QFont f(gothic);
-        f.setBold(true);
-        cmdok->setFont(with_real_bold(f));
-    }
-    cmdsiyosya = make_button(client, "cmdsiyosya", QStringLiteral("学習する人"), QColor(255, 255, 255));
-    cmdseiseki = make_button(client, "cmdseiseki", QStringLiteral("成績を見る"), QColor(255, 255, 0));
-    cmdmondai = make_button(client, "cmdmondai", QStringLiteral("問題をつくる"), QColor(255, 0, 255));
+    cmdok = coloured_button(client, "cmdok", QStringLiteral("がくしゅうをはじめる"), QColor(0, 255, 0));
+    set_face(cmdok, design_face::gothic, 0, true);
+    cmdsiyosya = coloured_button(client, "cmdsiyosya", QStringLiteral("学習する人"), QColor(255, 255, 255));
+    cmdseiseki = coloured_button(client, "cmdseiseki", QStringLiteral("成績を見る"), QColor(255, 255, 0));
+    cmdmondai = coloured_button(client, "cmdmondai", QStringLiteral("問題をつくる"), QColor(255, 0, 255));
 
     // tab order as the screen reads: drill, set, start, then the others
     setTabOrder(opyomi, opkaki);
@@ -153,39 +116,6 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     setTabOrder(cmdsiyosya, cmdseiseki);
     setTabOrder(cmdseiseki, cmdmondai);
 
-    QMenuBar* bar = menuBar();
-    mnufile = bar->addMenu(QStringLiteral("えらぶ(&F)"));
-    mnufile->setObjectName(QStringLiteral("mnufile"));
-    mnugakusyu = make_action(mnufile, "mnugakusyu", QStringLiteral("学習をはじめる"));
-    mnufile->addSeparator();
-    mnuotoari = make_action(mnufile, "mnuotoari", QStringLiteral("音をだす"));
-    mnuotonasi = make_action(mnufile, "mnuotonasi", QStringLiteral("音を出さない"));
-    mnufile->addSeparator();
-    mnugakusyusya = make_action(mnufile, "mnugakusyusya", QStringLiteral("学習する人"));
-    mnumondai = make_action(mnufile, "mnumondai", QStringLiteral("問題を作る"));
-    mnuseiseki = make_action(mnufile, "mnuseiseki", QStringLiteral("成績を見る"));
-    mnufile->addSeparator();
-    mnuend = make_action(mnufile, "mnuend", QStringLiteral("おわる(&X)"));
-    mnuend->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-
-    mnuseisekisiyou = bar->addMenu(QStringLiteral("成績表の使用について"));
-    mnuseisekisiyou->setObjectName(QStringLiteral("mnuseisekisiyou"));
-    mnuonsiyou = make_action(mnuseisekisiyou, "mnuonsiyou", QStringLiteral("使用する"));
-    mnunosiyou = make_action(mnuseisekisiyou, "mnunosiyou", QStringLiteral("使用しない"));
-
-    mnuoption = bar->addMenu(QStringLiteral("オプション"));
-    mnuoption->setObjectName(QStringLiteral("mnuoption"));
-    mnumondaihozon = make_action(mnuoption, "mnumondaihozon", QStringLiteral("問題の保存場所について"));
-    mnuoption->addSeparator();
-    mnufont = make_action(mnuoption, "mnufont", QStringLiteral("フォントの変更"));
-
-    mnusensei = bar->addMenu(QStringLiteral("先生"));
-    mnusensei->setObjectName(QStringLiteral("mnusensei"));
-    mnupurinto = make_action(mnusensei, "mnupurinto", QStringLiteral("プリントを見る・印刷する…"));
-    mnupdf = make_action(mnusensei, "mnupdf", QStringLiteral("プリントをPDFにする…"));
-    mnusensei->addSeparator();
-    mnukurasu = make_action(mnusensei, "mnukurasu", QStringLiteral("クラスの成績…"));
-
     connect(opyomi, &QPushButton::clicked, this, &frmhyosi::opyomi_Click);
     connect(opkaki, &QPushButton::clicked, this, &frmhyosi::opkaki_Click);
     connect(File1, &QListWidget::itemSelectionChanged, this, &frmhyosi::File1_Click);
@@ -194,20 +124,40 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     connect(cmdsiyosya, &QPushButton::clicked, this, &frmhyosi::cmdsiyosya_Click);
     connect(cmdseiseki, &QPushButton::clicked, this, &frmhyosi::cmdseiseki_Click);
     connect(cmdmondai, &QPushButton::clicked, this, &frmhyosi::cmdmondai_Click);
-    connect(mnugakusyu, &QAction::triggered, this, &frmhyosi::cmdok_Click);
-    connect(mnuotoari, &QAction::triggered, this, &frmhyosi::mnuotoari_Click);
-    connect(mnuotonasi, &QAction::triggered, this, &frmhyosi::mnuotonasi_Click);
-    connect(mnugakusyusya, &QAction::triggered, this, &frmhyosi::cmdsiyosya_Click);
-    connect(mnumondai, &QAction::triggered, this, &frmhyosi::cmdmondai_Click);
-    connect(mnuseiseki, &QAction::triggered, this, &frmhyosi::cmdseiseki_Click);
-    connect(mnuend, &QAction::triggered, this, &frmhyosi::mnuend_Click);
-    connect(mnuonsiyou, &QAction::triggered, this, &frmhyosi::mnuonsiyou_Click);
-    connect(mnunosiyou, &QAction::triggered, this, &frmhyosi::mnunosiyou_Click);
-    connect(mnumondaihozon, &QAction::triggered, this, &frmhyosi::mnumondaihozon_Click);
-    connect(mnufont, &QAction::triggered, this, &frmhyosi::mnufont_Click);
-    connect(mnupurinto, &QAction::triggered, this, &frmhyosi::mnupurinto_Click);
-    connect(mnupdf, &QAction::triggered, this, &frmhyosi::mnupdf_Click);
-    connect(mnukurasu, &QAction::triggered, this, &frmhyosi::mnukurasu_Click);
+
+    using self = frmhyosi;
+    QMenuBar* bar = menuBar();
+    mnufile = named_menu(bar, "mnufile", QStringLiteral("えらぶ(&F)"));
+    fill_menu<self>(this, mnufile, {
+        {&self::mnugakusyu, "mnugakusyu", u"学習をはじめる", &self::cmdok_Click},
+        {},
+        {&self::mnuotoari, "mnuotoari", u"音をだす", &self::mnuotoari_Click},
+        {&self::mnuotonasi, "mnuotonasi", u"音を出さない", &self::mnuotonasi_Click},
+        {},
+        {&self::mnugakusyusya, "mnugakusyusya", u"学習する人", &self::cmdsiyosya_Click},
+        {&self::mnumondai, "mnumondai", u"問題を作る", &self::cmdmondai_Click},
+        {&self::mnuseiseki, "mnuseiseki", u"成績を見る", &self::cmdseiseki_Click},
+        {},
+        {&self::mnuend, "mnuend", u"おわる(&X)", &self::mnuend_Click, QKeySequence(Qt::CTRL | Qt::Key_X)},
+    });
+    mnuseisekisiyou = named_menu(bar, "mnuseisekisiyou", QStringLiteral("成績表の使用について"));
+    fill_menu<self>(this, mnuseisekisiyou, {
+        {&self::mnuonsiyou, "mnuonsiyou", u"使用する", &self::mnuonsiyou_Click},
+        {&self::mnunosiyou, "mnunosiyou", u"使用しない", &self::mnunosiyou_Click},
+    });
+    mnuoption = named_menu(bar, "mnuoption", QStringLiteral("オプション"));
+    fill_menu<self>(this, mnuoption, {
+        {&self::mnumondaihozon, "mnumondaihozon", u"問題の保存場所について", &self::mnumondaihozon_Click},
+        {},
+        {&self::mnufont, "mnufont", u"フォントの変更", &self::mnufont_Click},
+    });
+    mnusensei = named_menu(bar, "mnusensei", QStringLiteral("先生"));
+    fill_menu<self>(this, mnusensei, {
+        {&self::mnupurinto, "mnupurinto", u"プリントを見る・印刷する…", &self::mnupurinto_Click},
+        {&self::mnupdf, "mnupdf", u"プリントをPDFにする…", &self::mnupdf_Click},
+        {},
+        {&self::mnukurasu, "mnukurasu", u"クラスの成績…", &self::mnukurasu_Click},
+    });
     add_yomitori_switch();
 }
 

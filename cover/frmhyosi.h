@@ -1,7 +1,7 @@
 #pragma once
 // The cover screen: choose a problem set and a drill, switch sound and the
 // grade table, change the drill font and the problem folder.
-#include "app/program.h"
+#include "screens/program.h"
 
 #include <QMainWindow>
 

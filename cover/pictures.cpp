@@ -136,7 +136,7 @@ void draw_cover_picture(QPainter& p, const QRectF& area)
     p.drawLine(QPointF(sheet.left(), sheet.center().y()), QPointF(sheet.right(), sheet.center().y()));
     // 「字」 written large, in the cover's own face: loading a second CJK face
     // only for this one glyph cost the start-up a few milliseconds and 1 MiB
-    QFont f(QStringLiteral("ＭＳ ゴシック"));
+    QFont f(design_face::gothic);
     f.setPixelSize(50);
     f.setBold(true);
     p.setFont(with_real_bold(f));

@@ -3,6 +3,7 @@
 
 #include "core/cp932.h"
 #include "core/problem_set.h"
+#include "platform/builders.h"
 #include "platform/fault_notice.h"
 #include "platform/layout.h"
 #include "platform/look.h"
@@ -28,8 +29,8 @@ namespace {
 constexpr int client_width = 473;
 constexpr int client_height = 233;
 
-const QString form_face = QStringLiteral("ＭＳ Ｐゴシック");
-const QString box_face = QStringLiteral("ＭＳ 明朝");
+const QString& form_face = design_face::pgothic;
+const QString& box_face = design_face::mincho;
 
 const QString set_filter_open = QStringLiteral("漢字問題４年|*.ka4|漢字問題ファイル|*.kam");
 const QString set_filter_save = QStringLiteral("漢字問題４年|*.ka4");
@@ -90,19 +91,15 @@ void frmmondai::build_controls()
     setCentralWidget(client);
 
     auto label = [client](QLabel*& l, const char* name, const QString& text, double points, Qt::Alignment align) {
-        l = new QLabel(text, client);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setFont(design_font(form_face, points));
-        l->setAlignment(align | Qt::AlignTop);
+        l = named_label(client, name, text, align | Qt::AlignTop);
+        set_face(l, form_face, points);
     };
     auto button = [client](QPushButton*& b, const char* name, const QString& text, const QColor& back,
                            const QString& tip) {
-        b = new QPushButton(text, client);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setFont(design_font(form_face, 12));
+        b = coloured_button(client, name, text, back);
+        set_face(b, form_face, 12);
         b->setToolTip(tip);
         b->setAutoDefault(false);
-        if (back.isValid()) paint_back(b, back);
     };
     auto line_box = [client, this](QLineEdit*& t, const char* name, const QFont& f, const QString& said) {
         t = new QLineEdit(client);
@@ -114,13 +111,11 @@ void frmmondai::build_controls()
 
     label(Label1, "Label1", QStringLiteral("第１問"), 14.25, Qt::AlignHCenter);
     label(Label2, "Label2", QString(), 12, Qt::AlignLeft);
-    {
-        QPalette p = Label2->palette();
-        p.setColor(QPalette::WindowText, QColor(255, 0, 0));
-        Label2->setPalette(p);
-    }
-    button(cmdyomikomu, "cmdyomikomu", QStringLiteral("よみこむ"), QColor(),
-           QStringLiteral("今まで作った問題をよみこみます。"));
+    set_text_colour(Label2, QColor(255, 0, 0));
+    cmdyomikomu = named_button(client, "cmdyomikomu", QStringLiteral("よみこむ"));
+    set_face(cmdyomikomu, form_face, 12);
+    cmdyomikomu->setToolTip(QStringLiteral("今まで作った問題をよみこみます。"));
+    cmdyomikomu->setAutoDefault(false);
     label(Label3, "Label3", QStringLiteral("問題（１０文字まで、漢字にするところはカタカナかひらがなで）"), 12,
           Qt::AlignHCenter);
 
@@ -157,22 +152,24 @@ void frmmondai::build_controls()
     button(cmdcancel, "cmdcancel", QStringLiteral("表紙へ"), QColor(0, 255, 255),
            QStringLiteral("前の画面にもどります。"));
 
-    set_cont(Label1, 121, 25, 16, 8);
-    set_cont(Label2, 153, 33, 144, 0);
-    set_cont(cmdyomikomu, 89, 33, 368, 0);
-    set_cont(Label3, 417, 25, 8, 56);
-    set_cont(Text1, 457, 49, 8, 80);
-    set_cont(Label4, 153, 25, 0, 152);
-    set_cont(Text2, 89, 49, 152, 136);
-    set_cont(Label5, 57, 33, 256, 152);
-    set_cont(Text3, 33, 33, 304, 144);
-    set_cont(Label6, 57, 33, 368, 152);
-    set_cont(Text4, 33, 33, 424, 144);
-    set_cont(cmdmodoru, 65, 33, 8, 192);
-    set_cont(cmdtugi, 105, 33, 80, 192);
-    set_cont(cmdkesu, 73, 33, 192, 192);
-    set_cont(cmdhozon, 73, 33, 280, 192);
-    set_cont(cmdcancel, 65, 33, 368, 192);
+    place_at_design_size({
+        {Label1, 16, 8, 121, 25},
+        {Label2, 144, 0, 153, 33},
+        {cmdyomikomu, 368, 0, 89, 33},
+        {Label3, 8, 56, 417, 25},
+        {Text1, 8, 80, 457, 49},
+        {Label4, 0, 152, 153, 25},
+        {Text2, 152, 136, 89, 49},
+        {Label5, 256, 152, 57, 33},
+        {Text3, 304, 144, 33, 33},
+        {Label6, 368, 152, 57, 33},
+        {Text4, 424, 144, 33, 33},
+        {cmdmodoru, 8, 192, 65, 33},
+        {cmdtugi, 80, 192, 105, 33},
+        {cmdkesu, 192, 192, 73, 33},
+        {cmdhozon, 280, 192, 73, 33},
+        {cmdcancel, 368, 192, 65, 33},
+    });
 
     // the boxes in reading order, then the buttons along the bottom, then よみこむ
     setTabOrder(Text1, Text2);
@@ -203,31 +200,26 @@ void frmmondai::build_menus()
 {
     QMenuBar* bar = menuBar();
     bar->setFont(design_font(form_face, 9));
-    auto item = [this](QMenu* menu, QAction*& a, const char* name, const QString& text,
-                       void (frmmondai::*handler)()) {
-        a = menu->addAction(text);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, handler);
-    };
-
-    mnufile = bar->addMenu(QStringLiteral("えらぶ"));
-    mnufile->setObjectName(QStringLiteral("mnufile"));
-    item(mnufile, mnuyomikomu, "mnuyomikomu", QStringLiteral("よみこむ"), &frmmondai::cmdyomikomu_Click);
-    mnufile->addSeparator();
-    item(mnufile, mnuhajimekara, "mnuhajimekara", QStringLiteral("はじめから"), &frmmondai::mnuhajimekara_Click);
-    mnufile->addSeparator();
-    item(mnufile, mnuhozon, "mnuhozon", QStringLiteral("保存する"), &frmmondai::cmdhozon_Click);
-    mnufile->addSeparator();
-    item(mnufile, mnucancel, "mnucancel", QStringLiteral("表紙へ"), &frmmondai::cmdcancel_Click);
-    mnufile->addSeparator();
-    item(mnufile, mnuend, "mnuend", QStringLiteral("おわりにする"), &frmmondai::mnuend_Click);
-
-    mnumondai = bar->addMenu(QStringLiteral("問題"));
-    mnumondai->setObjectName(QStringLiteral("mnumondai"));
-    item(mnumondai, mnutugi, "mnutugi", QStringLiteral("次の問題"), &frmmondai::cmdtugi_Click);
-    item(mnumondai, mnumodoru, "mnumodoru", QStringLiteral("もどる"), &frmmondai::cmdmodoru_Click);
-    mnumondai->addSeparator();
-    item(mnumondai, mnukesu, "mnukesu", QStringLiteral("けす"), &frmmondai::cmdkesu_Click);
+    using self = frmmondai;
+    mnufile = named_menu(bar, "mnufile", QStringLiteral("えらぶ"));
+    fill_menu<self>(this, mnufile, {
+        {&self::mnuyomikomu, "mnuyomikomu", u"よみこむ", &self::cmdyomikomu_Click},
+        {},
+        {&self::mnuhajimekara, "mnuhajimekara", u"はじめから", &self::mnuhajimekara_Click},
+        {},
+        {&self::mnuhozon, "mnuhozon", u"保存する", &self::cmdhozon_Click},
+        {},
+        {&self::mnucancel, "mnucancel", u"表紙へ", &self::cmdcancel_Click},
+        {},
+        {&self::mnuend, "mnuend", u"おわりにする", &self::mnuend_Click},
+    });
+    mnumondai = named_menu(bar, "mnumondai", QStringLiteral("問題"));
+    fill_menu<self>(this, mnumondai, {
+        {&self::mnutugi, "mnutugi", u"次の問題", &self::cmdtugi_Click},
+        {&self::mnumodoru, "mnumodoru", u"もどる", &self::cmdmodoru_Click},
+        {},
+        {&self::mnukesu, "mnukesu", u"けす", &self::cmdkesu_Click},
+    });
 
     mnusetumei = bar->addAction(QStringLiteral("位置と文字数について"));
     mnusetumei->setObjectName(QStringLiteral("mnusetumei"));

@@ -1,7 +1,7 @@
 #pragma once
 // The problem editor: a teacher types a set of ten problems one at a time,
 // loads an earlier set and saves it. It edits the shared slots directly.
-#include "app/program.h"
+#include "screens/program.h"
 
 #include <QMainWindow>
 
@@ -67,7 +67,6 @@ private:
     std::array<int, 4> held{};  // characters in Text1..Text4 before the edit under way
     problem_helps* helps = nullptr;  // only where the machine has the dictionaries
 
-public:
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;

@@ -1,5 +1,6 @@
 #include "problem_helps.h"
 
+#include "platform/builders.h"
 #include "platform/look.h"
 #include "platform/word_dictionary.h"
 #include "reading/reading_rules.h"
@@ -11,8 +12,8 @@
 
 namespace {
 
-const QString form_face = QStringLiteral("ＭＳ Ｐゴシック");
-const QString box_face = QStringLiteral("ＭＳ 明朝");
+const QString& form_face = design_face::pgothic;
+const QString& box_face = design_face::mincho;
 
 bool has_kanji(const QString& s)
 {

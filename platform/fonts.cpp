@@ -12,6 +12,13 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+namespace design_face {
+const QString gothic = QStringLiteral("ＭＳ ゴシック");
+const QString pgothic = QStringLiteral("ＭＳ Ｐゴシック");
+const QString mincho = QStringLiteral("ＭＳ 明朝");
+const QString pmincho = QStringLiteral("ＭＳ Ｐ明朝");
+}
+
 namespace {
 
 // The faces with a real Bold for the design names. Both gothics share one: its
@@ -22,13 +29,15 @@ QString bold_partner(const QString& family)
 {
     static const QString gothic = QStringLiteral("Noto Sans Mono CJK JP");
     static const QString mincho = QStringLiteral("Noto Serif CJK JP");
-    struct pair { const char16_t* design; const QString* partner; };
+    struct pair { QString design; const QString* partner; };
     static const pair pairs[] = {
-        {u"ＭＳ ゴシック", &gothic}, {u"ＭＳ Ｐゴシック", &gothic}, {u"ＭＳ 明朝", &mincho}, {u"ＭＳ Ｐ明朝", &mincho},
-        {u"MS Gothic", &gothic},    {u"MS PGothic", &gothic},    {u"MS Mincho", &mincho}, {u"MS PMincho", &mincho},
+        {design_face::gothic, &gothic}, {design_face::pgothic, &gothic},
+        {design_face::mincho, &mincho}, {design_face::pmincho, &mincho},
+        {QStringLiteral("MS Gothic"), &gothic}, {QStringLiteral("MS PGothic"), &gothic},
+        {QStringLiteral("MS Mincho"), &mincho}, {QStringLiteral("MS PMincho"), &mincho},
     };
     for (const pair& p : pairs)
-        if (family.compare(QString::fromUtf16(p.design), Qt::CaseInsensitive) == 0) return *p.partner;
+        if (family.compare(p.design, Qt::CaseInsensitive) == 0) return *p.partner;
     return {};
 }
 
@@ -127,23 +136,21 @@ void keep_design_line(QLabel* label, bool sizes_itself)
 void install_font_substitutes()
 {
     const QStringList fallbacks{QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Serif CJK JP")};
-    struct pair { const char16_t* design; const char16_t* here; };
-    static const pair pairs[] = {
-        {u"ＭＳ ゴシック", u"IPAGothic"},
-        {u"ＭＳ Ｐゴシック", u"IPAPGothic"},
-        {u"ＭＳ 明朝", u"IPAMincho"},
-        {u"ＭＳ Ｐ明朝", u"IPAPMincho"},
-        {u"MS Gothic", u"IPAGothic"},
-        {u"MS PGothic", u"IPAPGothic"},
-        {u"MS Mincho", u"IPAMincho"},
-        {u"MS PMincho", u"IPAPMincho"},
+    struct pair { QString design; const char16_t* here; };
+    const pair pairs[] = {
+        {design_face::gothic, u"IPAGothic"},
+        {design_face::pgothic, u"IPAPGothic"},
+        {design_face::mincho, u"IPAMincho"},
+        {design_face::pmincho, u"IPAPMincho"},
+        {QStringLiteral("MS Gothic"), u"IPAGothic"},
+        {QStringLiteral("MS PGothic"), u"IPAPGothic"},
+        {QStringLiteral("MS Mincho"), u"IPAMincho"},
+        {QStringLiteral("MS PMincho"), u"IPAPMincho"},
     };
-    for (const pair& p : pairs) {
-        const QString design = QString::fromUtf16(p.design);
-        QFont::insertSubstitutions(design, QStringList{QString::fromUtf16(p.here)} + fallbacks);
-    }
+    for (const pair& p : pairs)
+        QFont::insertSubstitutions(p.design, QStringList{QString::fromUtf16(p.here)} + fallbacks);
     // Widgets without a face of their own: the design's default face and size.
-    QFont base(QStringLiteral("ＭＳ Ｐゴシック"));
+    QFont base(design_face::pgothic);
     base.setPointSizeF(9);
     QApplication::setFont(base);
 }

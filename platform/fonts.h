@@ -6,6 +6,14 @@
 class QLabel;
 class QPaintDevice;
 
+// The design names of the faces; code and settings files keep them.
+namespace design_face {
+extern const QString gothic;   // ＭＳ ゴシック
+extern const QString pgothic;  // ＭＳ Ｐゴシック
+extern const QString mincho;   // ＭＳ 明朝
+extern const QString pmincho;  // ＭＳ Ｐ明朝
+}
+
 // The design names the Windows faces; Debian has the IPA faces in their place.
 // Code and settings files keep the design names.
 void install_font_substitutes();

@@ -2,6 +2,7 @@
 
 #include "click_label.h"
 #include "core/scaling.h"
+#include "platform/builders.h"
 #include "platform/fonts.h"
 #include "platform/layout.h"
 #include "platform/look.h"
@@ -24,8 +25,6 @@
 #include <cmath>
 
 namespace {
-const QString design_face = QStringLiteral("ＭＳ ゴシック");
-
 // A key of the board keeps its colour when disabled, as a blank does; the
 // board's flat style draws the palette's colour as it is.
 void button_colour(QPushButton* b, const QColor& c)
@@ -36,17 +35,15 @@ void button_colour(QPushButton* b, const QColor& c)
     b->setPalette(pal);
 }
 
-QFont design_font(bool bold)
+QFont gothic(bool bold)
 {
-    return ::design_font(design_face, 0, bold);
+    return design_font(design_face::gothic, 0, bold);
 }
 
 QPushButton* command(QWidget* parent, const char* name, const QString& caption, const QColor& back)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setFont(design_font(true));
-    paint_back(b, back);
+    QPushButton* b = coloured_button(parent, name, caption, back);
+    b->setFont(gothic(true));
     return b;
 }
 }
@@ -55,12 +52,11 @@ frmkanjiy1::frmkanjiy1(program& app_) : QMainWindow(), app(app_)
 {
     setWindowTitle(QStringLiteral("ことりノート　4ねん"));
 
-    mnufile = menuBar()->addMenu(QStringLiteral("えらぶ"));
-    mnufile->setObjectName(QStringLiteral("mnufile"));
-    mnuback = mnufile->addAction(QStringLiteral("もどる"));
-    mnuback->setObjectName(QStringLiteral("mnuback"));
-    mnuend = mnufile->addAction(QStringLiteral("おわり"));
-    mnuend->setObjectName(QStringLiteral("mnuend"));
+    mnufile = named_menu(menuBar(), "mnufile", QStringLiteral("えらぶ"));
+    fill_menu<frmkanjiy1>(this, mnufile, {
+        {&frmkanjiy1::mnuback, "mnuback", u"もどる", &frmkanjiy1::mnuback_Click},
+        {&frmkanjiy1::mnuend, "mnuend", u"おわり", &frmkanjiy1::mnuend_Click},
+    });
 
     client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -68,29 +64,22 @@ frmkanjiy1::frmkanjiy1(program& app_) : QMainWindow(), app(app_)
 
     // The mark lies beneath the buttons it overlaps, as labels lie beneath
     // windowed controls; so it is made first.
-    lblmaru = new QLabel(QStringLiteral("○"), client);
-    lblmaru->setObjectName(QStringLiteral("lblmaru"));
-    lblmaru->setFont(design_font(false));
-    lblmaru->setAlignment(Qt::AlignCenter);
+    lblmaru = named_label(client, "lblmaru", QStringLiteral("○"), Qt::AlignCenter);
+    lblmaru->setFont(gothic(false));
     set_text_colour(lblmaru, QColor(255, 0, 0));
     lblmaru->hide();
 
-    lblkai = new QLabel(QStringLiteral("だい１もん"), client);
-    lblkai->setObjectName(QStringLiteral("lblkai"));
-    lblkai->setFont(design_font(false));
+    lblkai = named_label(client, "lblkai", QStringLiteral("だい１もん"));
+    lblkai->setFont(gothic(false));
     set_text_colour(lblkai, QColor(0, 0, 255));
 
-    lblmondai = new QLabel(client);
-    lblmondai->setObjectName(QStringLiteral("lblmondai"));
-    lblmondai->setFont(design_font(false));
-    lblmondai->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblmondai = named_label(client, "lblmondai", QString(), Qt::AlignLeft | Qt::AlignTop);
+    lblmondai->setFont(gothic(false));
     set_ground(lblmondai, QColor(255, 255, 255));
     set_text_colour(lblmondai, QColor(0, 0, 0));
 
-    Label1 = new QLabel(client);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(design_font(false));
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1 = named_label(client, "Label1", QString(), Qt::AlignLeft | Qt::AlignTop);
+    Label1->setFont(gothic(false));
     set_text_colour(Label1, QColor(255, 0, 0));
     set_ground(Label1, QColor(128, 255, 255));
     Label1->hide();
@@ -107,7 +96,7 @@ frmkanjiy1::frmkanjiy1(program& app_) : QMainWindow(), app(app_)
 
     lblhinto = new click_label(QStringLiteral("？"), client);
     lblhinto->setObjectName(QStringLiteral("lblhinto"));
-    lblhinto->setFont(design_font(true));
+    lblhinto->setFont(gothic(true));
     // at the top, as the buttons below overlap the label's lower part
     lblhinto->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     set_text_colour(lblhinto, QColor(255, 0, 255));
@@ -122,8 +111,7 @@ frmkanjiy1::frmkanjiy1(program& app_) : QMainWindow(), app(app_)
     picten = new QWidget(client);
     picten->setObjectName(QStringLiteral("picten"));
     picten->setAccessibleName(QStringLiteral("とくてん"));
-    lblten[0] = new QLabel(QStringLiteral("10"), picten);
-    lblten[0]->setObjectName(QStringLiteral("lblten(0)"));
+    lblten[0] = named_label(picten, "lblten(0)", QStringLiteral("10"));
 
     picboard = new QFrame(client);
     picboard->setObjectName(QStringLiteral("picboard"));
@@ -149,8 +137,6 @@ frmkanjiy1::frmkanjiy1(program& app_) : QMainWindow(), app(app_)
     connect(cmdkesu, &QPushButton::clicked, this, &frmkanjiy1::cmdkesu_Click);
     connect(lblhinto, &click_label::clicked, this, &frmkanjiy1::lblhinto_Click);
     connect(lbl1[0], &QPushButton::clicked, this, [this] { lbl1_Click(0); });
-    connect(mnuback, &QAction::triggered, this, &frmkanjiy1::mnuback_Click);
-    connect(mnuend, &QAction::triggered, this, &frmkanjiy1::mnuend_Click);
 }
 
 void frmkanjiy1::Form_Load()
@@ -188,21 +174,20 @@ void frmkanjiy1::Form_Load()
 void frmkanjiy1::set_form()
 {
     const float b = bairitu;
-    auto place = [b](QWidget* w, float left, float top, float width, float height) {
-        set_cont(w, scaled(width, b), scaled(height, b), scaled(left, b), scaled(top, b));
-    };
-    place(lblkai, 30, 10, 150, 30);
-    place(Label1, 50, 50, 50, 50);
-    place(lblmondai, 100, 60, 600, 80);
-    place(lblmaru, 300, 60, 250, 250);
-    place(picten, 710, 60, 80, 250);
-    place(lblten[0], 0, 225, 80, 25);
-    place(txtkana, 200, 170, 400, 80);
-    place(lblhinto, 100, 200, 100, 80);
-    place(cmdmodoru, 50, 260, 100, 50);
-    place(cmdtasikame, 150, 260, 250, 50);
-    place(cmdkesu, 400, 260, 100, 50);
-    place(picboard, 40, 320, 720, 203);
+    place_scaled(b, {
+        {lblkai, 30, 10, 150, 30},
+        {Label1, 50, 50, 50, 50},
+        {lblmondai, 100, 60, 600, 80},
+        {lblmaru, 300, 60, 250, 250},
+        {picten, 710, 60, 80, 250},
+        {lblten[0], 0, 225, 80, 25},
+        {txtkana, 200, 170, 400, 80},
+        {lblhinto, 100, 200, 100, 80},
+        {cmdmodoru, 50, 260, 100, 50},
+        {cmdtasikame, 150, 260, 250, 50},
+        {cmdkesu, 400, 260, 100, 50},
+        {picboard, 40, 320, 720, 203},
+    });
 
     // the score column: "10" at the bottom, each copy a segment higher
     QLabel* ten0 = lblten[0];
@@ -210,7 +195,7 @@ void frmkanjiy1::set_form()
     ten0->setLineWidth(1);
     ten0->setAlignment(Qt::AlignCenter);
     // the bold gothic's zero is not slashed: "10" does not read as "1Ø"
-    ten0->setFont(design_font(true));
+    ten0->setFont(gothic(true));
     ten0->hide();
     for (int i = 0; i < 10; ++i) {
         QLabel* t = lblten[i];

@@ -1,7 +1,7 @@
 #pragma once
 // The reading drill: ten sentences with one word in kanji, the pupil types or
 // clicks its reading, the screen marks it and moves on after a pause.
-#include "app/program.h"
+#include "screens/program.h"
 #include "reading_rules.h"
 
 #include <QMainWindow>
@@ -40,23 +40,6 @@ public:
     bool redoing() const { return naosi == 1; }
     float scale() const { return bairitu; }
 
-    QLabel* lblkai;
-    QLabel* lblmondai;
-    QLabel* Label1;
-    QLineEdit* txtkana;
-    click_label* lblhinto;
-    QPushButton* cmdmodoru;
-    QPushButton* cmdtasikame;
-    QPushButton* cmdkesu;
-    QLabel* lblmaru;
-    QWidget* picten;
-    std::array<QLabel*, 10> lblten{};
-    QFrame* picboard;
-    std::array<QPushButton*, board_buttons> lbl1{};
-    QMenu* mnufile;
-    QAction* mnuback;
-    QAction* mnuend;
-
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -79,6 +62,23 @@ private:
     program& app;
     QStyle* board_style = nullptr;
     QWidget* client;
+    QLabel* lblkai;
+    QLabel* lblmondai;
+    QLabel* Label1;
+    QLineEdit* txtkana;
+    click_label* lblhinto;
+    QPushButton* cmdmodoru;
+    QPushButton* cmdtasikame;
+    QPushButton* cmdkesu;
+    QLabel* lblmaru;
+    QWidget* picten;
+    std::array<QLabel*, 10> lblten{};
+    QFrame* picboard;
+    std::array<QPushButton*, board_buttons> lbl1{};
+    QMenu* mnufile;
+    QAction* mnuback;
+    QAction* mnuend;
+
     QTimer pause_timer;
     question_order jun{};
     int16_t bangou = 0;

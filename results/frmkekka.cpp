@@ -1,5 +1,6 @@
 #include "frmkekka.h"
 
+#include "platform/builders.h"
 #include "platform/look.h"
 #include "platform/grid.h"
 #include "platform/fault_notice.h"
@@ -18,8 +19,8 @@
 #include <QTimer>
 
 namespace {
-const QString gothic = QStringLiteral("ＭＳ ゴシック");
-const QString pgothic = QStringLiteral("ＭＳ Ｐゴシック");
+const QString& gothic = design_face::gothic;
+const QString& pgothic = design_face::pgothic;
 const QString format_string =
     QStringLiteral("^回　数　|^　　名　　　　前　　　|^学習した日 |^学  年  |^    学 習 し た 内 容 　　   |>得　点   ");
 constexpr int window_width = 640;
@@ -51,50 +52,44 @@ frmkekka::frmkekka(program& app_, score_record* loaded, QWidget* parent)
     setFont(design_font(gothic, 9));
 
     menu_bar = new QMenuBar(this);
-    mnufile = menu_bar->addMenu(QStringLiteral("えらぶ(&F)"));
-    mnufile->setObjectName(QStringLiteral("mnufile"));
-    mnukesu = mnufile->addAction(QStringLiteral("せいせきをけす(&K)"));
-    mnukesu->setObjectName(QStringLiteral("mnukesu"));
-    mnukesu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-    mnuend = mnufile->addAction(QStringLiteral("おわる(&X)"));
-    mnuend->setObjectName(QStringLiteral("mnuend"));
-    mnuend->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    menu_bar->setObjectName(QStringLiteral("menu_bar"));
+    mnufile = named_menu(menu_bar, "mnufile", QStringLiteral("えらぶ(&F)"));
+    using self = frmkekka;
+    fill_menu<self>(this, mnufile, {
+        {&self::mnukesu, "mnukesu", u"せいせきをけす(&K)", &self::cmdkesu_Click, QKeySequence(Qt::CTRL | Qt::Key_K)},
+        {&self::mnuend, "mnuend", u"おわる(&X)", &self::cmdok_Click, QKeySequence(Qt::CTRL | Qt::Key_X)},
+    });
     mnuhelp = menu_bar->addAction(QStringLiteral("つかいかた(&H)"));
     mnuhelp->setObjectName(QStringLiteral("mnuhelp"));
-    mnusensei = menu_bar->addMenu(QStringLiteral("先生"));
-    mnusensei->setObjectName(QStringLiteral("mnusensei"));
-    mnugurafu = mnusensei->addAction(QStringLiteral("グラフを見る…"));
-    mnugurafu->setObjectName(QStringLiteral("mnugurafu"));
-    mnucsv = mnusensei->addAction(QStringLiteral("この記録をCSVにする…"));
-    mnucsv->setObjectName(QStringLiteral("mnucsv"));
-    mnusensei->addSeparator();
-    mnukurasu = mnusensei->addAction(QStringLiteral("クラスの成績…"));
-    mnukurasu->setObjectName(QStringLiteral("mnukurasu"));
+    mnusensei = named_menu(menu_bar, "mnusensei", QStringLiteral("先生"));
+    fill_menu<self>(this, mnusensei, {
+        {&self::mnugurafu, "mnugurafu", u"グラフを見る…", &self::mnugurafu_Click},
+        {&self::mnucsv, "mnucsv", u"この記録をCSVにする…", &self::mnucsv_Click},
+        {},
+        {&self::mnukurasu, "mnukurasu", u"クラスの成績…", &self::mnukurasu_Click},
+    });
 
     client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
 
-    lblnamae = new QLabel(client);
-    lblnamae->setObjectName(QStringLiteral("lblnamae"));
-    lblnamae->setFont(design_font(pgothic, 9));
+    lblnamae = named_label(client, "lblnamae");
+    set_face(lblnamae, pgothic, 9);
 
     txtnamae = new QLineEdit(client);
     txtnamae->setObjectName(QStringLiteral("txtnamae"));
     txtnamae->setAccessibleName(QStringLiteral("なまえ"));
-    txtnamae->setFont(design_font(pgothic, 9));
+    set_face(txtnamae, pgothic, 9);
     txtnamae->installEventFilter(this);
 
     auto* grades = new QButtonGroup(this);
     grades->setExclusive(true);
-    op1[0] = new QPushButton(QStringLiteral("１年生"), client);
     for (int i = 0; i < 6; ++i) {
-        if (i > 0) op1[i] = new QPushButton(client);
-        QPushButton* b = op1[i];
-        b->setObjectName(QStringLiteral("op1(%1)").arg(i));
-        b->setCheckable(true);
+        const QByteArray name = "op1(" + QByteArray::number(i) + ")";
+        QPushButton* b = option_button(client, name.constData(), i == 0 ? QStringLiteral("１年生") : QString(),
+                                       QColor(255, 0, 255));
+        op1[i] = b;
         b->setAutoDefault(false);
-        b->setFont(design_font(pgothic, 9));
-        paint_option(b, QColor(255, 0, 255));
+        set_face(b, pgothic, 9);
         grades->addButton(b, i);
         connect(b, &QPushButton::clicked, this, [this, i] { op1_Click(i); });
         if (i > 0) b->hide();
@@ -103,30 +98,29 @@ frmkekka::frmkekka(program& app_, score_record* loaded, QWidget* parent)
     Grid1 = new flex_grid(grid_rows, grid_cols, client);
     Grid1->setObjectName(QStringLiteral("Grid1"));
     Grid1->setAccessibleName(QStringLiteral("せいせきの表"));
-    Grid1->setFont(design_font(gothic, 9));
+    set_face(Grid1, gothic, 9);
 
-    cmdkesu = new QPushButton(QStringLiteral("けす"), client);
-    cmdkesu->setObjectName(QStringLiteral("cmdkesu"));
+    cmdkesu = coloured_button(client, "cmdkesu", QStringLiteral("けす"), QColor(255, 255, 0));
     cmdkesu->setAutoDefault(false);
-    cmdkesu->setFont(design_font(pgothic, 9));
-    paint_back(cmdkesu, QColor(255, 255, 0));
+    set_face(cmdkesu, pgothic, 9);
 
-    cmdok = new QPushButton(QStringLiteral("OK"), client);
-    cmdok->setObjectName(QStringLiteral("cmdok"));
-    cmdok->setFont(design_font(pgothic, 9));
+    cmdok = coloured_button(client, "cmdok", QStringLiteral("OK"), QColor(0, 255, 0));
+    set_face(cmdok, pgothic, 9);
     cmdok->setDefault(true);
-    paint_back(cmdok, QColor(0, 255, 0));
 
     connect(cmdok, &QPushButton::clicked, this, &frmkekka::cmdok_Click);
-    connect(mnuend, &QAction::triggered, this, &frmkekka::cmdok_Click);
     connect(cmdkesu, &QPushButton::clicked, this, &frmkekka::cmdkesu_Click);
-    connect(mnukesu, &QAction::triggered, this, &frmkekka::cmdkesu_Click);
     connect(mnuhelp, &QAction::triggered, this, &frmkekka::mnuhelp_Click);
-    connect(mnugurafu, &QAction::triggered, this, &frmkekka::mnugurafu_Click);
-    connect(mnucsv, &QAction::triggered, this, &frmkekka::mnucsv_Click);
-    connect(mnukurasu, &QAction::triggered, this, &frmkekka::mnukurasu_Click);
 
     fit_inside(this, menu_bar, client, QSize(window_width, window_height));
+}
+
+std::unique_ptr<QDialog> load_score_table(program& app, score_record& kiroku, QWidget* parent)
+{
+    auto table = std::make_unique<frmkekka>(app, kiroku, parent);
+    table->Form_Load();
+    table->setAttribute(Qt::WA_DeleteOnClose, false);
+    return table;
 }
 
 QString frmkekka::current_file() const

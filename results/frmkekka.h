@@ -1,10 +1,11 @@
 #pragma once
 // The grade table: the score record of everybody or of the chosen learner,
 // one row per finished drill, up to 100 saved.
-#include "app/program.h"
+#include "screens/program.h"
 #include "core/score_record.h"
 
 #include <QDialog>
+#include <memory>
 #include <array>
 
 class QAction;
@@ -14,6 +15,10 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class flex_grid;
+
+// The grade table over a record already read and written into, loaded and
+// hidden; it outlives its own closing, to be shown again.
+std::unique_ptr<QDialog> load_score_table(program& app, score_record& kiroku, QWidget* parent);
 
 class frmkekka : public QDialog {
     Q_OBJECT
@@ -45,23 +50,6 @@ public:
     QString gakunen;
     QString hiduke;
 
-    QMenuBar* menu_bar;
-    QMenu* mnufile;
-    QAction* mnukesu;
-    QAction* mnuend;
-    QAction* mnuhelp;
-    QMenu* mnusensei;
-    QAction* mnugurafu;
-    QAction* mnucsv;
-    QAction* mnukurasu;
-    QWidget* client;
-    QLabel* lblnamae;
-    QLineEdit* txtnamae;
-    std::array<QPushButton*, 6> op1{};
-    flex_grid* Grid1;
-    QPushButton* cmdkesu;
-    QPushButton* cmdok;
-
     // every way of closing comes through here
     void done(int r) override;
 
@@ -79,6 +67,23 @@ private:
     QString current_file() const;
     std::vector<score_row> shown_rows() const;
     program& app;
+    QMenuBar* menu_bar;
+    QMenu* mnufile;
+    QAction* mnukesu;
+    QAction* mnuend;
+    QAction* mnuhelp;
+    QMenu* mnusensei;
+    QAction* mnugurafu;
+    QAction* mnucsv;
+    QAction* mnukurasu;
+    QWidget* client;
+    QLabel* lblnamae;
+    QLineEdit* txtnamae;
+    std::array<QPushButton*, 6> op1{};
+    flex_grid* Grid1;
+    QPushButton* cmdkesu;
+    QPushButton* cmdok;
+
     score_record own;
     score_record& record;
     const bool preloaded;

@@ -1,5 +1,6 @@
 #include "frmsiyousya.h"
 
+#include "platform/builders.h"
 #include "platform/look.h"
 #include "platform/fault_notice.h"
 #include "platform/layout.h"
@@ -12,7 +13,7 @@
 #include <QPushButton>
 
 namespace {
-const QString mincho = QStringLiteral("ＭＳ 明朝");
+const QString& mincho = design_face::mincho;
 constexpr int client_width = 456;
 constexpr int client_height = 246;
 }
@@ -27,16 +28,16 @@ frmsiyousya::frmsiyousya(program& app_, QWidget* parent) : QDialog(parent), app(
     setSizeGripEnabled(false);
 
     menu_bar = new QMenuBar(this);
-    mnufile = menu_bar->addMenu(QStringLiteral("えらぶ"));
-    mnufile->setObjectName(QStringLiteral("mnufile"));
-    mnuallclear = mnufile->addAction(QStringLiteral("学習者をすべて消す"));
-    mnuallclear->setObjectName(QStringLiteral("mnuallclear"));
-    mnufile->addSeparator();
-    mnugakusyu = mnufile->addAction(QStringLiteral("学習をする"));
-    mnugakusyu->setObjectName(QStringLiteral("mnugakusyu"));
-    mnufile->addSeparator();
-    mnuend = mnufile->addAction(QStringLiteral("おわり"));
-    mnuend->setObjectName(QStringLiteral("mnuend"));
+    menu_bar->setObjectName(QStringLiteral("menu_bar"));
+    mnufile = named_menu(menu_bar, "mnufile", QStringLiteral("えらぶ"));
+    using self = frmsiyousya;
+    fill_menu<self>(this, mnufile, {
+        {&self::mnuallclear, "mnuallclear", u"学習者をすべて消す", &self::mnuallclear_Click},
+        {},
+        {&self::mnugakusyu, "mnugakusyu", u"学習をする", &self::Command2_Click},
+        {},
+        {&self::mnuend, "mnuend", u"おわり", &self::mnuend_Click},
+    });
 
     client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -46,13 +47,10 @@ frmsiyousya::frmsiyousya(program& app_, QWidget* parent) : QDialog(parent), app(
     client->setPalette(back);
 
     auto option = [this](const char* name, const QString& caption, const QString& tip) {
-        auto* b = new QPushButton(caption, client);
-        b->setObjectName(QLatin1String(name));
-        b->setCheckable(true);
+        QPushButton* b = option_button(client, name, caption, QColor(0, 255, 255));
         b->setToolTip(tip);
-        b->setFont(design_font(mincho, 12));
+        set_face(b, mincho, 12);
         b->setAutoDefault(false);
-        paint_option(b, QColor(0, 255, 255));
         return b;
     };
     Option1 = option("Option1", QStringLiteral("みんなで学習する"), QStringLiteral("いろいろな人が自由にするとき"));
@@ -62,40 +60,38 @@ frmsiyousya::frmsiyousya(program& app_, QWidget* parent) : QDialog(parent), app(
     group->setExclusive(true);
     for (QPushButton* b : {Option1, Option2, Option3}) group->addButton(b);
 
-    cmddel = new QPushButton(QStringLiteral("学習者を消す"), client);
-    cmddel->setObjectName(QStringLiteral("cmddel"));
+    cmddel = coloured_button(client, "cmddel", QStringLiteral("学習者を消す"), QColor(255, 0, 255));
     cmddel->setToolTip(QStringLiteral("学習者を消します。"));
-    cmddel->setFont(design_font(mincho, 12));
+    set_face(cmddel, mincho, 12);
     cmddel->setAutoDefault(false);
-    paint_back(cmddel, QColor(255, 0, 255));
 
     Text1 = new QLineEdit(client);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setAccessibleName(QStringLiteral("新しい学習者の名前"));
-    Text1->setFont(design_font(mincho, 15.75));
+    set_face(Text1, mincho, 15.75);
     Text1->hide();
 
     List1 = new QListWidget(client);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setAccessibleName(QStringLiteral("学習者の一覧"));
-    List1->setFont(design_font(mincho, 15.75));
+    set_face(List1, mincho, 15.75);
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->hide();
 
-    Command2 = new QPushButton(QStringLiteral("決定"), client);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2 = coloured_button(client, "Command2", QStringLiteral("決定"), QColor(0, 255, 0));
     Command2->setToolTip(QStringLiteral("学習を始めます。"));
-    Command2->setFont(design_font(mincho, 20.25, true));
+    set_face(Command2, mincho, 20.25, true);
     Command2->setAutoDefault(false);
-    paint_back(Command2, QColor(0, 255, 0));
 
-    set_cont(Option1, 137, 33, 16, 8);
-    set_cont(Option2, 137, 33, 160, 8);
-    set_cont(Option3, 137, 33, 304, 8);
-    set_cont(cmddel, 137, 33, 304, 48);
-    set_cont(Text1, 217, 33, 16, 48);
-    set_cont(List1, 169, 130, 32, 88);
-    set_cont(Command2, 153, 105, 264, 104);
+    place_at_design_size({
+        {Option1, 16, 8, 137, 33},
+        {Option2, 160, 8, 137, 33},
+        {Option3, 304, 8, 137, 33},
+        {cmddel, 304, 48, 137, 33},
+        {Text1, 16, 48, 217, 33},
+        {List1, 32, 88, 169, 130},
+        {Command2, 264, 104, 153, 105},
+    });
 
     connect(Option1, &QPushButton::clicked, this, &frmsiyousya::Option1_Click);
     connect(Option2, &QPushButton::clicked, this, &frmsiyousya::Option2_Click);
@@ -110,10 +106,7 @@ frmsiyousya::frmsiyousya(program& app_, QWidget* parent) : QDialog(parent), app(
         if (Command2->isEnabled()) Command2_Click();
     });
     connect(Command2, &QPushButton::clicked, this, &frmsiyousya::Command2_Click);
-    connect(mnugakusyu, &QAction::triggered, this, &frmsiyousya::Command2_Click);
     connect(cmddel, &QPushButton::clicked, this, &frmsiyousya::cmddel_Click);
-    connect(mnuallclear, &QAction::triggered, this, &frmsiyousya::mnuallclear_Click);
-    connect(mnuend, &QAction::triggered, this, &frmsiyousya::mnuend_Click);
 
     const int bar = menu_bar->sizeHint().height();
     menu_bar->setGeometry(0, 0, client_width, bar);

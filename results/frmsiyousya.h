@@ -1,6 +1,6 @@
 #pragma once
 // The learner screen: whose score record the next drills go to.
-#include "app/program.h"
+#include "screens/program.h"
 #include "core/learners.h"
 
 #include <QDialog>
@@ -30,6 +30,14 @@ public:
 
     int16_t sentaku = 0;
 
+    // closing by any way (event Unload)
+    void done(int r) override;
+
+private:
+    void select_option(QPushButton* option);
+    void select_name(int row);
+    void show_names_if_changed(const QStringList& names);
+    program& app;
     QMenuBar* menu_bar;
     QMenu* mnufile;
     QAction* mnuallclear;
@@ -44,13 +52,5 @@ public:
     QListWidget* List1;
     QPushButton* Command2;
 
-    // closing by any way (event Unload)
-    void done(int r) override;
-
-private:
-    void select_option(QPushButton* option);
-    void select_name(int row);
-    void show_names_if_changed(const QStringList& names);
-    program& app;
     learner_store store;
 };

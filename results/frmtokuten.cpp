@@ -1,8 +1,8 @@
 #include "frmtokuten.h"
 
+#include "platform/builders.h"
 #include "platform/look.h"
 
-#include "frmkekka.h"
 #include "platform/fonts.h"
 #include "core/score_record.h"
 #include "platform/fault_notice.h"
@@ -10,6 +10,7 @@
 #include "score_picture.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QImage>
@@ -20,32 +21,20 @@
 #include <QTimer>
 
 namespace {
-const QString design_face = QStringLiteral("ＭＳ ゴシック");
-
 QLabel* caption(QWidget* parent, const char* name, const QColor& text, bool bold)
 {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setAlignment(Qt::AlignCenter);
-    QFont f(design_face);
-    f.setBold(bold);
-    l->setFont(with_real_bold(f));
+    QLabel* l = named_label(parent, name, QString(), Qt::AlignCenter);
+    set_face(l, design_face::gothic, 0, bold);
     keep_design_line(l);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, text);
-    l->setPalette(pal);
+    set_text_colour(l, text);
     l->setAutoFillBackground(false);  // the picture shows through
     return l;
 }
 
 QPushButton* command(QWidget* parent, const char* name, const QString& text, const QColor& back, bool bold)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    QFont f(design_face);
-    f.setBold(bold);
-    b->setFont(with_real_bold(f));
-    paint_back(b, back);
+    QPushButton* b = coloured_button(parent, name, text, back);
+    set_face(b, design_face::gothic, 0, bold);
     return b;
 }
 }
@@ -101,37 +90,29 @@ void frmtokuten::Form_Load()
 
 void frmtokuten::set_form(const score_layout& l)
 {
-    auto place = [](QWidget* w, const QRectF& r) {
-        const QRect px = whole_pixels(r);
-        set_cont(w, static_cast<int16_t>(px.width()), static_cast<int16_t>(px.height()),
-                 static_cast<int16_t>(px.x()), static_cast<int16_t>(px.y()));
+    const struct { QWidget* control; const QRectF& place; int points; } table[] = {
+        {Label1, l.label1, l.label1_points},
+        {Label2, l.label2, l.label2_points},
+        {Label3, l.label3, l.label3_points},
+        {cmdkekka, l.cmdkekka, -1},  // its size is its own, set once
+        {Command1, l.command1, l.command_points},
+        {Command2, l.command2, l.command_points},
+        {Command3, l.command3, l.command_points},
     };
-    place(Label1, l.label1);
-    place(Label2, l.label2);
-    place(Label3, l.label3);
-    place(cmdkekka, l.cmdkekka);
-    place(Command1, l.command1);
-    place(Command2, l.command2);
-    place(Command3, l.command3);
-    set_font_size(Label1, l.label1_points);
-    set_font_size(Label2, l.label2_points);
-    set_font_size(Label3, l.label3_points);
-    set_font_size(Command1, l.command_points);
-    set_font_size(Command2, l.command_points);
-    set_font_size(Command3, l.command_points);
+    for (const auto& row : table) {
+        const QRect px = whole_pixels(row.place);
+        set_cont(row.control, static_cast<int16_t>(px.width()), static_cast<int16_t>(px.height()),
+                 static_cast<int16_t>(px.x()), static_cast<int16_t>(px.y()));
+        if (row.points >= 0) set_font_size(row.control, row.points);
+    }
 }
 
 void frmtokuten::cmdkekka_Click()
 {
     // already loaded and recorded; this only shows it
     if (!kiroku) return;
-    if (!kekka) {
-        kekka = std::make_unique<frmkekka>(app, *kiroku, this);
-        kekka->Form_Load();
-        // it must outlive its own closing, to be shown again
-        kekka->setAttribute(Qt::WA_DeleteOnClose, false);
-    }
-    kekka->exec();
+    if (!kekka) kekka = app.nav.load_score_table(this, *kiroku);
+    if (kekka) kekka->exec();
 }
 
 void frmtokuten::tell_not_saved()

@@ -1,7 +1,7 @@
 #pragma once
 // The score screen: the points of the drill just finished, the result handed
 // to the grade table, and the ways on.
-#include "app/program.h"
+#include "screens/program.h"
 #include "score_layout.h"
 
 #include <QWidget>
@@ -9,7 +9,7 @@
 
 class QLabel;
 class QPushButton;
-class frmkekka;
+class QDialog;
 class score_record;
 
 class frmtokuten : public QWidget {
@@ -27,15 +27,7 @@ public:
     // the record this drill's result went into, while the grade table is in use
     const score_record* record() const { return kiroku.get(); }
     // the grade table over that record, once the pupil has asked to see it
-    frmkekka* grade_table() const { return kekka.get(); }
-
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QPushButton* cmdkekka;
-    QPushButton* Command1;
-    QPushButton* Command2;
-    QPushButton* Command3;
+    QDialog* grade_table() const { return kekka.get(); }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -50,7 +42,15 @@ private:
     void tell_not_saved();
 
     program& app;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QPushButton* cmdkekka;
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QPushButton* Command3;
+
     std::unique_ptr<score_record> kiroku;
-    std::unique_ptr<frmkekka> kekka;
+    std::unique_ptr<QDialog> kekka;
     bool leaving = false;
 };

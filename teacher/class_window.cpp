@@ -1,6 +1,7 @@
 #include "class_window.h"
 
-#include "app/program.h"
+#include "screens/program.h"
+#include "platform/fonts.h"
 #include "platform/look.h"
 #include "teacher_tools.h"
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-const QString gothic = QStringLiteral("ＭＳ ゴシック");
+const QString& gothic = design_face::gothic;
 const QColor damaged_ground(255, 215, 215);
 
 // Sorted by a number of its own (a missing one lowest), shown as text.

@@ -1,12 +1,13 @@
 #include "graph_window.h"
 
+#include "platform/fonts.h"
 #include "platform/look.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
-const QString gothic = QStringLiteral("ＭＳ ゴシック");
+const QString& gothic = design_face::gothic;
 constexpr double left_room = 52, right_room = 24, top_room = 56, bottom_room = 46;
 }
 

@@ -1,6 +1,6 @@
 #include "teacher_tools.h"
 
-#include "app/program.h"
+#include "screens/program.h"
 #include "class_window.h"
 #include "graph_window.h"
 #include "platform/fault_notice.h"

@@ -1,6 +1,6 @@
 #include "tools_api.h"
 
-#include "app/program.h"
+#include "screens/program.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,17 +1,12 @@
 #include "frmfutosa.h"
 
+#include "platform/builders.h"
 #include "platform/fonts.h"
 #include "platform/layout.h"
 #include "platform/look.h"
 
 #include <QButtonGroup>
 #include <QPushButton>
-
-int futosa_design_width(int futosa)
-{
-    static const int table[5] = {3, 6, 10, 15, 20};
-    return futosa >= 0 && futosa <= 4 ? table[futosa] : 0;
-}
 
 frmfutosa::frmfutosa(program& app_, QWidget* parent) : QDialog(parent), app(app_)
 {
@@ -27,31 +22,22 @@ frmfutosa::frmfutosa(program& app_, QWidget* parent) : QDialog(parent), app(app_
     setAutoFillBackground(true);
 
     static const char16_t* captions[5] = {u"もっとほそい", u"ほそい", u"ふつう", u"ふとい", u"もっとふとい"};
-    QFont option_font(QStringLiteral("ＭＳ Ｐゴシック"));
-    option_font.setPointSizeF(14.25);
-    option_font.setBold(true);
-    option_font = with_real_bold(option_font);
+    const QFont option_font = design_font(design_face::pgothic, 14.25, true);
     group = new QButtonGroup(this);
     group->setExclusive(true);
     for (int i = 0; i < 5; ++i) {
-        auto* b = new QPushButton(QString::fromUtf16(captions[i]), this);
-        b->setObjectName(QStringLiteral("Option%1").arg(i + 1));
-        b->setCheckable(true);
+        const QByteArray name = "Option" + QByteArray::number(i + 1);
+        QPushButton* b = option_button(this, name.constData(), QString::fromUtf16(captions[i]), QColor(255, 255, 0));
         b->setFont(option_font);
         b->setAutoDefault(false);
-        paint_option(b, QColor(255, 255, 0));
         group->addButton(b, i);
         Option[i] = b;
         set_cont(b, 129, 33, 16, static_cast<int16_t>(16 + 32 * i));
         connect(b, &QPushButton::clicked, this, [this, i] { Option_Click(i); });
     }
-    Command1 = new QPushButton(QStringLiteral("OK"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    QFont ok_font(QStringLiteral("ＭＳ Ｐゴシック"));
-    ok_font.setPointSizeF(15.75);
-    ok_font.setBold(true);
-    Command1->setFont(with_real_bold(ok_font));
-    paint_back(Command1, QColor(255, 255, 0));  // in the window's yellow, as the choices
+    // in the window's yellow, as the choices
+    Command1 = coloured_button(this, "Command1", QStringLiteral("OK"), QColor(255, 255, 0));
+    set_face(Command1, design_face::pgothic, 15.75, true);
     Command1->setToolTip(QStringLiteral("太さをえらんだらおしてね"));
     Command1->setDefault(true);
     set_cont(Command1, 97, 33, 32, 192);

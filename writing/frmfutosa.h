@@ -1,6 +1,6 @@
 #pragma once
 // Line width chooser: five pressed-in choices and OK, fixed size, centred.
-#include "app/program.h"
+#include "screens/program.h"
 
 #include <QDialog>
 #include <array>
@@ -17,13 +17,10 @@ public:
     void Option_Click(int index);  // Option1..Option5 are indexes 0..4
     void Command1_Click();
 
+private:
+    program& app;
     std::array<QPushButton*, 5> Option{};
     QPushButton* Command1 = nullptr;
 
-private:
-    program& app;
     QButtonGroup* group = nullptr;
 };
-
-// Pen width in design units for futosa 0..4; 0 for any other value.
-int futosa_design_width(int futosa);

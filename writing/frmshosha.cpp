@@ -3,7 +3,7 @@
 
 #include "core/scaling.h"
 #include "drawing_pad.h"
-#include "frmfutosa.h"
+#include "platform/builders.h"
 #include "platform/fonts.h"
 #include "platform/layout.h"
 #include "platform/look.h"
@@ -25,31 +25,21 @@ namespace {
 const QColor yellow{255, 255, 0};
 const QColor cyan{0, 255, 255};
 
-QPushButton* make_button(QWidget* parent, const char* name, const QString& caption,
-                         const QString& tip, const QColor& ground)
+// a picture button of the drill: what it does is in its tip
+QPushButton* tool_button(QWidget* parent, const char* name, const QString& tip, const QColor& ground)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
+    QPushButton* b = coloured_button(parent, name, QString(), ground);
     b->setToolTip(tip);
-    paint_back(b, ground);
     return b;
 }
 
-QLabel* make_label(QWidget* parent, const char* name, Qt::Alignment align)
+// texts placed by hand: no margin or indent of the label's own
+QLabel* text_label(QWidget* parent, const char* name, Qt::Alignment align)
 {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setAlignment(align);
+    QLabel* l = named_label(parent, name, QString(), align);
     l->setMargin(0);
     l->setIndent(0);
     return l;
-}
-
-QAction* make_item(QMenu* menu, const char* name, const QString& caption)
-{
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
 }
 
 }  // namespace
@@ -102,25 +92,20 @@ frmshosha::frmshosha(program& app_) : QMainWindow(), app(app_)
     ground.setColor(QPalette::Window, QColor(192, 255, 192));
     client->setPalette(ground);
     client->setAutoFillBackground(true);
-    QFont base(QStringLiteral("ＭＳ 明朝"));
-    base.setPointSizeF(12);
-    client->setFont(base);
+    set_face(client, design_face::mincho, 12);
     setCentralWidget(client);
 
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
-    lblkai = make_label(client, "lblkai", centred);
-    lblten = make_label(client, "lblten", centred);
-    QFont mincho_bold(QStringLiteral("ＭＳ 明朝"));
-    mincho_bold.setBold(true);
-    mincho_bold = with_real_bold(mincho_bold);
-    lblkai->setFont(mincho_bold);
-    lblten->setFont(mincho_bold);
+    lblkai = text_label(client, "lblkai", centred);
+    lblten = text_label(client, "lblten", centred);
+    set_face(lblkai, design_face::mincho, 0, true);
+    set_face(lblten, design_face::mincho, 0, true);
     set_text_colour(lblkai, QColor(0, 0, 255));
     set_text_colour(lblten, QColor(255, 0, 255));
-    lblmondai = make_label(client, "lblmondai", Qt::AlignLeft | Qt::AlignTop);
-    lblkotae = make_label(client, "lblkotae", centred);
+    lblmondai = text_label(client, "lblmondai", Qt::AlignLeft | Qt::AlignTop);
+    lblkotae = text_label(client, "lblkotae", centred);
     set_text_colour(lblkotae, QColor(255, 0, 0));
-    lblkana = make_label(client, "lblkana", Qt::AlignLeft | Qt::AlignTop);
+    lblkana = text_label(client, "lblkana", Qt::AlignLeft | Qt::AlignTop);
     set_text_colour(lblkana, QColor(255, 0, 0));
     set_ground(lblkana, cyan);
     lblkana->hide();
@@ -145,11 +130,31 @@ frmshosha::frmshosha(program& app_) : QMainWindow(), app(app_)
     pictool->setAccessibleName(QStringLiteral("どうぐ"));
     set_ground(pictool, QColor(0, 255, 0));
 
-    cmdtasikame = make_button(client, "cmdtasikame", QString(), QStringLiteral("答えをたしかめます。"), yellow);
-    cmdmaru = make_button(client, "cmdmaru", QString(), QStringLiteral("答えが合っていたらおす。"), yellow);
-    cmdbatu = make_button(client, "cmdbatu", QString(), QStringLiteral("まちがえたときにおす。"), yellow);
-    cmdrensyu = make_button(client, "cmdrensyu", QString(), QStringLiteral("かんじのれんしゅうをするときにおす。"), yellow);
-    cmdtugi = make_button(client, "cmdtugi", QString(), QStringLiteral("つぎのもんだいを出すときにおす。"), yellow);
+    using self = frmshosha;
+    const struct {
+        QPushButton* self::*member;
+        QWidget* parent;
+        const char* name;
+        const char16_t* tip;
+        const QColor& ground;
+        void (self::*run)();
+    } buttons[] = {
+        {&self::cmdtasikame, client, "cmdtasikame", u"答えをたしかめます。", yellow, &self::cmdtasikame_Click},
+        {&self::cmdmaru, client, "cmdmaru", u"答えが合っていたらおす。", yellow, &self::cmdmaru_Click},
+        {&self::cmdbatu, client, "cmdbatu", u"まちがえたときにおす。", yellow, &self::cmdbatu_Click},
+        {&self::cmdrensyu, client, "cmdrensyu", u"かんじのれんしゅうをするときにおす。", yellow, &self::cmdrensyu_Click},
+        {&self::cmdtugi, client, "cmdtugi", u"つぎのもんだいを出すときにおす。", yellow, &self::cmdtugi_Click},
+        {&self::cmdsen, pictool, "cmdsen", u"せんをかく。", cyan, &self::cmdsen_Click},
+        {&self::cmdkesu, pictool, "cmdkesu", u"せんをけす。", cyan, &self::cmdkesu_Click},
+        {&self::cmdyarinaosi, pictool, "cmdyarinaosi", u"今かいたものをけす。", cyan, &self::cmdyarinaosi_Click},
+        {&self::cmdclear, pictool, "cmdclear", u"ぜんぶけす。", cyan, &self::cmdclear_Click},
+        {&self::cmdfutosa, pictool, "cmdfutosa", u"せんの太さをかえる。", cyan, &self::cmdfutosa_Click},
+        {&self::cmdcolor, pictool, "cmdcolor", u"せんの色をかえる。", cyan, &self::cmdcolor_Click},
+    };
+    for (const auto& b : buttons) {
+        this->*b.member = tool_button(b.parent, b.name, QString::fromUtf16(b.tip), b.ground);
+        connect(this->*b.member, &QPushButton::clicked, this, b.run);
+    }
     cmdmaru->setIcon(QIcon(maru_picture()));
     cmdbatu->setIcon(QIcon(batu_picture()));
     cmdmaru->setIconSize(QSize(32, 32));
@@ -159,74 +164,41 @@ frmshosha::frmshosha(program& app_) : QMainWindow(), app(app_)
     cmdmaru->setEnabled(false);
     cmdbatu->setEnabled(false);
 
-    cmdsen = make_button(pictool, "cmdsen", QString(), QStringLiteral("せんをかく。"), cyan);
-    cmdkesu = make_button(pictool, "cmdkesu", QString(), QStringLiteral("せんをけす。"), cyan);
-    cmdyarinaosi = make_button(pictool, "cmdyarinaosi", QString(), QStringLiteral("今かいたものをけす。"), cyan);
-    cmdclear = make_button(pictool, "cmdclear", QString(), QStringLiteral("ぜんぶけす。"), cyan);
-    cmdfutosa = make_button(pictool, "cmdfutosa", QString(), QStringLiteral("せんの太さをかえる。"), cyan);
-    cmdcolor = make_button(pictool, "cmdcolor", QString(), QStringLiteral("せんの色をかえる。"), cyan);
-
     // the saved answers lie over everything in their area
     pichozon->raise();
 
-    mnufile = menuBar()->addMenu(QStringLiteral("えらぶ"));
-    mnufile->setObjectName(QStringLiteral("mnufile"));
-    mnutasikame = make_item(mnufile, "mnutasikame", QStringLiteral("たしかめる"));
-    mnufile->addSeparator();
-    mnumaru = make_item(mnufile, "mnumaru", QStringLiteral("○"));
-    mnubatu = make_item(mnufile, "mnubatu", QStringLiteral("×"));
-    mnufile->addSeparator();
-    mnurensyu = make_item(mnufile, "mnurensyu", QStringLiteral("れんしゅうする"));
-    mnufile->addSeparator();
-    mnutugi = make_item(mnufile, "mnutugi", QStringLiteral("つぎの問題"));
-    mnufile->addSeparator();
-    mnumodoru = make_item(mnufile, "mnumodoru", QStringLiteral("もどる"));
-    mnuend = make_item(mnufile, "mnuend", QStringLiteral("おわり"));
-
-    mnukinou = menuBar()->addMenu(QStringLiteral("きのう"));
-    mnukinou->setObjectName(QStringLiteral("mnukinou"));
-    mnusen = make_item(mnukinou, "mnusen", QStringLiteral("せんをかく"));
-    mnukesigomu = make_item(mnukinou, "mnukesigomu", QStringLiteral("けしごむ"));
-    mnuyarinaosu = make_item(mnukinou, "mnuyarinaosu", QStringLiteral("やりなおす"));
-    mnuclear = make_item(mnukinou, "mnuclear", QStringLiteral("きれいにする"));
-    mnufutosa = make_item(mnukinou, "mnufutosa", QStringLiteral("太さをかえる"));
-    mnucolor = make_item(mnukinou, "mnucolor", QStringLiteral("色をかえる"));
-
-    mnuh = menuBar()->addMenu(QStringLiteral("保存した答え"));
-    mnuh->setObjectName(QStringLiteral("mnuh"));
-    mnudasu = make_item(mnuh, "mnudasu", QStringLiteral("今までの答えを出す"));
-    mnukakusu = make_item(mnuh, "mnukakusu", QStringLiteral("答えをかくす"));
+    mnufile = named_menu(menuBar(), "mnufile", QStringLiteral("えらぶ"));
+    fill_menu<self>(this, mnufile, {
+        {&self::mnutasikame, "mnutasikame", u"たしかめる", &self::cmdtasikame_Click},
+        {},
+        {&self::mnumaru, "mnumaru", u"○", &self::cmdmaru_Click},
+        {&self::mnubatu, "mnubatu", u"×", &self::cmdbatu_Click},
+        {},
+        {&self::mnurensyu, "mnurensyu", u"れんしゅうする", &self::cmdrensyu_Click},
+        {},
+        {&self::mnutugi, "mnutugi", u"つぎの問題", &self::cmdtugi_Click},
+        {},
+        {&self::mnumodoru, "mnumodoru", u"もどる", &self::mnumodoru_Click},
+        {&self::mnuend, "mnuend", u"おわり", &self::mnuend_Click},
+    });
+    mnukinou = named_menu(menuBar(), "mnukinou", QStringLiteral("きのう"));
+    fill_menu<self>(this, mnukinou, {
+        {&self::mnusen, "mnusen", u"せんをかく", &self::cmdsen_Click},
+        {&self::mnukesigomu, "mnukesigomu", u"けしごむ", &self::cmdkesu_Click},
+        {&self::mnuyarinaosu, "mnuyarinaosu", u"やりなおす", &self::cmdyarinaosi_Click},
+        {&self::mnuclear, "mnuclear", u"きれいにする", &self::cmdclear_Click},
+        {&self::mnufutosa, "mnufutosa", u"太さをかえる", &self::cmdfutosa_Click},
+        {&self::mnucolor, "mnucolor", u"色をかえる", &self::cmdcolor_Click},
+    });
+    mnuh = named_menu(menuBar(), "mnuh", QStringLiteral("保存した答え"));
+    fill_menu<self>(this, mnuh, {
+        {&self::mnudasu, "mnudasu", u"今までの答えを出す", &self::mnudasu_Click},
+        {&self::mnukakusu, "mnukakusu", u"答えをかくす", &self::mnukakusu_Click},
+    });
 
     mnuhelp = menuBar()->addAction(QStringLiteral("使い方"));
     mnuhelp->setObjectName(QStringLiteral("mnuhelp"));
-
-    connect(cmdtasikame, &QPushButton::clicked, this, &frmshosha::cmdtasikame_Click);
-    connect(mnutasikame, &QAction::triggered, this, &frmshosha::cmdtasikame_Click);
-    connect(cmdmaru, &QPushButton::clicked, this, &frmshosha::cmdmaru_Click);
-    connect(mnumaru, &QAction::triggered, this, &frmshosha::cmdmaru_Click);
-    connect(cmdbatu, &QPushButton::clicked, this, &frmshosha::cmdbatu_Click);
-    connect(mnubatu, &QAction::triggered, this, &frmshosha::cmdbatu_Click);
-    connect(cmdrensyu, &QPushButton::clicked, this, &frmshosha::cmdrensyu_Click);
-    connect(mnurensyu, &QAction::triggered, this, &frmshosha::cmdrensyu_Click);
-    connect(cmdtugi, &QPushButton::clicked, this, &frmshosha::cmdtugi_Click);
-    connect(mnutugi, &QAction::triggered, this, &frmshosha::cmdtugi_Click);
-    connect(mnumodoru, &QAction::triggered, this, &frmshosha::mnumodoru_Click);
-    connect(mnuend, &QAction::triggered, this, &frmshosha::mnuend_Click);
-    connect(mnudasu, &QAction::triggered, this, &frmshosha::mnudasu_Click);
-    connect(mnukakusu, &QAction::triggered, this, &frmshosha::mnukakusu_Click);
     connect(mnuhelp, &QAction::triggered, this, &frmshosha::mnuhelp_Click);
-    connect(cmdsen, &QPushButton::clicked, this, &frmshosha::cmdsen_Click);
-    connect(mnusen, &QAction::triggered, this, &frmshosha::cmdsen_Click);
-    connect(cmdkesu, &QPushButton::clicked, this, &frmshosha::cmdkesu_Click);
-    connect(mnukesigomu, &QAction::triggered, this, &frmshosha::cmdkesu_Click);
-    connect(cmdyarinaosi, &QPushButton::clicked, this, &frmshosha::cmdyarinaosi_Click);
-    connect(mnuyarinaosu, &QAction::triggered, this, &frmshosha::cmdyarinaosi_Click);
-    connect(cmdclear, &QPushButton::clicked, this, &frmshosha::cmdclear_Click);
-    connect(mnuclear, &QAction::triggered, this, &frmshosha::cmdclear_Click);
-    connect(cmdfutosa, &QPushButton::clicked, this, &frmshosha::cmdfutosa_Click);
-    connect(mnufutosa, &QAction::triggered, this, &frmshosha::cmdfutosa_Click);
-    connect(cmdcolor, &QPushButton::clicked, this, &frmshosha::cmdcolor_Click);
-    connect(mnucolor, &QAction::triggered, this, &frmshosha::cmdcolor_Click);
 
     if (yomitori::wanted(app)) yomitori = new yomitori_panel(app, client, cmdmaru, lblkotae, pickotae,
                                                                 [this] { return app.st.kotae[p()]; });
@@ -259,29 +231,27 @@ void frmshosha::Form_Load()
 
 void frmshosha::set_form()
 {
-    const auto place = [this](QWidget* w, float left, float top, float width, float height) {
-        set_cont(w, scaled(width, bairitu), scaled(height, bairitu), scaled(left, bairitu),
-                 scaled(top, bairitu));
-    };
-    place(lblkai, 100, 20, 300, 60);
-    place(lblten, 600, 20, 300, 60);
-    place(lblmondai, 50, 80, 900, 100);
-    place(lblkotae, 0, 180, 400, 300);
-    place(picback, 0, 180, 500, 380);
-    place(pickotae, 400, 180, 500, 380);
-    place(pichozon, 0, 0, 1000, 400);
-    place(pictool, 900, 180, 100, 380);
-    place(cmdtasikame, 100, 580, 200, 70);
-    place(cmdmaru, 330, 580, 70, 70);
-    place(cmdbatu, 430, 580, 70, 70);
-    place(cmdrensyu, 530, 580, 150, 70);
-    place(cmdtugi, 700, 580, 150, 70);
-    place(cmdsen, 10, 10, 80, 30);
-    place(cmdkesu, 10, 50, 80, 30);
-    place(cmdyarinaosi, 10, 90, 80, 30);
-    place(cmdclear, 10, 130, 80, 30);
-    place(cmdfutosa, 10, 170, 80, 30);
-    place(cmdcolor, 10, 210, 80, 30);
+    place_scaled(bairitu, {
+        {lblkai, 100, 20, 300, 60},
+        {lblten, 600, 20, 300, 60},
+        {lblmondai, 50, 80, 900, 100},
+        {lblkotae, 0, 180, 400, 300},
+        {picback, 0, 180, 500, 380},
+        {pickotae, 400, 180, 500, 380},
+        {pichozon, 0, 0, 1000, 400},
+        {pictool, 900, 180, 100, 380},
+        {cmdtasikame, 100, 580, 200, 70},
+        {cmdmaru, 330, 580, 70, 70},
+        {cmdbatu, 430, 580, 70, 70},
+        {cmdrensyu, 530, 580, 150, 70},
+        {cmdtugi, 700, 580, 150, 70},
+        {cmdsen, 10, 10, 80, 30},
+        {cmdkesu, 10, 50, 80, 30},
+        {cmdyarinaosi, 10, 90, 80, 30},
+        {cmdclear, 10, 130, 80, 30},
+        {cmdfutosa, 10, 170, 80, 30},
+        {cmdcolor, 10, 210, 80, 30},
+    });
 
     lblkai->setText(shosha::question_label(0));
     cmdtasikame->setText(QStringLiteral("たしかめ"));
@@ -316,7 +286,7 @@ void frmshosha::set_form()
     pickotae->set_pen_width(scaled(10, bairitu));
     if (yomitori) yomitori->place(bairitu);
     if (cmdkakijun) {
-        place(cmdkakijun, 870, 580, 130, 70);
+        place_scaled(bairitu, {{cmdkakijun, 870, 580, 130, 70}});
         size(cmdkakijun, 16);
     }
 }
@@ -324,7 +294,7 @@ void frmshosha::set_form()
 void frmshosha::apply_display_font()
 {
     // a settings file without a face keeps the window's own
-    const QString name = app.st.font_name.isEmpty() ? QStringLiteral("ＭＳ 明朝") : app.st.font_name;
+    const QString name = app.st.font_name.isEmpty() ? design_face::mincho : app.st.font_name;
     const auto apply = [&](QFont f) {
         f.setFamily(name);
         f.setBold(app.st.font_bold);
@@ -507,11 +477,7 @@ void frmshosha::cmdclear_Click()
 
 void frmshosha::cmdfutosa_Click()
 {
-    {
-        frmfutosa chooser(app, this);
-        chooser.Form_Load();
-        chooser.exec();
-    }
+    app.nav.run_line_width(this);
     const int design = futosa_design_width(app.st.futosa);
     if (design > 0) pickotae->set_pen_width(scaled(static_cast<float>(design), bairitu));
 }

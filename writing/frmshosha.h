@@ -1,7 +1,7 @@
 #pragma once
 // The writing drill: the pupil writes the kanji on the pad, looks at the model
 // answer and marks the attempt right or wrong.
-#include "app/program.h"
+#include "screens/program.h"
 
 #include <QMainWindow>
 #include <array>

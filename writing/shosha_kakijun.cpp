@@ -1,8 +1,9 @@
 // The writing drill's stroke order control and menu, beside the drill's own.
-#include "app/program.h"
+#include "screens/program.h"
 #include "frmshosha.h"
 #include "drawing_pad.h"
 #include "kakijun_view.h"
+#include "platform/builders.h"
 #include "platform/handwriting.h"
 #include "platform/look.h"
 
@@ -14,22 +15,17 @@
 void frmshosha::add_kakijun()
 {
     if (!app.reader || !app.reader->installed()) return;
-    cmdkakijun = new QPushButton(QStringLiteral("かきじゅん"), centralWidget());
-    cmdkakijun->setObjectName(QStringLiteral("cmdkakijun"));
+    cmdkakijun = named_button(centralWidget(), "cmdkakijun", QStringLiteral("かきじゅん"));
     cmdkakijun->setToolTip(QStringLiteral("かきじゅんを見る。もういちどおすと とまる。"));
     set_ground(cmdkakijun, QColor(255, 200, 120));
     pickakijun = new kakijun_view(pickotae);
 
-    mnukakijun = menuBar()->addMenu(QStringLiteral("かきじゅん"));
-    mnukakijun->setObjectName(QStringLiteral("mnukakijun"));
-    mnukakijunmiru = mnukakijun->addAction(QStringLiteral("かきじゅんを見る"));
-    mnukakijunmiru->setObjectName(QStringLiteral("mnukakijunmiru"));
-    mnukakijuntomeru = mnukakijun->addAction(QStringLiteral("とめる"));
-    mnukakijuntomeru->setObjectName(QStringLiteral("mnukakijuntomeru"));
-
     connect(cmdkakijun, &QPushButton::clicked, this, &frmshosha::cmdkakijun_Click);
-    connect(mnukakijunmiru, &QAction::triggered, this, &frmshosha::cmdkakijun_Click);
-    connect(mnukakijuntomeru, &QAction::triggered, this, &frmshosha::mnukakijuntomeru_Click);
+    mnukakijun = named_menu(menuBar(), "mnukakijun", QStringLiteral("かきじゅん"));
+    fill_menu<frmshosha>(this, mnukakijun, {
+        {&frmshosha::mnukakijunmiru, "mnukakijunmiru", u"かきじゅんを見る", &frmshosha::cmdkakijun_Click},
+        {&frmshosha::mnukakijuntomeru, "mnukakijuntomeru", u"とめる", &frmshosha::mnukakijuntomeru_Click},
+    });
 }
 
 void frmshosha::cmdkakijun_Click()

@@ -65,3 +65,9 @@ QString score_label(int seikai_su)
 }
 
 }  // namespace shosha
+
+int futosa_design_width(int futosa)
+{
+    static const int table[5] = {3, 6, 10, 15, 20};
+    return futosa >= 0 && futosa <= 4 ? table[futosa] : 0;
+}

@@ -42,3 +42,6 @@ QString question_label(int bangou);  // bangou counted from 0
 QString score_label(int seikai_su);
 
 }  // namespace shosha
+
+// Pen width in design units for futosa 0..4 (the line width chooser's five); 0 for any other value.
+int futosa_design_width(int futosa);

@@ -1,4 +1,5 @@
 #include "stroke_marks.h"
+#include "platform/fonts.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -39,7 +40,7 @@ void paint_stroke_mark(QPainter& p, QPointF from, QPointF to, double em, const Q
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
     p.drawEllipse(from, r, r);
-    QFont f(QStringLiteral("ＭＳ ゴシック"));
+    QFont f(design_face::gothic);
     f.setPixelSize(int(r * 1.3));
     f.setBold(true);
     p.setFont(f);

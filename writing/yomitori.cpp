@@ -1,6 +1,7 @@
 #include "yomitori.h"
+#include "platform/fonts.h"
 
-#include "app/program.h"
+#include "screens/program.h"
 #include "core/scaling.h"
 #include "core/settings.h"
 #include "drawing_pad.h"
@@ -170,7 +171,7 @@ yomitori_panel::yomitori_panel(program& app_, QWidget* client, QWidget* maru_, Q
     lblyomitori->setObjectName(QStringLiteral("lblyomitori"));
     lblyomitori->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblyomitori->setWordWrap(true);
-    QFont f(QStringLiteral("ＭＳ ゴシック"));
+    QFont f(design_face::gothic);
     f.setBold(true);
     lblyomitori->setFont(f);
     QPalette pal = lblyomitori->palette();

@@ -1,5 +1,6 @@
 #include "editor/frmmondai.h"
 #include "support/fakes.h"
+#include "support/controls.h"
 #include "support/test_main.h"
 
 #include <QAction>
@@ -53,10 +54,10 @@ void clear_and_type(QWidget* box, const QString& text)
 
 void type_problem(frmmondai& f, const problem& p)
 {
-    clear_and_type(f.Text1, p.mondai);
-    clear_and_type(f.Text2, p.kotae);
-    clear_and_type(f.Text3, p.iti);
-    clear_and_type(f.Text4, p.mojisu);
+    clear_and_type(control<QPlainTextEdit>(f, "Text1"), p.mondai);
+    clear_and_type(control<QLineEdit>(f, "Text2"), p.kotae);
+    clear_and_type(control<QLineEdit>(f, "Text3"), p.iti);
+    clear_and_type(control<QLineEdit>(f, "Text4"), p.mojisu);
 }
 
 struct boxes {
@@ -66,7 +67,7 @@ struct boxes {
 
 boxes shown(const frmmondai& f)
 {
-    return {f.Text1->toPlainText(), f.Text2->text(), f.Text3->text(), f.Text4->text()};
+    return {control<QPlainTextEdit>(f, "Text1")->toPlainText(), control<QLineEdit>(f, "Text2")->text(), control<QLineEdit>(f, "Text3")->text(), control<QLineEdit>(f, "Text4")->text()};
 }
 
 char* text_of(const boxes& b)
@@ -103,14 +104,14 @@ struct editor {
     {
         t.add_fixture(fixture);
         t.dlg.open_answer = t.path(fixture);
-        click(f.cmdyomikomu);
+        click(control<QPushButton>(f, "cmdyomikomu"));
     }
     // types all ten, with Next after each of the first nine
     void type_ten()
     {
         for (int i = 0; i < 10; ++i) {
             type_problem(f, ten[i]);
-            if (i < 9) click(f.cmdtugi);
+            if (i < 9) click(control<QPushButton>(f, "cmdtugi"));
         }
     }
 };
@@ -164,8 +165,8 @@ void tst_frmmondai::opens_empty()
     QCOMPARE(f.windowTitle(), QString("問題を作る"));
     QCOMPARE(t.st.mondai_su, int16_t(0));
     for (int i = 0; i < 10; ++i) QVERIFY(slot_empty(t.st, i));
-    QCOMPARE(f.Label1->text(), QString("第１問"));
-    QCOMPARE(f.Label2->text(), QString());
+    QCOMPARE(control<QLabel>(f, "Label1")->text(), QString("第１問"));
+    QCOMPARE(control<QLabel>(f, "Label2")->text(), QString());
     QCOMPARE(shown(f), (boxes{}));
     QCOMPARE(f.current_slot(), int16_t(0));
     QVERIFY(!f.loaded_from_file());
@@ -209,16 +210,16 @@ void tst_frmmondai::controls_and_menus()
         QCOMPARE(w->geometry(), p.rect);
         QCOMPARE(w->toolTip(), QString::fromUtf8(p.tip));
     }
-    QCOMPARE(f.Label3->text(), QString("問題（１０文字まで、漢字にするところはカタカナかひらがなで）"));
-    QCOMPARE(f.Label4->text(), QString("答え（２文字まで）"));
-    QCOMPARE(f.Label2->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    QCOMPARE(f.Text1->font().family(), QString("ＭＳ 明朝"));
-    QCOMPARE(f.Text1->font().pointSizeF(), 20.25);
-    QCOMPARE(f.cmdtugi->palette().color(QPalette::Button), QColor(255, 255, 0));
-    QCOMPARE(f.cmdhozon->palette().color(QPalette::Button), QColor(0, 255, 0));
-    QCOMPARE(f.cmdcancel->palette().color(QPalette::Button), QColor(0, 255, 255));
-    for (QWidget* box : {static_cast<QWidget*>(f.Text1), static_cast<QWidget*>(f.Text2),
-                         static_cast<QWidget*>(f.Text3), static_cast<QWidget*>(f.Text4)})
+    QCOMPARE(control<QLabel>(f, "Label3")->text(), QString("問題（１０文字まで、漢字にするところはカタカナかひらがなで）"));
+    QCOMPARE(control<QLabel>(f, "Label4")->text(), QString("答え（２文字まで）"));
+    QCOMPARE(control<QLabel>(f, "Label2")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QCOMPARE(control<QPlainTextEdit>(f, "Text1")->font().family(), QString("ＭＳ 明朝"));
+    QCOMPARE(control<QPlainTextEdit>(f, "Text1")->font().pointSizeF(), 20.25);
+    QCOMPARE(control<QPushButton>(f, "cmdtugi")->palette().color(QPalette::Button), QColor(255, 255, 0));
+    QCOMPARE(control<QPushButton>(f, "cmdhozon")->palette().color(QPalette::Button), QColor(0, 255, 0));
+    QCOMPARE(control<QPushButton>(f, "cmdcancel")->palette().color(QPalette::Button), QColor(0, 255, 255));
+    for (QWidget* box : {static_cast<QWidget*>(control<QPlainTextEdit>(f, "Text1")), static_cast<QWidget*>(control<QLineEdit>(f, "Text2")),
+                         static_cast<QWidget*>(control<QLineEdit>(f, "Text3")), static_cast<QWidget*>(control<QLineEdit>(f, "Text4"))})
         QVERIFY(!box->accessibleName().isEmpty());
 
     auto items = [](QMenu* m) {
@@ -226,32 +227,32 @@ void tst_frmmondai::controls_and_menus()
         for (QAction* a : m->actions()) out << (a->isSeparator() ? QString("-") : a->text());
         return out;
     };
-    QCOMPARE(f.mnufile->title(), QString("えらぶ"));
-    QCOMPARE(items(f.mnufile),
+    QCOMPARE(control<QMenu>(f, "mnufile")->title(), QString("えらぶ"));
+    QCOMPARE(items(control<QMenu>(f, "mnufile")),
              (QStringList{"よみこむ", "-", "はじめから", "-", "保存する", "-", "表紙へ", "-", "おわりにする"}));
-    QCOMPARE(f.mnumondai->title(), QString("問題"));
-    QCOMPARE(items(f.mnumondai), (QStringList{"次の問題", "もどる", "-", "けす"}));
+    QCOMPARE(control<QMenu>(f, "mnumondai")->title(), QString("問題"));
+    QCOMPARE(items(control<QMenu>(f, "mnumondai")), (QStringList{"次の問題", "もどる", "-", "けす"}));
     const QList<QAction*> top = f.menuBar()->actions();
     QCOMPARE(top.size(), 3);
-    QCOMPARE(top[2], f.mnusetumei);
-    QCOMPARE(f.mnusetumei->text(), QString("位置と文字数について"));
-    QVERIFY(!f.mnusetumei->menu());
+    QCOMPARE(top[2], control<QAction>(f, "mnusetumei"));
+    QCOMPARE(control<QAction>(f, "mnusetumei")->text(), QString("位置と文字数について"));
+    QVERIFY(!control<QAction>(f, "mnusetumei")->menu());
 
     // the menu items run the buttons' operations
     type_problem(f, ten[0]);
-    f.mnutugi->trigger();
-    QCOMPARE(f.Label1->text(), QString("第 2 問"));
-    f.mnumodoru->trigger();
-    QCOMPARE(f.Label1->text(), QString("第 1 問"));
+    control<QAction>(f, "mnutugi")->trigger();
+    QCOMPARE(control<QLabel>(f, "Label1")->text(), QString("第 2 問"));
+    control<QAction>(f, "mnumodoru")->trigger();
+    QCOMPARE(control<QLabel>(f, "Label1")->text(), QString("第 1 問"));
     t.ask.script = {answer::yes};
-    f.mnukesu->trigger();
+    control<QAction>(f, "mnukesu")->trigger();
     QCOMPARE(t.ask.texts().last(), QString("この問題を消していいですか。もどすことはできません。"));
-    f.mnuhozon->trigger();
+    control<QAction>(f, "mnuhozon")->trigger();
     QCOMPARE(t.ask.texts().last(), QString("問題は１０問必ず作成してください。"));
-    f.mnuyomikomu->trigger();
+    control<QAction>(f, "mnuyomikomu")->trigger();
     QCOMPARE(t.dlg.open_calls, 1);
 
-    f.mnusetumei->trigger();
+    control<QAction>(f, "mnusetumei")->trigger();
     QCOMPARE(t.ask.shown.back().title, QString("読んでね"));
     QCOMPARE(t.ask.shown.back().kind, buttons::ok);
     QCOMPARE(t.ask.shown.back().text,
@@ -266,18 +267,18 @@ void tst_frmmondai::ten_problems_typed_and_saved()
     e.f.show();
     QVERIFY(QTest::qWaitForWindowActive(&e.f));
     for (int i = 0; i < 10; ++i) {
-        QCOMPARE(e.f.Label1->text(), i == 0 ? QString("第１問") : QString("第 %1 問").arg(i + 1));
-        QVERIFY(e.f.Text1->hasFocus());
+        QCOMPARE(control<QLabel>(e.f, "Label1")->text(), i == 0 ? QString("第１問") : QString("第 %1 問").arg(i + 1));
+        QVERIFY(control<QPlainTextEdit>(e.f, "Text1")->hasFocus());
         type_problem(e.f, ten[i]);
-        if (i < 9) click(e.f.cmdtugi);
-        if (i < 9) QCOMPARE(e.f.Label2->text(), QString("全部で %1 問です。").arg(i + 2));
+        if (i < 9) click(control<QPushButton>(e.f, "cmdtugi"));
+        if (i < 9) QCOMPARE(control<QLabel>(e.f, "Label2")->text(), QString("全部で %1 問です。").arg(i + 2));
         if (i < 9) QCOMPARE(shown(e.f), (boxes{}));
     }
-    QCOMPARE(e.f.Label2->text(), QString("全部で 10 問です。"));
+    QCOMPARE(control<QLabel>(e.f, "Label2")->text(), QString("全部で 10 問です。"));
     QCOMPARE(e.t.st.mondai_su, int16_t(9));
 
     e.t.dlg.save_answer = e.t.path("sets/mine.ka4");
-    click(e.f.cmdhozon);
+    click(control<QPushButton>(e.f, "cmdhozon"));
     QCOMPARE(e.t.dlg.save_calls, 1);
     QCOMPARE(e.t.dlg.last_start_folder, e.t.path("sets"));
     QCOMPARE(e.t.dlg.last_filter, QString("漢字問題４年|*.ka4"));
@@ -289,10 +290,10 @@ void tst_frmmondai::ten_problems_typed_and_saved()
     QCOMPARE(e.t.st.mondai_su, int16_t(0));
     for (int i = 0; i < 10; ++i) QVERIFY(slot_empty(e.t.st, i));
     QCOMPARE(shown(e.f), (boxes{}));
-    QCOMPARE(e.f.Label1->text(), QString("第 1 問"));
-    QCOMPARE(e.f.Label2->text(), QString());
+    QCOMPARE(control<QLabel>(e.f, "Label1")->text(), QString("第 1 問"));
+    QCOMPARE(control<QLabel>(e.f, "Label2")->text(), QString());
     QCOMPARE(e.f.current_slot(), int16_t(0));
-    QVERIFY(e.f.Text1->hasFocus());
+    QVERIFY(control<QPlainTextEdit>(e.f, "Text1")->hasFocus());
 }
 
 void tst_frmmondai::enter_in_any_box_is_next_data()
@@ -312,7 +313,7 @@ void tst_frmmondai::enter_in_any_box_is_next()
     editor e;
     type_problem(e.f, ten[3]);
     QTest::keyClick(e.f.findChild<QWidget*>(box), Qt::Key(key));
-    QCOMPARE(e.f.Label1->text(), QString("第 2 問"));
+    QCOMPARE(control<QLabel>(e.f, "Label1")->text(), QString("第 2 問"));
     QCOMPARE(slot(e.t.st, 0).mondai, ten[3].mondai);
     QCOMPARE(e.t.st.iti[0], int16_t(5));
     // the sentence box never takes a line break
@@ -336,20 +337,20 @@ void tst_frmmondai::save_needs_ten()
     editor e;
     for (int i = 0; i < typed; ++i) {
         type_problem(e.f, ten[i]);
-        if (i < typed - 1) click(e.f.cmdtugi);
+        if (i < typed - 1) click(control<QPushButton>(e.f, "cmdtugi"));
     }
     if (delete_one) {
         e.t.ask.script = {answer::yes};
-        click(e.f.cmdmodoru);
-        click(e.f.cmdkesu);
+        click(control<QPushButton>(e.f, "cmdmodoru"));
+        click(control<QPushButton>(e.f, "cmdkesu"));
         e.t.ask.shown.clear();
     }
     type_problem(e.f, {"かえたぶん", "変", "3", "1"});
     const int16_t at = e.f.current_slot();
     const problem before = slot(e.t.st, at);
-    const QString label2 = e.f.Label2->text();
+    const QString label2 = control<QLabel>(e.f, "Label2")->text();
     e.t.dlg.save_answer = e.t.path("sets/x.ka4");
-    click(e.f.cmdhozon);
+    click(control<QPushButton>(e.f, "cmdhozon"));
     QCOMPARE(e.t.ask.shown.size(), size_t(1));
     QCOMPARE(e.t.ask.shown[0].text, QString("問題は１０問必ず作成してください。"));
     QCOMPARE(e.t.ask.shown[0].title, QString("問題数がたりません。"));
@@ -359,7 +360,7 @@ void tst_frmmondai::save_needs_ten()
     // nothing stored, nothing emptied
     QCOMPARE(slot(e.t.st, at).mondai, before.mondai);
     QCOMPARE(shown(e.f), (boxes{"かえたぶん", "変", "3", "1"}));
-    QCOMPARE(e.f.Label2->text(), label2);
+    QCOMPARE(control<QLabel>(e.f, "Label2")->text(), label2);
 }
 
 void tst_frmmondai::cancelled_save_empties_all_the_same()
@@ -367,16 +368,16 @@ void tst_frmmondai::cancelled_save_empties_all_the_same()
     editor e;
     e.load("editor_ten.ka4");
     QVERIFY(e.f.loaded_from_file());
-    for (int i = 0; i < 5; ++i) click(e.f.cmdtugi);
-    click(e.f.cmdhozon);  // the fake dialog answers as a cancel
+    for (int i = 0; i < 5; ++i) click(control<QPushButton>(e.f, "cmdtugi"));
+    click(control<QPushButton>(e.f, "cmdhozon"));  // the fake dialog answers as a cancel
     QCOMPARE(e.t.dlg.save_calls, 1);
     QVERIFY(QDir(e.t.path("sets")).entryList(QDir::Files).isEmpty());
     QVERIFY(e.t.ask.shown.empty());
     QCOMPARE(e.t.st.mondai_su, int16_t(0));
     for (int i = 0; i < 10; ++i) QVERIFY(slot_empty(e.t.st, i));
     QCOMPARE(shown(e.f), (boxes{}));
-    QCOMPARE(e.f.Label1->text(), QString("第 1 問"));
-    QCOMPARE(e.f.Label2->text(), QString());
+    QCOMPARE(control<QLabel>(e.f, "Label1")->text(), QString("第 1 問"));
+    QCOMPARE(control<QLabel>(e.f, "Label2")->text(), QString());
     QCOMPARE(e.f.current_slot(), int16_t(0));
     QVERIFY(e.f.loaded_from_file());  // untouched by Save
 }
@@ -386,7 +387,7 @@ void tst_frmmondai::failed_save_keeps_problems_and_says_so()
     editor e;
     e.type_ten();
     e.t.dlg.save_answer = e.t.path("no such folder/mine.ka4");
-    click(e.f.cmdhozon);
+    click(control<QPushButton>(e.f, "cmdhozon"));
     QCOMPARE(e.t.ask.shown.size(), size_t(1));
     QCOMPARE(e.t.ask.shown[0].text, QString("もんだいを　ほぞんできませんでした。"));
     QCOMPARE(e.t.ask.shown[0].title, QString("ふでまる"));
@@ -394,12 +395,12 @@ void tst_frmmondai::failed_save_keeps_problems_and_says_so()
     QCOMPARE(e.t.st.mondai_su, int16_t(9));
     for (int i = 0; i < 10; ++i) QCOMPARE(slot(e.t.st, i).mondai, ten[i].mondai);
     QCOMPARE(shown(e.f), (boxes{ten[9].mondai, ten[9].kotae, ten[9].iti, ten[9].mojisu}));
-    QCOMPARE(e.f.Label2->text(), QString("全部で 10 問です。"));
-    QCOMPARE(e.f.Label1->text(), QString("第 10 問"));
+    QCOMPARE(control<QLabel>(e.f, "Label2")->text(), QString("全部で 10 問です。"));
+    QCOMPARE(control<QLabel>(e.f, "Label1")->text(), QString("第 10 問"));
 
     // a second try into a folder that exists goes through
     e.t.dlg.save_answer = e.t.path("sets/mine.ka4");
-    click(e.f.cmdhozon);
+    click(control<QPushButton>(e.f, "cmdhozon"));
     QCOMPARE(e.t.read_bytes("sets/mine.ka4"), set_bytes(ten));
 }
 
@@ -407,18 +408,18 @@ void tst_frmmondai::next_on_tenth_only_relabels()
 {
     editor e;
     e.type_ten();
-    QCOMPARE(e.f.Label1->text(), QString("第 10 問"));
+    QCOMPARE(control<QLabel>(e.f, "Label1")->text(), QString("第 10 問"));
     QVERIFY(e.t.st.mondai[9].isEmpty());
-    click(e.f.cmdtugi);
-    QCOMPARE(e.f.Label1->text(), QString("第10問"));
+    click(control<QPushButton>(e.f, "cmdtugi"));
+    QCOMPARE(control<QLabel>(e.f, "Label1")->text(), QString("第10問"));
     QCOMPARE(e.f.current_slot(), int16_t(9));
     QCOMPARE(e.t.st.mondai_su, int16_t(9));
     QVERIFY(slot_empty(e.t.st, 9));  // not stored by Next
     QCOMPARE(shown(e.f), (boxes{ten[9].mondai, ten[9].kotae, ten[9].iti, ten[9].mojisu}));
-    QCOMPARE(e.f.Label2->text(), QString("全部で 10 問です。"));
+    QCOMPARE(control<QLabel>(e.f, "Label2")->text(), QString("全部で 10 問です。"));
     // Save stores what the boxes hold
     e.t.dlg.save_answer = e.t.path("sets/mine.ka4");
-    click(e.f.cmdhozon);
+    click(control<QPushButton>(e.f, "cmdhozon"));
     QCOMPARE(e.t.read_bytes("sets/mine.ka4"), set_bytes(ten));
 }
 
@@ -426,29 +427,29 @@ void tst_frmmondai::back_drops_edits()
 {
     editor e;
     type_problem(e.f, ten[0]);
-    click(e.f.cmdtugi);
+    click(control<QPushButton>(e.f, "cmdtugi"));
     type_problem(e.f, {"たかいやま", "山", "", ""});  // no numbers for the second one
-    click(e.f.cmdtugi);
+    click(control<QPushButton>(e.f, "cmdtugi"));
     type_problem(e.f, ten[2]);
-    click(e.f.cmdtugi);
-    QCOMPARE(e.f.Label2->text(), QString("全部で 4 問です。"));
+    click(control<QPushButton>(e.f, "cmdtugi"));
+    QCOMPARE(control<QLabel>(e.f, "Label2")->text(), QString("全部で 4 問です。"));
 
-    click(e.f.cmdmodoru);
-    QCOMPARE(e.f.Label1->text(), QString("第 3 問"));
+    click(control<QPushButton>(e.f, "cmdmodoru"));
+    QCOMPARE(control<QLabel>(e.f, "Label1")->text(), QString("第 3 問"));
     QCOMPARE(shown(e.f), (boxes{ten[2].mondai, ten[2].kotae, "1", "2"}));
-    clear_and_type(e.f.Text1, "かえました");
-    clear_and_type(e.f.Text3, "3");
-    click(e.f.cmdmodoru);
-    QCOMPARE(e.f.Label1->text(), QString("第 2 問"));
+    clear_and_type(control<QPlainTextEdit>(e.f, "Text1"), "かえました");
+    clear_and_type(control<QLineEdit>(e.f, "Text3"), "3");
+    click(control<QPushButton>(e.f, "cmdmodoru"));
+    QCOMPARE(control<QLabel>(e.f, "Label1")->text(), QString("第 2 問"));
     QCOMPARE(shown(e.f), (boxes{"たかいやま", "山", "0", "0"}));  // unset numbers show as 0
     QCOMPARE(slot(e.t.st, 2).mondai, ten[2].mondai);
     QCOMPARE(e.t.st.iti[2], int16_t(1));
-    QCOMPARE(e.f.Label2->text(), QString("全部で 4 問です。"));  // Back leaves the count alone
+    QCOMPARE(control<QLabel>(e.f, "Label2")->text(), QString("全部で 4 問です。"));  // Back leaves the count alone
 
-    click(e.f.cmdmodoru);
-    click(e.f.cmdmodoru);  // nothing before the first
+    click(control<QPushButton>(e.f, "cmdmodoru"));
+    click(control<QPushButton>(e.f, "cmdmodoru"));  // nothing before the first
     QCOMPARE(e.f.current_slot(), int16_t(0));
-    QCOMPARE(e.f.Label1->text(), QString("第 1 問"));
+    QCOMPARE(control<QLabel>(e.f, "Label1")->text(), QString("第 1 問"));
     QCOMPARE(shown(e.f), (boxes{ten[0].mondai, ten[0].kotae, "1", "2"}));
 }
 
@@ -471,10 +472,10 @@ void tst_frmmondai::delete_in_loaded_set()
     QFETCH(int, shown_after);
     editor e;
     e.load("editor_ten.ka4");
-    for (int i = 0; i < at; ++i) click(e.f.cmdtugi);
-    const QString label1 = e.f.Label1->text();
+    for (int i = 0; i < at; ++i) click(control<QPushButton>(e.f, "cmdtugi"));
+    const QString label1 = control<QLabel>(e.f, "Label1")->text();
     e.t.ask.script = {yes ? answer::yes : answer::no};
-    click(e.f.cmdkesu);
+    click(control<QPushButton>(e.f, "cmdkesu"));
 
     QStringList expected_messages;
     if (at == 9) expected_messages << "この問題が最後です。";
@@ -492,11 +493,11 @@ void tst_frmmondai::delete_in_loaded_set()
     if (yes) {
         QVERIFY(slot_empty(e.t.st, 9));
         QCOMPARE(e.t.st.mondai_su, int16_t(8));
-        QCOMPARE(e.f.Label2->text(), QString("全部で 9 問です。"));
-        QCOMPARE(e.f.Label1->text(), QString("第 %1 問").arg(shown_after + 1));
+        QCOMPARE(control<QLabel>(e.f, "Label2")->text(), QString("全部で 9 問です。"));
+        QCOMPARE(control<QLabel>(e.f, "Label1")->text(), QString("第 %1 問").arg(shown_after + 1));
     } else {
         QCOMPARE(e.t.st.mondai_su, int16_t(9));
-        QCOMPARE(e.f.Label1->text(), label1);
+        QCOMPARE(control<QLabel>(e.f, "Label1")->text(), label1);
     }
     QCOMPARE(e.f.current_slot(), int16_t(shown_after));
     const problem& p = left[shown_after];
@@ -508,16 +509,16 @@ void tst_frmmondai::delete_only_problem()
     editor e;
     type_problem(e.f, ten[0]);
     e.t.ask.script = {answer::yes};
-    click(e.f.cmdkesu);
+    click(control<QPushButton>(e.f, "cmdkesu"));
     QCOMPARE(e.t.ask.texts(),
              (QStringList{"この問題が最後です。", "この問題を消していいですか。もどすことはできません。"}));
     QCOMPARE(e.t.ask.shown[0].kind, buttons::ok);
-    QCOMPARE(e.f.Label2->text(), QString("問題がありません。"));
+    QCOMPARE(control<QLabel>(e.f, "Label2")->text(), QString("問題がありません。"));
     QCOMPARE(shown(e.f), (boxes{ten[0].mondai, ten[0].kotae, ten[0].iti, ten[0].mojisu}));
     QCOMPARE(e.t.st.mondai_su, int16_t(0));
     QCOMPARE(e.f.current_slot(), int16_t(0));
     QVERIFY(slot_empty(e.t.st, 0));
-    QCOMPARE(e.f.Label1->text(), QString("第１問"));
+    QCOMPARE(control<QLabel>(e.f, "Label1")->text(), QString("第１問"));
 }
 
 void tst_frmmondai::numbers_from_boxes_data()
@@ -542,7 +543,7 @@ void tst_frmmondai::numbers_from_boxes()
     e.t.st.iti[0] = 9;
     e.t.st.mojisu[0] = 9;
     type_problem(e.f, {"かわ", "川", typed, typed});
-    click(e.f.cmdtugi);
+    click(control<QPushButton>(e.f, "cmdtugi"));
     QCOMPARE(e.t.st.iti[0], int16_t(stored));
     QCOMPARE(e.t.st.mojisu[0], int16_t(stored));
     QCOMPARE(frmmondai::box_number("12あ"), int16_t(12));
@@ -594,7 +595,7 @@ void tst_frmmondai::box_limits()
                                              .arg(pick("Text1", "かわ"), pick("Text2", "川"), pick("Text3", "1"),
                                                   pick("Text4", "2"))));
         e.t.dlg.open_answer = e.t.path("hand.ka4");
-        click(e.f.cmdyomikomu);
+        click(control<QPushButton>(e.f, "cmdyomikomu"));
         QVERIFY(e.f.loaded_from_file());
     } else {
         type_into(w, before);
@@ -603,7 +604,7 @@ void tst_frmmondai::box_limits()
         QTest::keyClick(w, Qt::Key_Backspace);
     else
         type_into(w, typed);
-    const QString now = box == "Text1" ? e.f.Text1->toPlainText() : qobject_cast<QLineEdit*>(w)->text();
+    const QString now = box == "Text1" ? control<QPlainTextEdit>(e.f, "Text1")->toPlainText() : qobject_cast<QLineEdit*>(w)->text();
     QCOMPARE(now, kept);
 
     int cursor = 5;  // "XY" typed in the middle: the overflow is what was just typed
@@ -612,9 +613,9 @@ void tst_frmmondai::box_limits()
     // a loaded text longer than the limit is shown whole, not cut
     e.t.st.mondai[1] = "ながいながいながいぶんしょう";
     e.t.st.kotae[1] = "長文";
-    click(e.f.cmdtugi);
-    QCOMPARE(e.f.Text1->toPlainText(), QString("ながいながいながいぶんしょう"));
-    click(e.f.cmdtugi);
+    click(control<QPushButton>(e.f, "cmdtugi"));
+    QCOMPARE(control<QPlainTextEdit>(e.f, "Text1")->toPlainText(), QString("ながいながいながいぶんしょう"));
+    click(control<QPushButton>(e.f, "cmdtugi"));
     QCOMPARE(e.t.st.mondai[1], QString("ながいながいながいぶんしょう"));
 }
 
@@ -623,26 +624,26 @@ void tst_frmmondai::next_shows_numbers_only_after_load()
     {
         editor e;
         type_problem(e.f, ten[0]);
-        click(e.f.cmdtugi);
+        click(control<QPushButton>(e.f, "cmdtugi"));
         type_problem(e.f, ten[1]);
-        click(e.f.cmdmodoru);
-        click(e.f.cmdtugi);  // slot 1 was never stored: nothing
+        click(control<QPushButton>(e.f, "cmdmodoru"));
+        click(control<QPushButton>(e.f, "cmdtugi"));  // slot 1 was never stored: nothing
         QCOMPARE(shown(e.f), (boxes{}));
         type_problem(e.f, ten[1]);
-        click(e.f.cmdtugi);
-        click(e.f.cmdmodoru);
-        click(e.f.cmdmodoru);
-        click(e.f.cmdtugi);  // slot 1 holds 4 and 2, yet the number boxes stay empty
+        click(control<QPushButton>(e.f, "cmdtugi"));
+        click(control<QPushButton>(e.f, "cmdmodoru"));
+        click(control<QPushButton>(e.f, "cmdmodoru"));
+        click(control<QPushButton>(e.f, "cmdtugi"));  // slot 1 holds 4 and 2, yet the number boxes stay empty
         QCOMPARE(shown(e.f), (boxes{ten[1].mondai, ten[1].kotae, "", ""}));
     }
     {
         editor e;
         e.load("editor_ten.ka4");
         for (int i = 1; i < 10; ++i) {
-            click(e.f.cmdtugi);
+            click(control<QPushButton>(e.f, "cmdtugi"));
             QCOMPARE(shown(e.f), (boxes{ten[i].mondai, ten[i].kotae, ten[i].iti, ten[i].mojisu}));
-            QCOMPARE(e.f.Label1->text(), QString("第 %1 問").arg(i + 1));
-            QCOMPARE(e.f.Label2->text(), QString("全部で 10 問です。"));
+            QCOMPARE(control<QLabel>(e.f, "Label1")->text(), QString("第 %1 問").arg(i + 1));
+            QCOMPARE(control<QLabel>(e.f, "Label2")->text(), QString("全部で 10 問です。"));
         }
     }
 }
@@ -652,13 +653,13 @@ void tst_frmmondai::kam_file_loads()
     editor e;
     e.t.add_fixture("editor_five.kam");
     e.t.dlg.open_answer = e.t.path("editor_five.kam");
-    click(e.f.cmdyomikomu);
+    click(control<QPushButton>(e.f, "cmdyomikomu"));
     QCOMPARE(e.t.dlg.last_start_folder, e.t.folder());  // the program folder, not the problem folder
     QCOMPARE(e.t.dlg.last_filter, QString("漢字問題４年|*.ka4|漢字問題ファイル|*.kam"));
     QVERIFY(e.t.ask.shown.empty());
     QVERIFY(e.f.loaded_from_file());
-    QCOMPARE(e.f.Label1->text(), QString("第1問"));
-    QCOMPARE(e.f.Label2->text(), QString("全部で 5 問です。"));
+    QCOMPARE(control<QLabel>(e.f, "Label1")->text(), QString("第1問"));
+    QCOMPARE(control<QLabel>(e.f, "Label2")->text(), QString("全部で 5 問です。"));
     QCOMPARE(shown(e.f), (boxes{"めがいたい", "目", "1", "1"}));
     QCOMPARE(e.t.st.mondai_su, int16_t(4));
     QCOMPARE(e.t.st.kotae[4], QString("足"));
@@ -684,22 +685,22 @@ void tst_frmmondai::broken_file_leaves_editor()
     QFETCH(bool, chosen);
     editor e;
     e.load("editor_ten.ka4");
-    click(e.f.cmdtugi);
-    click(e.f.cmdtugi);
+    click(control<QPushButton>(e.f, "cmdtugi"));
+    click(control<QPushButton>(e.f, "cmdtugi"));
     type_problem(e.f, {"かきかけ", "書", "1", "2"});
     const boxes before = shown(e.f);
     mkanji2 kept = e.t.st;
     if (!bytes.isNull()) e.t.write_bytes("broken.ka4", bytes);
     e.t.dlg.open_answer = chosen ? e.t.path("broken.ka4") : QString();
-    click(e.f.cmdyomikomu);
+    click(control<QPushButton>(e.f, "cmdyomikomu"));
     QCOMPARE(e.t.ask.shown.size(), size_t(1));
     QCOMPARE(e.t.ask.shown[0].text, QString("この問題は読み込めません。"));
     QCOMPARE(e.t.ask.shown[0].title, QString("エラー"));
     QCOMPARE(e.t.ask.shown[0].kind, buttons::ok);
     QVERIFY(!e.f.loaded_from_file());
     QCOMPARE(shown(e.f), before);
-    QCOMPARE(e.f.Label1->text(), QString("第 3 問"));
-    QCOMPARE(e.f.Label2->text(), QString("全部で 10 問です。"));
+    QCOMPARE(control<QLabel>(e.f, "Label1")->text(), QString("第 3 問"));
+    QCOMPARE(control<QLabel>(e.f, "Label2")->text(), QString("全部で 10 問です。"));
     QCOMPARE(e.f.current_slot(), int16_t(2));
     // a half-read file leaves the set that was being edited
     QCOMPARE(e.t.st.mondai_su, kept.mondai_su);
@@ -713,28 +714,28 @@ void tst_frmmondai::from_the_beginning()
 {
     editor e;
     e.load("editor_ten.ka4");
-    for (int i = 0; i < 5; ++i) click(e.f.cmdtugi);
-    e.f.mnuhajimekara->trigger();
+    for (int i = 0; i < 5; ++i) click(control<QPushButton>(e.f, "cmdtugi"));
+    control<QAction>(e.f, "mnuhajimekara")->trigger();
     QVERIFY(e.t.ask.shown.empty());
     QCOMPARE(e.t.st.mondai_su, int16_t(0));
     for (int i = 0; i < 10; ++i) QVERIFY(slot_empty(e.t.st, i));
     QCOMPARE(shown(e.f), (boxes{}));
-    QCOMPARE(e.f.Label1->text(), QString("第 1 問"));
-    QCOMPARE(e.f.Label2->text(), QString("全部で 1 問です。"));
+    QCOMPARE(control<QLabel>(e.f, "Label1")->text(), QString("第 1 問"));
+    QCOMPARE(control<QLabel>(e.f, "Label2")->text(), QString("全部で 1 問です。"));
     QVERIFY(e.f.loaded_from_file());
     // still counted as loaded: Next shows the (now empty) numbers
-    click(e.f.cmdtugi);
+    click(control<QPushButton>(e.f, "cmdtugi"));
     QCOMPARE(shown(e.f), (boxes{"", "", "0", "0"}));
-    QCOMPARE(e.f.Label2->text(), QString("全部で 2 問です。"));
+    QCOMPARE(control<QLabel>(e.f, "Label2")->text(), QString("全部で 2 問です。"));
 }
 
 void tst_frmmondai::loaded_set_saves_same_bytes()
 {
     editor e;
     e.load("editor_ten.ka4");
-    for (int i = 0; i < 9; ++i) click(e.f.cmdtugi);
+    for (int i = 0; i < 9; ++i) click(control<QPushButton>(e.f, "cmdtugi"));
     e.t.dlg.save_answer = e.t.path("sets/again.ka4");
-    click(e.f.cmdhozon);
+    click(control<QPushButton>(e.f, "cmdhozon"));
     QCOMPARE(e.t.read_bytes("sets/again.ka4"), e.t.read_bytes("editor_ten.ka4"));
     QCOMPARE(e.t.read_bytes("sets/again.ka4"), set_bytes(ten));
 }
@@ -745,9 +746,9 @@ void tst_frmmondai::leaving()
         editor e;
         e.f.show();
         type_problem(e.f, ten[0]);
-        click(e.f.cmdtugi);
+        click(control<QPushButton>(e.f, "cmdtugi"));
         e.t.dlg.save_answer = e.t.path("sets/x.ka4");
-        click(e.f.cmdcancel);
+        click(control<QPushButton>(e.f, "cmdcancel"));
         QCOMPARE(e.t.nav.calls, QStringList{"cover"});
         QVERIFY(!e.f.isVisible());
         QVERIFY(e.t.ask.shown.empty());
@@ -756,7 +757,7 @@ void tst_frmmondai::leaving()
     {
         editor e;
         e.f.show();
-        e.f.mnucancel->trigger();
+        control<QAction>(e.f, "mnucancel")->trigger();
         QCOMPARE(e.t.nav.calls, QStringList{"cover"});
         QVERIFY(!e.f.isVisible());
     }
@@ -771,7 +772,7 @@ void tst_frmmondai::leaving()
     }
     {
         editor e;
-        e.f.mnuend->trigger();
+        control<QAction>(e.f, "mnuend")->trigger();
         QCOMPARE(e.t.nav.calls, QStringList{"end"});
         QVERIFY(e.t.ask.shown.empty());
     }

@@ -3,6 +3,7 @@
 #include "editor/frmmondai.h"
 #include "platform/qt_platform.h"
 #include "support/fakes.h"
+#include "support/controls.h"
 #include "support/modal.h"
 #include "support/test_main.h"
 
@@ -48,11 +49,11 @@ void answer_name(QFileDialog* d, const QString& name)
 void type_ten(frmmondai& f, const QString& first)
 {
     for (int i = 0; i < 10; ++i) {
-        type_into(f.Text1, i == 0 ? first : QString("もんだい%1").arg(QChar(u'０' + i)));
-        type_into(f.Text2, "問");
-        type_into(f.Text3, "5");
-        type_into(f.Text4, "3");
-        if (i < 9) QTest::mouseClick(f.cmdtugi, Qt::LeftButton);
+        type_into(control<QPlainTextEdit>(f, "Text1"), i == 0 ? first : QString("もんだい%1").arg(QChar(u'０' + i)));
+        type_into(control<QLineEdit>(f, "Text2"), "問");
+        type_into(control<QLineEdit>(f, "Text3"), "5");
+        type_into(control<QLineEdit>(f, "Text4"), "3");
+        if (i < 9) QTest::mouseClick(control<QPushButton>(f, "cmdtugi"), Qt::LeftButton);
     }
 }
 
@@ -127,7 +128,7 @@ void tst_real_dialogs::save_dialog_asks_before_replacing()
         }, e.missed);
         answer_name(d, "old");
     }, e.missed);
-    QTest::mouseClick(e.f.cmdhozon, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(e.f, "cmdhozon"), Qt::LeftButton);
     QVERIFY(!e.missed);
     QCOMPARE(seen.size(), 6);
     QCOMPARE(seen[0], QDir(e.t.path("sets")).canonicalPath());
@@ -140,7 +141,7 @@ void tst_real_dialogs::save_dialog_asks_before_replacing()
     const QByteArray written = e.t.read_bytes("sets/new.ka4");
     QVERIFY(written.startsWith(sjis("9\r\n\"ふるいのをけす\",\"問\",5,3\r\n")));
     QCOMPARE(written.count("\r\n"), 11);
-    QCOMPARE(e.f.Label2->text(), QString());  // emptied after the save
+    QCOMPARE(control<QLabel>(e.f, "Label2")->text(), QString());  // emptied after the save
 
     // a second set under the old name, this time replacing it
     type_ten(e.f, "あたらしいの");
@@ -148,18 +149,18 @@ void tst_real_dialogs::save_dialog_asks_before_replacing()
         when_shown<QMessageBox>([&](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }, e.missed);
         answer_name(d, "old.ka4");
     }, e.missed);
-    QTest::mouseClick(e.f.cmdhozon, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(e.f, "cmdhozon"), Qt::LeftButton);
     QVERIFY(!e.missed);
     QVERIFY(e.t.read_bytes("sets/old.ka4").startsWith(sjis("9\r\n\"あたらしいの\",")));
 
     // cancelling the dialog writes nothing and still empties the editor
     type_ten(e.f, "やめておく");
     when_shown<QFileDialog>([&](QFileDialog* d) { d->reject(); }, e.missed);
-    QTest::mouseClick(e.f.cmdhozon, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(e.f, "cmdhozon"), Qt::LeftButton);
     QVERIFY(!e.missed);
     QCOMPARE(QDir(e.t.path("sets")).entryList(QDir::Files), (QStringList{"new.ka4", "old.ka4"}));
     QCOMPARE(e.t.st.mondai_su, int16_t(0));
-    QCOMPARE(e.f.Text1->toPlainText(), QString());
+    QCOMPARE(control<QPlainTextEdit>(e.f, "Text1")->toPlainText(), QString());
 }
 
 void tst_real_dialogs::open_dialog_and_its_failure()
@@ -174,12 +175,12 @@ void tst_real_dialogs::open_dialog_and_its_failure()
         d->selectNameFilter(d->nameFilters().value(1));
         answer_name(d, e.t.path("editor_five.kam"));
     }, e.missed);
-    QTest::mouseClick(e.f.cmdyomikomu, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(e.f, "cmdyomikomu"), Qt::LeftButton);
     QVERIFY(!e.missed);
     QCOMPARE(seen, (QStringList{QDir(e.t.folder()).canonicalPath(),
                                 "漢字問題４年 (*.ka4);;漢字問題ファイル (*.kam)", QString()}));
-    QCOMPARE(e.f.Label1->text(), QString("第1問"));
-    QCOMPARE(e.f.Text1->toPlainText(), QString("めがいたい"));
+    QCOMPARE(control<QLabel>(e.f, "Label1")->text(), QString("第1問"));
+    QCOMPARE(control<QPlainTextEdit>(e.f, "Text1")->toPlainText(), QString("めがいたい"));
 
     // cancelled: the message box, answered with its one button
     when_shown<QFileDialog>([](QFileDialog* d) { d->reject(); }, e.missed);
@@ -188,21 +189,21 @@ void tst_real_dialogs::open_dialog_and_its_failure()
                            QString::number(box->icon() == QMessageBox::NoIcon)};
         box->buttons().first()->click();
     }, e.missed);
-    QTest::mouseClick(e.f.cmdyomikomu, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(e.f, "cmdyomikomu"), Qt::LeftButton);
     QVERIFY(!e.missed);
     QCOMPARE(seen, (QStringList{"エラー", "この問題は読み込めません。", "1", "1"}));
     QVERIFY(!e.f.loaded_from_file());
-    QCOMPARE(e.f.Text1->toPlainText(), QString("めがいたい"));
+    QCOMPARE(control<QPlainTextEdit>(e.f, "Text1")->toPlainText(), QString("めがいたい"));
 }
 
 void tst_real_dialogs::delete_question_and_explanation()
 {
     real_editor e;
-    type_into(e.f.Text1, "かわ");
-    QTest::mouseClick(e.f.cmdtugi, Qt::LeftButton);
-    type_into(e.f.Text1, "やま");
-    QTest::mouseClick(e.f.cmdtugi, Qt::LeftButton);
-    QTest::mouseClick(e.f.cmdmodoru, Qt::LeftButton);  // the second of three
+    type_into(control<QPlainTextEdit>(e.f, "Text1"), "かわ");
+    QTest::mouseClick(control<QPushButton>(e.f, "cmdtugi"), Qt::LeftButton);
+    type_into(control<QPlainTextEdit>(e.f, "Text1"), "やま");
+    QTest::mouseClick(control<QPushButton>(e.f, "cmdtugi"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(e.f, "cmdmodoru"), Qt::LeftButton);  // the second of three
 
     QStringList seen;
     auto answer_with = [&](QMessageBox::StandardButton which) {
@@ -214,23 +215,23 @@ void tst_real_dialogs::delete_question_and_explanation()
         }, e.missed);
     };
     answer_with(QMessageBox::No);
-    QTest::mouseClick(e.f.cmdkesu, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(e.f, "cmdkesu"), Qt::LeftButton);
     QVERIFY(!e.missed);
     QCOMPARE(seen, (QStringList{"問題の削除", "この問題を消していいですか。もどすことはできません。", "1",
                                 "はい(&Y)"}));
     QCOMPARE(e.t.st.mondai[1], QString("やま"));
     answer_with(QMessageBox::Yes);
-    QTest::mouseClick(e.f.cmdkesu, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(e.f, "cmdkesu"), Qt::LeftButton);
     QVERIFY(!e.missed);
     QVERIFY(e.t.st.mondai[1].isEmpty());
-    QCOMPARE(e.f.Label2->text(), QString("全部で 2 問です。"));
+    QCOMPARE(control<QLabel>(e.f, "Label2")->text(), QString("全部で 2 問です。"));
 
     // the explanation: carriage returns become line breaks on screen
     when_shown<QMessageBox>([&](QMessageBox* box) {
         seen = QStringList{box->windowTitle(), box->text()};
         box->buttons().first()->click();
     }, e.missed);
-    e.f.mnusetumei->trigger();
+    control<QAction>(e.f, "mnusetumei")->trigger();
     QVERIFY(!e.missed);
     QCOMPARE(seen[0], QString("読んでね"));
     QCOMPARE(seen[1].split('\n'),
@@ -247,7 +248,7 @@ void tst_real_dialogs::too_few_problems()
         seen << box->windowTitle() << box->text() << QString::number(box->standardButtons() == QMessageBox::Ok);
         box->button(QMessageBox::Ok)->click();
     }, e.missed);
-    QTest::mouseClick(e.f.cmdhozon, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(e.f, "cmdhozon"), Qt::LeftButton);
     QVERIFY(!e.missed);
     QCOMPARE(seen, (QStringList{"問題数がたりません。", "問題は１０問必ず作成してください。", "1"}));
 }

@@ -20,6 +20,7 @@
 #include "results/frmsiyousya.h"
 #include "results/frmtokuten.h"
 #include "support/fakes.h"
+#include "support/controls.h"
 #include "writing/frmshosha.h"
 
 #include <QAbstractButton>
@@ -145,6 +146,7 @@ void tst_machine::score_screen_result_not_saved()
     t.st.seiseki_siyou = true;
     t.st.seikai_su = 8;
     t.st.naiyou = QStringLiteral("よむ,おなじよみ");
+    t.nav.on_score_table = [&t](QWidget* parent, score_record& r) { return load_score_table(t.app, r, parent); };
     frmtokuten score(t.app);
     score.Form_Load();
     score.show();
@@ -159,16 +161,16 @@ void tst_machine::score_screen_result_not_saved()
     // the result is still there for the pupil to see
     QVERIFY(score.record());
     QCOMPARE(score.record()->kaisu(), int16_t(4));
-    QVERIFY(score.cmdkekka->isVisible());
-    QCOMPARE(score.Label2->text(), QStringLiteral("80"));
+    QVERIFY(control<QPushButton>(score, "cmdkekka")->isVisible());
+    QCOMPARE(control<QLabel>(score, "Label2")->text(), QStringLiteral("80"));
 
     // shown, it holds the result; OK tries again, fails again, says so again; the program goes on
     int shown_rows = -1;
     QTimer::singleShot(0, &score, [&score, &shown_rows] {
-        shown_rows = score.grade_table()->kaisu;
-        score.grade_table()->cmdok->click();
+        shown_rows = qobject_cast<frmkekka*>(score.grade_table())->kaisu;
+        control<QPushButton>(score.grade_table(), "cmdok")->click();
     });
-    score.cmdkekka->click();
+    control<QPushButton>(score, "cmdkekka")->click();
     QCOMPARE(shown_rows, 4);
     QCOMPARE(int(t.ask.shown.size()), 2);
     QCOMPARE(last(t).text, fault_text(fault_notice::score_not_saved));
@@ -216,8 +218,8 @@ void tst_machine::grade_table_ok_and_erase()
         frmkekka table(t.app, &cover);
         table.Form_Load();
         QTimer::singleShot(0, &table, [&table] {
-            table.txtnamae->setText(QStringLiteral("そら"));
-            table.cmdok->click();
+            control<QLineEdit>(table, "txtnamae")->setText(QStringLiteral("そら"));
+            control<QPushButton>(table, "cmdok")->click();
         });
         table.exec();
         QCOMPARE(t.ask.texts(), QStringList{fault_text(fault_notice::score_not_saved)});
@@ -230,7 +232,7 @@ void tst_machine::grade_table_ok_and_erase()
     t.ask.script = {answer::yes};
     bool open_after_erase = false;
     QTimer::singleShot(0, &table, [&] {
-        table.cmdkesu->click();
+        control<QPushButton>(table, "cmdkesu")->click();
         open_after_erase = table.isVisible();
         table.close();
     });
@@ -240,7 +242,7 @@ void tst_machine::grade_table_ok_and_erase()
     // the record is still the record: on screen as in the file
     QVERIFY(open_after_erase);
     QCOMPARE(table.kaisu, int16_t(2));
-    QCOMPARE(table.Grid1->text(2, 1), QStringLiteral("ゆき"));
+    QCOMPARE(control<flex_grid>(table, "Grid1")->text(2, 1), QStringLiteral("ゆき"));
     QCOMPARE(snapshot(t.folder()), before);
 }
 
@@ -257,16 +259,16 @@ void tst_machine::learner_not_added()
     f.Form_Load();
     f.show();
     QSignalSpy closed(&f, &QDialog::finished);
-    f.Option3->click();
-    f.Text1->setText(QStringLiteral("はると"));
-    f.Command2->click();
+    control<QPushButton>(f, "Option3")->click();
+    control<QLineEdit>(f, "Text1")->setText(QStringLiteral("はると"));
+    control<QPushButton>(f, "Command2")->click();
 
     QCOMPARE(t.ask.texts(), QStringList{fault_text(fault_notice::learner_not_saved)});
     QCOMPARE(last(t).title, fault_title());
     QCOMPARE(closed.size(), 0);
     QVERIFY(f.isVisible());
-    QCOMPARE(f.Text1->text(), QStringLiteral("はると"));
-    QCOMPARE(f.List1->count(), 1);
+    QCOMPARE(control<QLineEdit>(f, "Text1")->text(), QStringLiteral("はると"));
+    QCOMPARE(control<QListWidget>(f, "List1")->count(), 1);
     QCOMPARE(t.st.namae, QString());
     QCOMPARE(snapshot(t.folder()), before);
 }
@@ -306,14 +308,14 @@ void tst_machine::learner_removal()
     f.show();
     t.ask.script = {answer::yes};
     if (all)
-        f.mnuallclear->trigger();
+        control<QAction>(f, "mnuallclear")->trigger();
     else
-        f.cmddel->click();  // the first name is selected
+        control<QPushButton>(f, "cmddel")->click();  // the first name is selected
 
     // the screen lists what the list file holds
     const QStringList left = removed ? (all ? QStringList{} : QStringList{"そら"}) : names;
     QStringList shown;
-    for (int i = 0; i < f.List1->count(); ++i) shown << f.List1->item(i)->text();
+    for (int i = 0; i < control<QListWidget>(f, "List1")->count(); ++i) shown << control<QListWidget>(f, "List1")->item(i)->text();
     QCOMPARE(shown, left);
     QCOMPARE(t.read_bytes(learner_list_file_name), list_bytes(left));
     for (const QString& n : names)
@@ -326,7 +328,7 @@ void tst_machine::learner_removal()
         QCOMPARE(snapshot(t.folder()), before);
         QVERIFY(f.isVisible());
         // a learner still listed can still be chosen
-        if (!all) QCOMPARE(f.List1->selectedItems().size(), 1);
+        if (!all) QCOMPARE(control<QListWidget>(f, "List1")->selectedItems().size(), 1);
     }
 }
 
@@ -408,11 +410,11 @@ void tst_machine::editor_save_refused()
     f.Form_Load();
     f.show();
     t.dlg.open_answer = t.path(QStringLiteral("editor_ten.ka4"));
-    f.cmdyomikomu->click();
+    control<QPushButton>(f, "cmdyomikomu")->click();
     QCOMPARE(t.st.mondai_su, int16_t(9));
     const mkanji2 loaded = t.st;
     t.dlg.save_answer = t.path(QStringLiteral("mine.ka4"));
-    f.cmdhozon->click();
+    control<QPushButton>(f, "cmdhozon")->click();
 
     QCOMPARE(t.ask.texts(), QStringList{fault_text(fault_notice::problem_set_not_saved)});
     QCOMPARE(last(t).title, fault_title());
@@ -541,7 +543,7 @@ void tst_machine::sounds_missing()
         d.Form_Load();
         d.show();
         for (int q = 0; q < 10; ++q) {
-            d.txtkana->setText(q % 2 ? QStringLiteral("かは") : QStringLiteral("かわ"));
+            control<QLineEdit>(d, "txtkana")->setText(q % 2 ? QStringLiteral("かは") : QStringLiteral("かわ"));
             d.cmdtasikame_Click();
             QTRY_VERIFY(!d.marking() || !d.isVisible());
         }

@@ -19,6 +19,7 @@
 #include "results/frmsiyousya.h"
 #include "results/frmtokuten.h"
 #include "support/fakes.h"
+#include "support/controls.h"
 #include "support/test_main.h"
 #include "writing/frmshosha.h"
 
@@ -99,12 +100,6 @@ Form* shown_screen()
     return count == 1 ? found : nullptr;
 }
 
-template <typename Widget = QAbstractButton>
-Widget* control(QWidget* form, const char* name)
-{
-    return form ? form->findChild<Widget*>(QLatin1String(name)) : nullptr;
-}
-
 int16_t rows_in(const QString& path)
 {
     record_reader r;
@@ -148,16 +143,16 @@ void tst_soak::choose_learner(const QString& name)
         auto* f = qobject_cast<frmsiyousya*>(QApplication::activeModalWidget());
         if (!f) return;
         if (name.isEmpty()) {
-            f->Option1->click();
+            control<QPushButton>(f, "Option1")->click();
         } else {
-            f->Option3->click();
-            f->Text1->setText(name);
+            control<QPushButton>(f, "Option3")->click();
+            control<QLineEdit>(f, "Text1")->setText(name);
         }
-        f->Command2->click();
+        control<QPushButton>(f, "Command2")->click();
         decided = !f->isVisible();
         if (f->isVisible()) f->close();
     });
-    control(cover, "cmdsiyosya")->click();
+    control<QAbstractButton>(cover, "cmdsiyosya")->click();
     QVERIFY2(decided, "the learner screen did not close on 決定");
     QCOMPARE(t->st.kojin, !name.isEmpty());
     QCOMPARE(t->st.namae, name);
@@ -167,11 +162,11 @@ void tst_soak::run_drill(int n, bool writing, int right)
 {
     frmhyosi* cover = shown_screen<frmhyosi>();
     QVERIFY2(cover, qPrintable(QString("drill %1: no cover screen").arg(n)));
-    control(cover, writing ? "opkaki" : "opyomi")->click();
+    control<QAbstractButton>(cover, writing ? "opkaki" : "opyomi")->click();
     auto* list = control<QListWidget>(cover, "File1");
     QVERIFY(list && list->count() == 1);
     list->setCurrentRow(0);
-    control(cover, "cmdok")->click();
+    control<QAbstractButton>(cover, "cmdok")->click();
     settle();
     QVERIFY2(!shown_screen<frmhyosi>(), "the cover screen stayed open");
 
@@ -181,9 +176,9 @@ void tst_soak::run_drill(int n, bool writing, int right)
         // the tenth Next asks whether to look at the answers: No goes to the score
         t->ask.script = {answer::no};
         for (int q = 0; q < 10; ++q) {
-            control(drill, "cmdtasikame")->click();
-            control(drill, q < right ? "cmdmaru" : "cmdbatu")->click();
-            control(drill, "cmdtugi")->click();
+            control<QAbstractButton>(drill, "cmdtasikame")->click();
+            control<QAbstractButton>(drill, q < right ? "cmdmaru" : "cmdbatu")->click();
+            control<QAbstractButton>(drill, "cmdtugi")->click();
         }
         QVERIFY(t->ask.script.empty());
     } else {
@@ -193,8 +188,8 @@ void tst_soak::run_drill(int n, bool writing, int right)
         for (int q = 0; q < 10; ++q) {
             QVERIFY(alive);
             QCOMPARE(drill->current(), q);
-            drill->txtkana->setText(q < right ? QStringLiteral("かわ") : QStringLiteral("かは"));
-            drill->cmdtasikame->click();
+            control<QLineEdit>(drill, "txtkana")->setText(q < right ? QStringLiteral("かわ") : QStringLiteral("かは"));
+            control<QPushButton>(drill, "cmdtasikame")->click();
             // the pause is zero: the next question comes with the next turn of the loop
             for (int spin = 0; spin < 100 && alive && drill->isVisible() && drill->marking(); ++spin) QCoreApplication::processEvents();
         }
@@ -202,7 +197,7 @@ void tst_soak::run_drill(int n, bool writing, int right)
     settle();
     frmtokuten* score = shown_screen<frmtokuten>();
     QVERIFY2(score, qPrintable(QString("drill %1: no score screen").arg(n)));
-    QCOMPARE(score->Label2->text(), QString::number(right * 10));
+    QCOMPARE(control<QLabel>(score, "Label2")->text(), QString::number(right * 10));
     // sound is on after every cover screen: one sound per mark, each the right one
     QStringList sounds;
     for (int q = 0; q < 10; ++q) sounds << (q < right ? "seikai.wav" : "matigai.wav");
@@ -211,7 +206,7 @@ void tst_soak::run_drill(int n, bool writing, int right)
     QCOMPARE(int(t->ask.shown.size()), writing ? 1 : 0);
     t->ask.shown.clear();
     QVERIFY(score->record());
-    score->Command2->click();
+    control<QPushButton>(score, "Command2")->click();
     settle();
     QVERIFY2(!shown_screen<frmtokuten>(), "the score screen stayed open");
 }

@@ -2,6 +2,7 @@
 #include "reading/frmkanjiy1.h"
 #include "core/problem_set.h"
 #include "support/fakes.h"
+#include "support/controls.h"
 #include "support/test_main.h"
 
 #include <QAction>
@@ -59,7 +60,7 @@ struct drill {
     }
     int p() const { return f->order()[f->current()]; }
     QString reading() const { return t.st.kotae[p()]; }
-    void answer(const QString& s) { f->txtkana->setText(s); }
+    void answer(const QString& s) { control<QLineEdit>(f, "txtkana")->setText(s); }
     // the pause is 0 in tests: the pending step runs on the next turn of the loop
     void settle() { QTRY_VERIFY(!f->marking() || !f->isVisible()); QCoreApplication::processEvents(); }
     void mark_and_go(const QString& s)
@@ -72,7 +73,7 @@ struct drill {
     int shown_segments() const
     {
         int n = 0;
-        for (QLabel* l : f->lblten) n += l->isVisibleTo(f->picten) ? 1 : 0;
+        for (int i = 0; i < 10; ++i) n += control<QLabel>(f, "lblten", i)->isVisibleTo(control<QWidget>(f, "picten")) ? 1 : 0;
         return n;
     }
 };
@@ -114,33 +115,33 @@ void tst_frmkanjiy1::opening_state()
     drill d;
     frmkanjiy1& f = *d.f;
     QCOMPARE(f.windowTitle(), QStringLiteral("ことりノート　4ねん"));
-    QCOMPARE(f.lblkai->text(), QStringLiteral("だい１もん"));
-    QCOMPARE(f.lblhinto->text(), QStringLiteral("？"));
-    QVERIFY(f.txtkana->text().isEmpty());
-    QVERIFY(!f.lblmaru->isVisibleTo(&f));
+    QCOMPARE(control<QLabel>(f, "lblkai")->text(), QStringLiteral("だい１もん"));
+    QCOMPARE(control<click_label>(f, "lblhinto")->text(), QStringLiteral("？"));
+    QVERIFY(control<QLineEdit>(f, "txtkana")->text().isEmpty());
+    QVERIFY(!control<QLabel>(f, "lblmaru")->isVisibleTo(&f));
     QCOMPARE(d.shown_segments(), 0);
-    QVERIFY(!f.cmdmodoru->isEnabled());
+    QVERIFY(!control<QPushButton>(f, "cmdmodoru")->isEnabled());
     QCOMPARE(d.t.st.seikai_su, int16_t(0));
     QVERIFY(d.t.st.kiroku_mati);
-    QCOMPARE(f.mnufile->title(), QStringLiteral("えらぶ"));
-    QCOMPARE(f.mnuback->text(), QStringLiteral("もどる"));
-    QCOMPARE(f.mnuend->text(), QStringLiteral("おわり"));
+    QCOMPARE(control<QMenu>(f, "mnufile")->title(), QStringLiteral("えらぶ"));
+    QCOMPARE(control<QAction>(f, "mnuback")->text(), QStringLiteral("もどる"));
+    QCOMPARE(control<QAction>(f, "mnuend")->text(), QStringLiteral("おわり"));
     // order 0, 2, ...: problem 0 first, its kana part replaced by the kanji
     QCOMPARE(d.p(), 0);
-    QCOMPARE(f.lblmondai->text(), QStringLiteral("川であそぶ"));
+    QCOMPARE(control<QLabel>(f, "lblmondai")->text(), QStringLiteral("川であそぶ"));
     QCOMPARE(d.t.st.hyoji[0], QStringLiteral("川であそぶ"));
     QCOMPARE(d.t.st.kotae[0], QStringLiteral("かわ"));
-    QCOMPARE(f.Label1->text(), QStringLiteral("川"));
-    QVERIFY(f.Label1->isVisibleTo(&f));
-    for (QWidget* w : {static_cast<QWidget*>(f.Label1), static_cast<QWidget*>(f.lblmondai),
-                       static_cast<QWidget*>(f.txtkana)})
+    QCOMPARE(control<QLabel>(f, "Label1")->text(), QStringLiteral("川"));
+    QVERIFY(control<QLabel>(f, "Label1")->isVisibleTo(&f));
+    for (QWidget* w : {static_cast<QWidget*>(control<QLabel>(f, "Label1")), static_cast<QWidget*>(control<QLabel>(f, "lblmondai")),
+                       static_cast<QWidget*>(control<QLineEdit>(f, "txtkana"))})
         QCOMPARE(w->font().family(), QStringLiteral("ＭＳ 明朝"));
-    QCOMPARE(f.cmdtasikame->font().family(), QStringLiteral("ＭＳ ゴシック"));
-    QVERIFY(f.cmdtasikame->font().bold());
+    QCOMPARE(control<QPushButton>(f, "cmdtasikame")->font().family(), QStringLiteral("ＭＳ ゴシック"));
+    QVERIFY(control<QPushButton>(f, "cmdtasikame")->font().bold());
     for (int i = 0; i < 10; ++i) {
-        QCOMPARE(f.lblten[i]->text(), QString::number(10 * i + 10));
-        QCOMPARE(f.lblten[i]->palette().color(QPalette::Window), palette16(5 + i));
-        QCOMPARE(f.lblten[i]->objectName(), QStringLiteral("lblten(%1)").arg(i));
+        QCOMPARE(control<QLabel>(f, "lblten", i)->text(), QString::number(10 * i + 10));
+        QCOMPARE(control<QLabel>(f, "lblten", i)->palette().color(QPalette::Window), palette16(5 + i));
+        QCOMPARE(control<QLabel>(f, "lblten", i)->objectName(), QStringLiteral("lblten(%1)").arg(i));
     }
 }
 
@@ -194,23 +195,23 @@ void tst_frmkanjiy1::layout_scales_with_client_height()
     frmkanjiy1 f(t.app);
     f.Form_Load();
     QCOMPARE(f.scale(), 2.0f);
-    QCOMPARE(f.lblmondai->geometry(), QRect(200, 120, 1200, 160));
-    QCOMPARE(f.lblmondai->font().pointSizeF(), 100.0);
-    QCOMPARE(f.lbl1[19]->geometry().topLeft() - f.lbl1[0]->geometry().topLeft(), QPoint(80, 80));
-    QCOMPARE(f.lbl1[0]->font().pointSizeF(), 40.0);
-    QCOMPARE(f.lbl1[2]->font().pointSizeF(), 56.0);
+    QCOMPARE(control<QLabel>(f, "lblmondai")->geometry(), QRect(200, 120, 1200, 160));
+    QCOMPARE(control<QLabel>(f, "lblmondai")->font().pointSizeF(), 100.0);
+    QCOMPARE(control<QPushButton>(f, "lbl1", 19)->geometry().topLeft() - control<QPushButton>(f, "lbl1", 0)->geometry().topLeft(), QPoint(80, 80));
+    QCOMPARE(control<QPushButton>(f, "lbl1", 0)->font().pointSizeF(), 40.0);
+    QCOMPARE(control<QPushButton>(f, "lbl1", 2)->font().pointSizeF(), 56.0);
     // a factor with a fraction: fonts are not made whole
     t.screen.rect = QRect(0, 0, 1366, 743 + bar);
     frmkanjiy1 g(t.app);
     g.Form_Load();
     QCOMPARE(g.scale(), 743.0f / 573.0f);
-    QVERIFY(qAbs(g.lblmondai->font().pointSizeF() - 50.0 * 743.0 / 573.0) < 1e-3);
+    QVERIFY(qAbs(control<QLabel>(g, "lblmondai")->font().pointSizeF() - 50.0 * 743.0 / 573.0) < 1e-3);
     // narrower than 800:573 (a 4:3 display): the width decides, and the score column stays on screen
     t.screen.rect = QRect(0, 0, 1024, 768);
     frmkanjiy1 h(t.app);
     h.Form_Load();
     QCOMPARE(h.scale(), 1024.0f / 800.0f);
-    QVERIFY(h.picten->geometry().right() < 1024);
+    QVERIFY(control<QWidget>(h, "picten")->geometry().right() < 1024);
 }
 
 void tst_frmkanjiy1::overlay_over_the_target()
@@ -220,15 +221,15 @@ void tst_frmkanjiy1::overlay_over_the_target()
     for (int k = 0; k < 3; ++k) d.mark_and_go("x");
     QCOMPARE(d.p(), 4);
     frmkanjiy1& f = *d.f;
-    const double pts = f.lblmondai->font().pointSizeF();
-    QCOMPARE(f.Label1->text(), QStringLiteral("巣"));
-    QCOMPARE(f.Label1->x(), int(std::nearbyint(f.lblmondai->x() + pts * 1.32 * 3)));
-    QCOMPARE(f.Label1->y(), f.lblmondai->y());
-    QCOMPARE(f.Label1->font().family(), f.lblmondai->font().family());
-    QCOMPARE(f.Label1->font().pointSizeF(), pts);
-    QCOMPARE(f.Label1->size(), f.Label1->sizeHint());
-    QCOMPARE(f.Label1->palette().color(QPalette::Window), QColor(128, 255, 255));
-    QCOMPARE(f.Label1->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    const double pts = control<QLabel>(f, "lblmondai")->font().pointSizeF();
+    QCOMPARE(control<QLabel>(f, "Label1")->text(), QStringLiteral("巣"));
+    QCOMPARE(control<QLabel>(f, "Label1")->x(), int(std::nearbyint(control<QLabel>(f, "lblmondai")->x() + pts * 1.32 * 3)));
+    QCOMPARE(control<QLabel>(f, "Label1")->y(), control<QLabel>(f, "lblmondai")->y());
+    QCOMPARE(control<QLabel>(f, "Label1")->font().family(), control<QLabel>(f, "lblmondai")->font().family());
+    QCOMPARE(control<QLabel>(f, "Label1")->font().pointSizeF(), pts);
+    QCOMPARE(control<QLabel>(f, "Label1")->size(), control<QLabel>(f, "Label1")->sizeHint());
+    QCOMPARE(control<QLabel>(f, "Label1")->palette().color(QPalette::Window), QColor(128, 255, 255));
+    QCOMPARE(control<QLabel>(f, "Label1")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 }
 
 void tst_frmkanjiy1::overlay_covers_the_bundled_sentences_data()
@@ -256,17 +257,17 @@ void tst_frmkanjiy1::overlay_covers_the_bundled_sentences()
         frmkanjiy1 f(t.app);
         f.Form_Load();
         QCOMPARE(int(f.order()[0]), q);
-        const QFontMetricsF fm(f.lblmondai->font());
+        const QFontMetricsF fm(control<QLabel>(f, "lblmondai")->font());
         const QString shown = t.st.hyoji[q];
         const int i = t.st.iti[q];
-        const double kanji_left = f.lblmondai->x() + fm.horizontalAdvance(shown.left(i - 1));
-        const double kanji_right = f.lblmondai->x() + fm.horizontalAdvance(shown.left(i - 1 + t.st.kanji[q].size()));
-        const QRect over = f.Label1->geometry();
+        const double kanji_left = control<QLabel>(f, "lblmondai")->x() + fm.horizontalAdvance(shown.left(i - 1));
+        const double kanji_right = control<QLabel>(f, "lblmondai")->x() + fm.horizontalAdvance(shown.left(i - 1 + t.st.kanji[q].size()));
+        const QRect over = control<QLabel>(f, "Label1")->geometry();
         QVERIFY2(over.left() <= kanji_left + 0.5, qPrintable(shown));
         QVERIFY2(over.left() + over.width() >= kanji_right - 0.5, qPrintable(shown));
-        QCOMPARE(over.top(), f.lblmondai->y());
+        QCOMPARE(over.top(), control<QLabel>(f, "lblmondai")->y());
         QVERIFY(over.height() >= fm.height() - 1);
-        QCOMPARE(f.Label1->font(), f.lblmondai->font());
+        QCOMPARE(control<QLabel>(f, "Label1")->font(), control<QLabel>(f, "lblmondai")->font());
     }
 }
 
@@ -302,16 +303,16 @@ void tst_frmkanjiy1::marking()
     d.answer(typed);
     f.cmdtasikame_Click();
     QVERIFY(f.marking());
-    QCOMPARE(f.lblmaru->text(), mark);
-    QVERIFY(f.lblmaru->isVisibleTo(&f));
-    QVERIFY(!f.txtkana->isVisibleTo(&f));
-    QVERIFY(!f.lblmondai->isVisibleTo(&f));
+    QCOMPARE(control<QLabel>(f, "lblmaru")->text(), mark);
+    QVERIFY(control<QLabel>(f, "lblmaru")->isVisibleTo(&f));
+    QVERIFY(!control<QLineEdit>(f, "txtkana")->isVisibleTo(&f));
+    QVERIFY(!control<QLabel>(f, "lblmondai")->isVisibleTo(&f));
     // the reading now stands where the kanji stood
-    QCOMPARE(f.Label1->text(), d.t.st.kotae[0]);
+    QCOMPARE(control<QLabel>(f, "Label1")->text(), d.t.st.kotae[0]);
     const bool right = mark == QStringLiteral("○");
     QCOMPARE(d.t.st.seikai_su, int16_t(right ? 1 : 0));
     QCOMPARE(d.shown_segments(), right ? 1 : 0);
-    QCOMPARE(f.lblten[0]->isVisibleTo(f.picten), right);
+    QCOMPARE(control<QLabel>(f, "lblten", 0)->isVisibleTo(control<QWidget>(f, "picten")), right);
     QCOMPARE(d.t.snd.played, QStringList{right ? "seikai.wav" : "matigai.wav"});
 }
 
@@ -322,11 +323,11 @@ void tst_frmkanjiy1::empty_reading()
     set[0] = {"かわであそぶ", "", 3, 0};
     drill d(true, set);
     frmkanjiy1& f = *d.f;
-    QVERIFY(!f.Label1->isVisibleTo(&f));
+    QVERIFY(!control<QLabel>(f, "Label1")->isVisibleTo(&f));
     f.lblhinto_Click();
-    QCOMPARE(f.lblhinto->text(), QString());
+    QCOMPARE(control<click_label>(f, "lblhinto")->text(), QString());
     f.cmdtasikame_Click();
-    QCOMPARE(f.lblmaru->text(), QStringLiteral("○"));
+    QCOMPARE(control<QLabel>(f, "lblmaru")->text(), QStringLiteral("○"));
     QCOMPARE(d.t.st.seikai_su, int16_t(1));
 }
 
@@ -339,15 +340,15 @@ void tst_frmkanjiy1::next_question_after_the_pause()
     d.settle();
     QVERIFY(!f.marking());
     QCOMPARE(f.current(), int16_t(1));
-    QCOMPARE(f.lblkai->text(), QStringLiteral("だい2もん"));
-    QVERIFY(!f.lblmaru->isVisibleTo(&f));
-    QVERIFY(f.txtkana->isVisibleTo(&f));
-    QVERIFY(f.lblmondai->isVisibleTo(&f));
-    QVERIFY(f.txtkana->text().isEmpty());
-    QCOMPARE(f.lblhinto->text(), QStringLiteral("？"));
-    QVERIFY(f.cmdmodoru->isEnabled());
-    QCOMPARE(f.lblmondai->text(), QStringLiteral("席にすわる"));  // problem 2 comes second
-    QCOMPARE(f.Label1->text(), QStringLiteral("席"));
+    QCOMPARE(control<QLabel>(f, "lblkai")->text(), QStringLiteral("だい2もん"));
+    QVERIFY(!control<QLabel>(f, "lblmaru")->isVisibleTo(&f));
+    QVERIFY(control<QLineEdit>(f, "txtkana")->isVisibleTo(&f));
+    QVERIFY(control<QLabel>(f, "lblmondai")->isVisibleTo(&f));
+    QVERIFY(control<QLineEdit>(f, "txtkana")->text().isEmpty());
+    QCOMPARE(control<click_label>(f, "lblhinto")->text(), QStringLiteral("？"));
+    QVERIFY(control<QPushButton>(f, "cmdmodoru")->isEnabled());
+    QCOMPARE(control<QLabel>(f, "lblmondai")->text(), QStringLiteral("席にすわる"));  // problem 2 comes second
+    QCOMPARE(control<QLabel>(f, "Label1")->text(), QStringLiteral("席"));
 }
 
 void tst_frmkanjiy1::pause_guard()
@@ -362,13 +363,13 @@ void tst_frmkanjiy1::pause_guard()
     f.lbl1_Click(17);
     f.cmdkesu_Click();
     f.cmdmodoru_Click();
-    QCOMPARE(f.txtkana->text(), QStringLiteral("x"));
+    QCOMPARE(control<QLineEdit>(f, "txtkana")->text(), QStringLiteral("x"));
     QCOMPARE(d.t.st.seikai_su, int16_t(1));
     QCOMPARE(d.t.snd.played, QStringList{"seikai.wav"});
-    QCOMPARE(f.lblmaru->text(), QStringLiteral("○"));
+    QCOMPARE(control<QLabel>(f, "lblmaru")->text(), QStringLiteral("○"));
     // the hint is not guarded
     f.lblhinto_Click();
-    QCOMPARE(f.lblhinto->text(), QStringLiteral("か"));
+    QCOMPARE(control<click_label>(f, "lblhinto")->text(), QStringLiteral("か"));
     d.settle();
     QCOMPARE(f.current(), int16_t(1));
     QVERIFY(!f.redoing());
@@ -403,21 +404,21 @@ void tst_frmkanjiy1::redo_pass()
     frmkanjiy1& f = *d.f;
     d.mark_and_go("ちがう");
     QCOMPARE(d.t.snd.played, QStringList{"matigai.wav"});
-    f.txtkana->setText("はた");
+    control<QLineEdit>(f, "txtkana")->setText("はた");
     f.lblhinto_Click();
     f.cmdmodoru_Click();
     QVERIFY(f.redoing());
-    QVERIFY(!f.cmdmodoru->isEnabled());
+    QVERIFY(!control<QPushButton>(f, "cmdmodoru")->isEnabled());
     QCOMPARE(f.current(), int16_t(0));
-    QCOMPARE(f.lblkai->text(), QStringLiteral("なおし"));
-    QCOMPARE(f.lblhinto->text(), QStringLiteral("？"));
-    QVERIFY(f.txtkana->text().isEmpty());
-    QCOMPARE(f.lblmondai->text(), QStringLiteral("川であそぶ"));
+    QCOMPARE(control<QLabel>(f, "lblkai")->text(), QStringLiteral("なおし"));
+    QCOMPARE(control<click_label>(f, "lblhinto")->text(), QStringLiteral("？"));
+    QVERIFY(control<QLineEdit>(f, "txtkana")->text().isEmpty());
+    QCOMPARE(control<QLabel>(f, "lblmondai")->text(), QStringLiteral("川であそぶ"));
     // a right answer in the redo pass: the mark only
     d.answer("かわ");
     f.cmdtasikame_Click();
-    QCOMPARE(f.lblmaru->text(), QStringLiteral("○"));
-    QCOMPARE(f.Label1->text(), QStringLiteral("かわ"));
+    QCOMPARE(control<QLabel>(f, "lblmaru")->text(), QStringLiteral("○"));
+    QCOMPARE(control<QLabel>(f, "Label1")->text(), QStringLiteral("かわ"));
     QCOMPARE(d.t.snd.played, QStringList{"matigai.wav"});
     QCOMPARE(d.t.st.seikai_su, int16_t(0));
     QCOMPARE(d.shown_segments(), 0);
@@ -425,9 +426,9 @@ void tst_frmkanjiy1::redo_pass()
     // back on the question that was current before the redo
     QCOMPARE(f.current(), int16_t(1));
     QVERIFY(!f.redoing());
-    QCOMPARE(f.lblkai->text(), QStringLiteral("だい2もん"));
-    QVERIFY(f.cmdmodoru->isEnabled());
-    QCOMPARE(f.lblmondai->text(), QStringLiteral("席にすわる"));
+    QCOMPARE(control<QLabel>(f, "lblkai")->text(), QStringLiteral("だい2もん"));
+    QVERIFY(control<QPushButton>(f, "cmdmodoru")->isEnabled());
+    QCOMPARE(control<QLabel>(f, "lblmondai")->text(), QStringLiteral("席にすわる"));
     // a wrong answer in a redo pass plays nothing either
     f.cmdmodoru_Click();
     d.mark_and_go("ちがう");
@@ -487,9 +488,9 @@ void tst_frmkanjiy1::broken_problem_keeps_the_drill_going()
     QCOMPARE(d.t.ask.shown[0].title, QStringLiteral("問題の変更"));
     QCOMPARE(d.t.ask.shown[0].kind, buttons::ok);
     // what was shown stays; the pupil can still answer and move on
-    QCOMPARE(f.lblmondai->text(), QStringLiteral("川であそぶ"));
+    QCOMPARE(control<QLabel>(f, "lblmondai")->text(), QStringLiteral("川であそぶ"));
     f.lblhinto_Click();
-    QCOMPARE(f.lblhinto->text(), QString());
+    QCOMPARE(control<click_label>(f, "lblhinto")->text(), QString());
     for (int k = 1; k < 10; ++k) d.mark_and_go("x");
     QTRY_COMPARE(d.t.nav.calls, QStringList{"score"});
     QCOMPARE(d.t.st.seikai_su, int16_t(1));
@@ -503,13 +504,13 @@ void tst_frmkanjiy1::broken_first_problem()
     drill d(true, set);
     frmkanjiy1& f = *d.f;
     QCOMPARE(d.t.ask.texts(), QStringList{"この問題は使えません。"});
-    QVERIFY(f.lblmondai->text().isEmpty());
-    QVERIFY(!f.Label1->isVisibleTo(&f));
+    QVERIFY(control<QLabel>(f, "lblmondai")->text().isEmpty());
+    QVERIFY(!control<QLabel>(f, "Label1")->isVisibleTo(&f));
     // marked against what was cut before the failure
     QCOMPARE(d.t.st.kotae[0], QStringLiteral("わ"));
     d.answer("わ");
     f.cmdtasikame_Click();
-    QCOMPARE(f.lblmaru->text(), QStringLiteral("○"));
+    QCOMPARE(control<QLabel>(f, "lblmaru")->text(), QStringLiteral("○"));
 }
 
 void tst_frmkanjiy1::menus_during_the_pause_data()
@@ -538,7 +539,7 @@ void tst_frmkanjiy1::menus_during_the_pause()
     QTest::qWait(20);
     QCoreApplication::processEvents();
     QCOMPARE(f.current(), int16_t(0));
-    QCOMPARE(f.lblkai->text(), QStringLiteral("だい１もん"));
+    QCOMPARE(control<QLabel>(f, "lblkai")->text(), QStringLiteral("だい１もん"));
     QCOMPARE(d.t.nav.calls, calls);
 }
 
@@ -555,7 +556,7 @@ void tst_frmkanjiy1::board_captions_and_blanks()
         {18, "", {128, 128, 128}},  {28, "", {255, 255, 0}},    {64, "", {255, 255, 0}},
     };
     for (const spot& s : spots) {
-        QPushButton* b = f.lbl1[s.index];
+        QPushButton* b = control<QPushButton>(f, "lbl1", s.index);
         QCOMPARE(b->objectName(), QStringLiteral("lbl1(%1)").arg(s.index));
         QCOMPARE(b->text(), QString::fromUtf8(s.caption));
         QCOMPARE(b->palette().color(QPalette::Button), s.back);
@@ -563,15 +564,15 @@ void tst_frmkanjiy1::board_captions_and_blanks()
     }
     QList<int> disabled;
     for (int i = 0; i < 90; ++i) {
-        QVERIFY(f.lbl1[i]->isVisibleTo(&f));
-        QCOMPARE(f.lbl1[i]->parentWidget(), static_cast<QWidget*>(f.picboard));
-        if (!f.lbl1[i]->isEnabled()) disabled << i;
+        QVERIFY(control<QPushButton>(f, "lbl1", i)->isVisibleTo(&f));
+        QCOMPARE(control<QPushButton>(f, "lbl1", i)->parentWidget(), static_cast<QWidget*>(control<QFrame>(f, "picboard")));
+        if (!control<QPushButton>(f, "lbl1", i)->isEnabled()) disabled << i;
     }
     QCOMPARE(disabled, (QList<int>{18, 19, 25, 26, 28, 37, 43, 44, 54, 55, 61, 62, 64, 73, 79}));
     // a blank cannot be pressed
     f.show();
-    QTest::mouseClick(f.lbl1[18], Qt::LeftButton);
-    QVERIFY(f.txtkana->text().isEmpty());
+    QTest::mouseClick(control<QPushButton>(f, "lbl1", 18), Qt::LeftButton);
+    QVERIFY(control<QLineEdit>(f, "txtkana")->text().isEmpty());
 }
 
 void tst_frmkanjiy1::board_sizes_and_touching()
@@ -581,27 +582,27 @@ void tst_frmkanjiy1::board_sizes_and_touching()
     const double b = f.scale();
     for (int i = 0; i < 90; ++i) {
         const bool small = i == 0 || i == 1 || i == 36 || i == 72;
-        QVERIFY(qAbs(f.lbl1[i]->font().pointSizeF() - (small ? 20 : 28) * b) < 1e-3);
-        QCOMPARE(f.lbl1[i]->font().family(), QApplication::font().family());
+        QVERIFY(qAbs(control<QPushButton>(f, "lbl1", i)->font().pointSizeF() - (small ? 20 : 28) * b) < 1e-3);
+        QCOMPARE(control<QPushButton>(f, "lbl1", i)->font().family(), QApplication::font().family());
         // the default face must really hold every kana of the board
-        const QString kana = f.lbl1[i]->text();
-        if (!kana.isEmpty()) QVERIFY2(QFontMetrics(f.lbl1[i]->font()).inFont(kana[0]), qPrintable(kana));
+        const QString kana = control<QPushButton>(f, "lbl1", i)->text();
+        if (!kana.isEmpty()) QVERIFY2(QFontMetrics(control<QPushButton>(f, "lbl1", i)->font()).inFont(kana[0]), qPrintable(kana));
     }
-    QVERIFY(QFontInfo(f.lbl1[17]->font()).family().startsWith(QStringLiteral("IPA")));
+    QVERIFY(QFontInfo(control<QPushButton>(f, "lbl1", 17)->font()).family().startsWith(QStringLiteral("IPA")));
     // neighbours touch: no gap, at most one pixel shared
     for (int i = 0; i < 90; ++i) {
-        const QRect r = f.lbl1[i]->geometry();
+        const QRect r = control<QPushButton>(f, "lbl1", i)->geometry();
         if (i % 18 != 17) {
-            const QRect right = f.lbl1[i + 1]->geometry();
+            const QRect right = control<QPushButton>(f, "lbl1", i + 1)->geometry();
             QVERIFY2(right.left() <= r.right() + 1 && right.left() >= r.right(), qPrintable(QString::number(i)));
             QCOMPARE(right.top(), r.top());
         }
         if (i < 72) {
-            const QRect below = f.lbl1[i + 18]->geometry();
+            const QRect below = control<QPushButton>(f, "lbl1", i + 18)->geometry();
             QVERIFY2(below.top() <= r.bottom() + 1 && below.top() >= r.bottom(), qPrintable(QString::number(i)));
         }
     }
-    const QRect all = f.lbl1[0]->geometry().united(f.lbl1[89]->geometry());
+    const QRect all = control<QPushButton>(f, "lbl1", 0)->geometry().united(control<QPushButton>(f, "lbl1", 89)->geometry());
     QVERIFY(qAbs(all.width() - 720 * b) <= 1.5);
     QVERIFY(qAbs(all.height() - 200 * b) <= 1.5);
 }
@@ -611,12 +612,12 @@ void tst_frmkanjiy1::board_appends_at_the_end()
     drill d;
     frmkanjiy1& f = *d.f;
     f.show();
-    QTest::mouseClick(f.lbl1[17], Qt::LeftButton);  // あ
-    QTest::mouseClick(f.lbl1[16], Qt::LeftButton);  // か
-    QCOMPARE(f.txtkana->text(), QStringLiteral("あか"));
-    f.txtkana->setCursorPosition(0);
-    QTest::mouseClick(f.lbl1[0], Qt::LeftButton);  // ゃ, still at the end
-    QCOMPARE(f.txtkana->text(), QStringLiteral("あかゃ"));
+    QTest::mouseClick(control<QPushButton>(f, "lbl1", 17), Qt::LeftButton);  // あ
+    QTest::mouseClick(control<QPushButton>(f, "lbl1", 16), Qt::LeftButton);  // か
+    QCOMPARE(control<QLineEdit>(f, "txtkana")->text(), QStringLiteral("あか"));
+    control<QLineEdit>(f, "txtkana")->setCursorPosition(0);
+    QTest::mouseClick(control<QPushButton>(f, "lbl1", 0), Qt::LeftButton);  // ゃ, still at the end
+    QCOMPARE(control<QLineEdit>(f, "txtkana")->text(), QStringLiteral("あかゃ"));
 }
 
 void tst_frmkanjiy1::board_gives_focus_back_so_enter_marks()
@@ -626,13 +627,13 @@ void tst_frmkanjiy1::board_gives_focus_back_so_enter_marks()
     f.show();
     QApplication::setActiveWindow(&f);
     QVERIFY(QTest::qWaitForWindowActive(&f));
-    f.cmdkesu->setFocus();
-    QTest::mouseClick(f.lbl1[16], Qt::LeftButton);  // か
-    QTest::mouseClick(f.lbl1[8], Qt::LeftButton);   // わ
-    QVERIFY(f.txtkana->hasFocus());
-    QTest::keyClick(f.txtkana, Qt::Key_Return);
+    control<QPushButton>(f, "cmdkesu")->setFocus();
+    QTest::mouseClick(control<QPushButton>(f, "lbl1", 16), Qt::LeftButton);  // か
+    QTest::mouseClick(control<QPushButton>(f, "lbl1", 8), Qt::LeftButton);   // わ
+    QVERIFY(control<QLineEdit>(f, "txtkana")->hasFocus());
+    QTest::keyClick(control<QLineEdit>(f, "txtkana"), Qt::Key_Return);
     QVERIFY(f.marking());
-    QCOMPARE(f.lblmaru->text(), QStringLiteral("○"));
+    QCOMPARE(control<QLabel>(f, "lblmaru")->text(), QStringLiteral("○"));
 }
 
 void tst_frmkanjiy1::board_ignored_while_marked()
@@ -642,8 +643,8 @@ void tst_frmkanjiy1::board_ignored_while_marked()
     f.show();
     d.answer("か");
     f.cmdtasikame_Click();
-    QTest::mouseClick(f.lbl1[8], Qt::LeftButton);
-    QCOMPARE(f.txtkana->text(), QStringLiteral("か"));
+    QTest::mouseClick(control<QPushButton>(f, "lbl1", 8), Qt::LeftButton);
+    QCOMPARE(control<QLineEdit>(f, "txtkana")->text(), QStringLiteral("か"));
 }
 
 void tst_frmkanjiy1::hint_and_clear()
@@ -651,15 +652,15 @@ void tst_frmkanjiy1::hint_and_clear()
     drill d;
     frmkanjiy1& f = *d.f;
     f.show();
-    QTest::mouseClick(f.lblhinto, Qt::LeftButton);
-    QCOMPARE(f.lblhinto->text(), QStringLiteral("か"));
-    QTest::mouseClick(f.lblhinto, Qt::LeftButton);
-    QCOMPARE(f.lblhinto->text(), QStringLiteral("か"));
+    QTest::mouseClick(control<click_label>(f, "lblhinto"), Qt::LeftButton);
+    QCOMPARE(control<click_label>(f, "lblhinto")->text(), QStringLiteral("か"));
+    QTest::mouseClick(control<click_label>(f, "lblhinto"), Qt::LeftButton);
+    QCOMPARE(control<click_label>(f, "lblhinto")->text(), QStringLiteral("か"));
     d.answer("かわら");
-    QTest::mouseClick(f.cmdkesu, Qt::LeftButton);
-    QVERIFY(f.txtkana->text().isEmpty());
-    QTest::mouseClick(f.cmdtasikame, Qt::LeftButton);
-    QCOMPARE(f.lblmaru->text(), QStringLiteral("×"));
+    QTest::mouseClick(control<QPushButton>(f, "cmdkesu"), Qt::LeftButton);
+    QVERIFY(control<QLineEdit>(f, "txtkana")->text().isEmpty());
+    QTest::mouseClick(control<QPushButton>(f, "cmdtasikame"), Qt::LeftButton);
+    QCOMPARE(control<QLabel>(f, "lblmaru")->text(), QStringLiteral("×"));
 }
 
 FUDEMARU_TEST_MAIN(tst_frmkanjiy1)

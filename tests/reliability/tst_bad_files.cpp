@@ -13,6 +13,7 @@
 #include "results/frmsiyousya.h"
 #include "writing/frmshosha.h"
 #include "support/fakes.h"
+#include "support/controls.h"
 #include "support/test_main.h"
 
 #include <QAction>
@@ -234,25 +235,25 @@ void tst_bad_files::problem_set_in_the_editor()
         frmmondai f(t.app);
         f.Form_Load();
         f.show();
-        f.Text1->setPlainText(QStringLiteral("かきかけ"));
-        const QString label1 = f.Label1->text(), label2 = f.Label2->text();
+        control<QPlainTextEdit>(f, "Text1")->setPlainText(QStringLiteral("かきかけ"));
+        const QString label1 = control<QLabel>(f, "Label1")->text(), label2 = control<QLabel>(f, "Label2")->text();
         t.dlg.open_answer = t.path(name);
         f.cmdyomikomu_Click();
         if (!loads) {
             QCOMPARE(t.ask.shown.size(), size_t(1));
             QCOMPARE(t.ask.shown[0].text, QStringLiteral("この問題は読み込めません。"));
             QCOMPARE(t.ask.shown[0].title, QStringLiteral("エラー"));
-            QCOMPARE(f.Text1->toPlainText(), QStringLiteral("かきかけ"));
-            QCOMPARE(f.Label1->text(), label1);
-            QCOMPARE(f.Label2->text(), label2);
+            QCOMPARE(control<QPlainTextEdit>(f, "Text1")->toPlainText(), QStringLiteral("かきかけ"));
+            QCOMPARE(control<QLabel>(f, "Label1")->text(), label1);
+            QCOMPARE(control<QLabel>(f, "Label2")->text(), label2);
             continue;
         }
         QVERIFY(t.ask.shown.empty());
-        QCOMPARE(f.Label1->text(), QStringLiteral("第1問"));
+        QCOMPARE(control<QLabel>(f, "Label1")->text(), QStringLiteral("第1問"));
         mkanji2 loaded;
         QCOMPARE(load_for_editor(loaded, t.path(name)), file_error::none);
-        QCOMPARE(f.Label2->text(), QStringLiteral("全部で %1 問です。").arg(loaded.mondai_su + 1));
-        if (loaded.mondai_su >= 0) QCOMPARE(f.Text1->toPlainText(), loaded.mondai[0]);
+        QCOMPARE(control<QLabel>(f, "Label2")->text(), QStringLiteral("全部で %1 問です。").arg(loaded.mondai_su + 1));
+        if (loaded.mondai_su >= 0) QCOMPARE(control<QPlainTextEdit>(f, "Text1")->toPlainText(), loaded.mondai[0]);
         // walk every problem (Next makes the set ten long) and save over the file:
         // the problems that loaded are the first ones written
         for (int i = 0; i < 12; ++i) f.cmdtugi_Click();
@@ -428,15 +429,15 @@ void tst_bad_files::learner_list()
     frmsiyousya f(t.app);
     f.Form_Load();
     QStringList listed;
-    for (int i = 0; i < f.List1->count(); ++i) listed << f.List1->item(i)->text();
+    for (int i = 0; i < control<QListWidget>(f, "List1")->count(); ++i) listed << control<QListWidget>(f, "List1")->item(i)->text();
     if (names.size() == 1 && names[0].size() > 100) QCOMPARE(listed.value(0).size(), names[0].size());
     else QCOMPARE(listed, names);
     QCOMPARE(t.st.kojin, !names.isEmpty());
     QVERIFY(t.ask.shown.empty());
 
-    QTest::mouseClick(f.Option3, Qt::LeftButton);
-    f.Text1->setText(QStringLiteral("しんいち"));
-    QTest::mouseClick(f.Command2, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(f, "Option3"), Qt::LeftButton);
+    control<QLineEdit>(f, "Text1")->setText(QStringLiteral("しんいち"));
+    QTest::mouseClick(control<QPushButton>(f, "Command2"), Qt::LeftButton);
     QCOMPARE(t.st.namae, QStringLiteral("しんいち"));
     QCOMPARE(t.read_bytes(learner_score_file_name("しんいち")), QByteArray(" 0 \r\n"));
     learner_store s;

@@ -9,6 +9,7 @@
 #include "results/frmsiyousya.h"
 #include "results/frmtokuten.h"
 #include "support/fakes.h"
+#include "support/controls.h"
 #include "support/test_main.h"
 
 #include <QDirIterator>
@@ -258,8 +259,8 @@ void tst_shared_folder::grade_table_edit_keeps_rows_of_others()
     QElapsedTimer clock;
     clock.start();
     while (score_store().read(path).rows.size() < 6 && clock.elapsed() < 60000) QThread::msleep(5);
-    f.txtnamae->setText(QStringLiteral("そら"));
-    f.op1[3]->click();
+    control<QLineEdit>(f, "txtnamae")->setText(QStringLiteral("そら"));
+    control<QPushButton>(f, "op1", 3)->click();
     f.cmdok_Click();
     QVERIFY(c.wait_all());
     QVERIFY(t.ask.shown.empty());
@@ -463,8 +464,8 @@ void tst_shared_folder::hostile_names_stay_in_the_folder()
     // chosen on the learner screen: shown, and taken
     frmsiyousya who(t.app);
     who.Form_Load();
-    QCOMPARE(who.List1->count(), 1);
-    QCOMPARE(who.List1->item(0)->text().size(), name.size());
+    QCOMPARE(control<QListWidget>(who, "List1")->count(), 1);
+    QCOMPARE(control<QListWidget>(who, "List1")->item(0)->text().size(), name.size());
     who.Command2_Click();
     QCOMPARE(t.st.namae, name);
     QVERIFY(t.st.kojin);
@@ -502,7 +503,7 @@ void tst_shared_folder::hostile_names_stay_in_the_folder()
     frmsiyousya again(t.app);
     again.Form_Load();
     again.cmddel_Click();
-    QCOMPARE(again.List1->count(), 0);
+    QCOMPARE(control<QListWidget>(again, "List1")->count(), 0);
     auto after = tree(outer.path());
     const QString list = folder + "/" + learner_list_file_name;
     QCOMPARE(after.value(list), QByteArray(" 0 \r\n"));

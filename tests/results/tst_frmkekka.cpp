@@ -1,6 +1,7 @@
 #include "results/frmkekka.h"
 #include "platform/grid.h"
 #include "support/fakes.h"
+#include "support/controls.h"
 #include "support/test_main.h"
 
 #include <QAction>
@@ -59,7 +60,7 @@ int run_modal(frmkekka& f, const std::function<void()>& inside)
 row grid_row(const frmkekka& f, int k)
 {
     row r;
-    for (int c = 1; c <= 5; ++c) r << f.Grid1->text(k, c);
+    for (int c = 1; c <= 5; ++c) r << control<flex_grid>(f, "Grid1")->text(k, c);
     return r;
 }
 }
@@ -90,29 +91,29 @@ void tst_frmkekka::layout_and_look()
     QCOMPARE(f.windowTitle(), QStringLiteral("ふでまる　４ねん　せいせきだよ"));
     QCOMPARE(f.size(), QSize(640, 480));
     QCOMPARE(f.pos(), QPoint((1024 - 640) / 2, (768 - 480) / 2));
-    QCOMPARE(f.Grid1->geometry(), QRect(30, 80, 580, 260));
-    QCOMPARE(f.cmdok->geometry(), QRect(400, 350, 100, 40));
-    QCOMPARE(f.cmdkesu->geometry(), QRect(250, 350, 100, 40));
-    QCOMPARE(f.txtnamae->geometry(), QRect(300, 20, 150, 20));
-    QCOMPARE(f.lblnamae->text(), QStringLiteral("あなたの名前をかいてね。"));
-    QVERIFY(f.cmdok->isDefault());
+    QCOMPARE(control<flex_grid>(f, "Grid1")->geometry(), QRect(30, 80, 580, 260));
+    QCOMPARE(control<QPushButton>(f, "cmdok")->geometry(), QRect(400, 350, 100, 40));
+    QCOMPARE(control<QPushButton>(f, "cmdkesu")->geometry(), QRect(250, 350, 100, 40));
+    QCOMPARE(control<QLineEdit>(f, "txtnamae")->geometry(), QRect(300, 20, 150, 20));
+    QCOMPARE(control<QLabel>(f, "lblnamae")->text(), QStringLiteral("あなたの名前をかいてね。"));
+    QVERIFY(control<QPushButton>(f, "cmdok")->isDefault());
     for (int i = 0; i < 6; ++i) {
-        QCOMPARE(f.op1[i]->objectName(), QString("op1(%1)").arg(i));
-        QCOMPARE(f.op1[i]->geometry(), QRect(50 + 50 * i, 50, 50, 20));
-        QVERIFY(!f.op1[i]->isHidden());
+        QCOMPARE(control<QPushButton>(f, "op1", i)->objectName(), QString("op1(%1)").arg(i));
+        QCOMPARE(control<QPushButton>(f, "op1", i)->geometry(), QRect(50 + 50 * i, 50, 50, 20));
+        QVERIFY(!control<QPushButton>(f, "op1", i)->isHidden());
     }
-    QCOMPARE(f.op1[0]->text(), QStringLiteral("１年"));
-    QCOMPARE(f.op1[5]->text(), QStringLiteral("６年"));
-    QVERIFY(f.op1[0]->isChecked());
+    QCOMPARE(control<QPushButton>(f, "op1", 0)->text(), QStringLiteral("１年"));
+    QCOMPARE(control<QPushButton>(f, "op1", 5)->text(), QStringLiteral("６年"));
+    QVERIFY(control<QPushButton>(f, "op1", 0)->isChecked());
     QCOMPARE(f.gakunen, QStringLiteral("１年"));
-    QCOMPARE(f.Grid1->rows(), 104);
-    QCOMPARE(f.Grid1->cols(), 6);
-    QCOMPARE(f.Grid1->text(1, 0), QStringLiteral("1回目"));
-    QCOMPARE(f.Grid1->text(101, 0), QStringLiteral("101回目"));
-    QCOMPARE(f.Grid1->text(102, 0), QString());
-    QCOMPARE(f.Grid1->text(0, 5), QStringLiteral("得　点   "));
-    QCOMPARE(f.mnukesu->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
-    QCOMPARE(f.mnuend->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
+    QCOMPARE(control<flex_grid>(f, "Grid1")->rows(), 104);
+    QCOMPARE(control<flex_grid>(f, "Grid1")->cols(), 6);
+    QCOMPARE(control<flex_grid>(f, "Grid1")->text(1, 0), QStringLiteral("1回目"));
+    QCOMPARE(control<flex_grid>(f, "Grid1")->text(101, 0), QStringLiteral("101回目"));
+    QCOMPARE(control<flex_grid>(f, "Grid1")->text(102, 0), QString());
+    QCOMPARE(control<flex_grid>(f, "Grid1")->text(0, 5), QStringLiteral("得　点   "));
+    QCOMPARE(control<QAction>(f, "mnukesu")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+    QCOMPARE(control<QAction>(f, "mnuend")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
     QCOMPARE(f.kaisu, int16_t(0));
     // a missing file is an empty record and is not created by looking
     QVERIFY(!QFile::exists(t.path("minnade.dat")));
@@ -129,13 +130,13 @@ void tst_frmkekka::fresh_shared_record_and_one_drill()
     QCOMPARE(t.read_bytes("minnade.dat"), score_bytes({expected}));
     QCOMPARE(grid_row(*f, 1), expected);
     QCOMPARE(f->kaisu, int16_t(1));
-    QCOMPARE(f->txtnamae->text(), QString());
+    QCOMPARE(control<QLineEdit>(f, "txtnamae")->text(), QString());
     QVERIFY(!f->isVisible());
 
     run_modal(*f, [&] {
         QVERIFY(t.ask.shown.empty());
-        f->txtnamae->setText("たろう");
-        QTest::keyClick(f->txtnamae, Qt::Key_Return);
+        control<QLineEdit>(f, "txtnamae")->setText("たろう");
+        QTest::keyClick(control<QLineEdit>(f, "txtnamae"), Qt::Key_Return);
     });
     QCOMPARE(f->result(), int(QDialog::Accepted));
     QCOMPARE(grid_row(*f, 1)[0], QStringLiteral("たろう"));
@@ -155,7 +156,7 @@ void tst_frmkekka::named_learner_writes_only_their_file()
     QWidget score_screen;
     for (int16_t points : {10, 0}) {
         auto f = finish_drill(t, points / 10 == 1 ? 10 : 0, &score_screen);
-        QCOMPARE(f->txtnamae->text(), QStringLiteral("はなこ"));
+        QCOMPARE(control<QLineEdit>(f, "txtnamae")->text(), QStringLiteral("はなこ"));
     }
     QCOMPARE(t.read_bytes("k4はなこ.dat"),
              score_bytes({{"はなこ", "26/12/20", "１年", "かく,よみかき２", "100点"},
@@ -171,13 +172,13 @@ void tst_frmkekka::ok_from_the_cover_screen_renames_the_newest()
     t.st.kiroku_mati = false;
     frmkekka f(t.app);
     f.Form_Load();
-    QCOMPARE(f.txtnamae->text(), QStringLiteral("ふゆ"));
-    QVERIFY(f.op1[1]->isChecked());
+    QCOMPARE(control<QLineEdit>(f, "txtnamae")->text(), QStringLiteral("ふゆ"));
+    QVERIFY(control<QPushButton>(f, "op1", 1)->isChecked());
     run_modal(f, [&] {
-        f.txtnamae->setText("なつ");
-        QTest::mouseClick(f.op1[3], Qt::LeftButton);
+        control<QLineEdit>(f, "txtnamae")->setText("なつ");
+        QTest::mouseClick(control<QPushButton>(f, "op1", 3), Qt::LeftButton);
         QCOMPARE(f.gakunen, QStringLiteral("４年"));
-        QTest::mouseClick(f.cmdok, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(f, "cmdok"), Qt::LeftButton);
     });
     QCOMPARE(f.result(), int(QDialog::Accepted));
     QCOMPARE(t.read_bytes("minnade.dat"), score_bytes({result("あき"), result("なつ", "４年")}));
@@ -186,7 +187,7 @@ void tst_frmkekka::ok_from_the_cover_screen_renames_the_newest()
     // the close box drops a change
     frmkekka g(t.app);
     g.Form_Load();
-    run_modal(g, [&] { g.txtnamae->setText("はる"); });
+    run_modal(g, [&] { control<QLineEdit>(g, "txtnamae")->setText("はる"); });
     QCOMPARE(g.result(), int(QDialog::Rejected));
     QCOMPARE(t.read_bytes("minnade.dat"), score_bytes({result("あき"), result("なつ", "４年")}));
 }
@@ -199,19 +200,19 @@ void tst_frmkekka::grade_is_carried_to_the_next_result()
     {
         auto f = finish_drill(t, 5, &score_screen);
         run_modal(*f, [&] {
-            QTest::mouseClick(f->op1[3], Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(f, "op1", 3), Qt::LeftButton);
             f->cmdok_Click();
         });
     }
     auto f = finish_drill(t, 7, &score_screen);
-    QVERIFY(f->op1[3]->isChecked());
+    QVERIFY(control<QPushButton>(f, "op1", 3)->isChecked());
     QCOMPARE(f->gakunen, QStringLiteral("４年"));
     QCOMPARE(t.read_bytes("minnade.dat"), score_bytes({{"", "26/12/20", "４年", "よむ,よみかき１", "50点"},
                                                         {"", "26/12/20", "４年", "よむ,よみかき１", "70点"}}));
     // a grade no button has (edited by hand) starts from the first button
     t.write_bytes("minnade.dat", score_bytes({result("", "７年")}));
     auto g = finish_drill(t, 1, &score_screen);
-    QVERIFY(g->op1[0]->isChecked());
+    QVERIFY(control<QPushButton>(g, "op1", 0)->isChecked());
     QCOMPARE(grid_row(*g, 2)[2], QStringLiteral("１年"));
 }
 
@@ -225,15 +226,15 @@ void tst_frmkekka::shown_again_adds_nothing_and_drops_unsaved_edits()
     QCOMPARE(saved, score_bytes({{"", "26/12/20", "１年", "よむ,よみかき１", "30点"}}));
     // looked at, a name typed, closed by the close box
     run_modal(*f, [&] {
-        f->txtnamae->setText("じろう");
-        QTest::mouseClick(f->op1[2], Qt::LeftButton);
+        control<QLineEdit>(f, "txtnamae")->setText("じろう");
+        QTest::mouseClick(control<QPushButton>(f, "op1", 2), Qt::LeftButton);
     });
     run_modal(*f, [&] {
-        QCOMPARE(f->txtnamae->text(), QString());
-        QVERIFY(f->op1[0]->isChecked());
+        QCOMPARE(control<QLineEdit>(f, "txtnamae")->text(), QString());
+        QVERIFY(control<QPushButton>(f, "op1", 0)->isChecked());
         QCOMPARE(f->kaisu, int16_t(1));
-        QCOMPARE(f->Grid1->text(2, 5), QString());
-        QTest::mouseClick(f->cmdok, Qt::LeftButton);
+        QCOMPARE(control<flex_grid>(f, "Grid1")->text(2, 5), QString());
+        QTest::mouseClick(control<QPushButton>(f, "cmdok"), Qt::LeftButton);
     });
     QCOMPARE(t.read_bytes("minnade.dat"), saved);
     // and once more after OK
@@ -254,7 +255,7 @@ void tst_frmkekka::full_record_then_erase()
 
     auto f = finish_drill(t, 9, &score_screen);
     QCOMPARE(f->kaisu, int16_t(101));
-    QCOMPARE(f->Grid1->text(101, 0), QStringLiteral("101回目"));
+    QCOMPARE(control<flex_grid>(f, "Grid1")->text(101, 0), QStringLiteral("101回目"));
     QCOMPARE(grid_row(*f, 101), (row{"", "26/12/20", "１年", "よむ,よみかき３", "90点"}));
     QCOMPARE(t.read_bytes("minnade.dat"), full);
     QVERIFY(t.ask.shown.empty());
@@ -264,18 +265,18 @@ void tst_frmkekka::full_record_then_erase()
     QCOMPARE(t.ask.texts(), QStringList(2, "これ以上成績を保存できません。\r今までの成績を消してね。"));
     QCOMPARE(t.ask.shown[0].title, QStringLiteral("いっぱいだよ"));
     QCOMPARE(t.read_bytes("minnade.dat"), full);
-    QCOMPARE(f->Grid1->text(102, 1), QString());
+    QCOMPARE(control<flex_grid>(f, "Grid1")->text(102, 1), QString());
 
     // erased from the shown table
     t.ask.shown.clear();
     t.ask.script = {answer::yes};
-    run_modal(*f, [&] { QTest::mouseClick(f->cmdkesu, Qt::LeftButton); });
+    run_modal(*f, [&] { QTest::mouseClick(control<QPushButton>(f, "cmdkesu"), Qt::LeftButton); });
     QCOMPARE(t.ask.texts().back(), QStringLiteral("成績を消していいですか。"));
     QCOMPARE(t.ask.shown.back().title, QStringLiteral("ペンギンノート"));
     QCOMPARE(t.read_bytes("minnade.dat"), QByteArray("0\r\n"));
     QCOMPARE(f->kaisu, int16_t(0));
     // shown again afterwards it is empty
-    run_modal(*f, [&] { QCOMPARE(f->Grid1->text(1, 5), QString()); });
+    run_modal(*f, [&] { QCOMPARE(control<flex_grid>(f, "Grid1")->text(1, 5), QString()); });
     f.reset();
 
     finish_drill(t, 4, &score_screen);
@@ -297,12 +298,12 @@ void tst_frmkekka::erase_asks_and_takes_only_the_current_record()
     t.st.kiroku_mati = false;
     f.Form_Load();
     t.ask.script = {answer::no};
-    f.mnukesu->trigger();
+    control<QAction>(f, "mnukesu")->trigger();
     QCOMPARE(t.read_bytes("k4はなこ.dat"), score_bytes({result("はなこ"), result("はなこ")}));
     QCOMPARE(f.kaisu, int16_t(2));
     t.st.kiroku_mati = true;
     t.ask.script = {answer::yes};
-    f.mnukesu->trigger();
+    control<QAction>(f, "mnukesu")->trigger();
     QVERIFY(!t.st.kiroku_mati);
     QCOMPARE(t.read_bytes("k4はなこ.dat"), QByteArray("0\r\n"));
     QCOMPARE(t.read_bytes("minnade.dat"), shared);
@@ -316,7 +317,7 @@ void tst_frmkekka::erase_asks_and_takes_only_the_current_record()
     t.ask.script = {answer::no};
     run_modal(g, [&] {
         QVERIFY(QTest::qWaitForWindowActive(&g));
-        QTest::keyClick(g.Grid1, Qt::Key_K, Qt::ControlModifier);
+        QTest::keyClick(control<flex_grid>(g, "Grid1"), Qt::Key_K, Qt::ControlModifier);
         QVERIFY(g.isVisible());
     });
     QCOMPARE(t.ask.shown.size(), size_t(3));
@@ -330,7 +331,7 @@ void tst_frmkekka::help_message()
     test_program t;
     frmkekka f(t.app);
     f.Form_Load();
-    f.mnuhelp->trigger();
+    control<QAction>(f, "mnuhelp")->trigger();
     QCOMPARE(t.ask.texts(), QStringList{"成績は１００回まで記録できます\r成績を部分的に消すことはできません。"});
     QCOMPARE(t.ask.shown[0].title, QStringLiteral("成績について"));
     QCOMPARE(t.ask.shown[0].kind, buttons::ok);
@@ -362,11 +363,11 @@ void tst_frmkekka::menu_shortcuts_win_in_the_name_box()
     QString left_in_box;
     run_modal(f, [&] {
         QVERIFY(QTest::qWaitForWindowActive(&f));
-        f.txtnamae->setFocus();
-        f.txtnamae->setText("なつ");
-        f.txtnamae->selectAll();
-        QTest::keyClick(f.txtnamae, Qt::Key(key), Qt::ControlModifier);
-        left_in_box = f.txtnamae->text();
+        control<QLineEdit>(f, "txtnamae")->setFocus();
+        control<QLineEdit>(f, "txtnamae")->setText("なつ");
+        control<QLineEdit>(f, "txtnamae")->selectAll();
+        QTest::keyClick(control<QLineEdit>(f, "txtnamae"), Qt::Key(key), Qt::ControlModifier);
+        left_in_box = control<QLineEdit>(f, "txtnamae")->text();
     });
     QCOMPARE(t.ask.texts(), asked);
     QCOMPARE(f.result(), closed_as);

@@ -1,5 +1,6 @@
 #include "results/frmsiyousya.h"
 #include "support/fakes.h"
+#include "support/controls.h"
 #include "support/test_main.h"
 
 #include <QAction>
@@ -72,23 +73,23 @@ void tst_frmsiyousya::opening_states()
     f.Form_Load();
     const bool some = !names.isEmpty();
     QCOMPARE(f.windowTitle(), QStringLiteral("学習者を決めよう"));
-    QCOMPARE(f.client->size(), QSize(456, 246));
-    QCOMPARE(f.Option1->isChecked(), !some);
-    QCOMPARE(f.Option2->isChecked(), some);
-    QCOMPARE(shown(f.List1), some);
-    QVERIFY(!shown(f.Text1));
-    QCOMPARE(shown(f.Option2), some);
-    QCOMPARE(shown(f.cmddel), some);
-    QCOMPARE(f.cmddel->isEnabled(), some);
-    QCOMPARE(f.mnuallclear->isEnabled(), some);
-    QVERIFY(f.Command2->isEnabled());
+    QCOMPARE(control<QWidget>(f, "client")->size(), QSize(456, 246));
+    QCOMPARE(control<QPushButton>(f, "Option1")->isChecked(), !some);
+    QCOMPARE(control<QPushButton>(f, "Option2")->isChecked(), some);
+    QCOMPARE(shown(control<QListWidget>(f, "List1")), some);
+    QVERIFY(!shown(control<QLineEdit>(f, "Text1")));
+    QCOMPARE(shown(control<QPushButton>(f, "Option2")), some);
+    QCOMPARE(shown(control<QPushButton>(f, "cmddel")), some);
+    QCOMPARE(control<QPushButton>(f, "cmddel")->isEnabled(), some);
+    QCOMPARE(control<QAction>(f, "mnuallclear")->isEnabled(), some);
+    QVERIFY(control<QPushButton>(f, "Command2")->isEnabled());
     QCOMPARE(f.sentaku, int16_t(some ? 1 : 0));
     QCOMPARE(t.st.kojin, some);
     QCOMPARE(t.st.namae, QString());
-    QCOMPARE(f.List1->count(), names.size());
+    QCOMPARE(control<QListWidget>(f, "List1")->count(), names.size());
     if (some) {
-        QCOMPARE(f.List1->currentRow(), 0);
-        QCOMPARE(f.List1->selectedItems().size(), 1);
+        QCOMPARE(control<QListWidget>(f, "List1")->currentRow(), 0);
+        QCOMPARE(control<QListWidget>(f, "List1")->selectedItems().size(), 1);
     }
     // centred on the 1024 x 768 display
     QCOMPARE(f.pos(), QPoint((1024 - f.width()) / 2, (768 - f.height()) / 2));
@@ -117,13 +118,13 @@ void tst_frmsiyousya::adds_a_learner()
     f.Form_Load();
     f.show();
     QSignalSpy closed(&f, &QDialog::finished);
-    QTest::mouseClick(f.Option3, Qt::LeftButton);
-    QVERIFY(shown(f.Text1));
-    QVERIFY(!f.Command2->isEnabled());
-    QVERIFY(!f.cmddel->isEnabled());
-    f.Text1->setText(name);
-    QVERIFY(f.Command2->isEnabled());
-    QTest::mouseClick(f.Command2, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(f, "Option3"), Qt::LeftButton);
+    QVERIFY(shown(control<QLineEdit>(f, "Text1")));
+    QVERIFY(!control<QPushButton>(f, "Command2")->isEnabled());
+    QVERIFY(!control<QPushButton>(f, "cmddel")->isEnabled());
+    control<QLineEdit>(f, "Text1")->setText(name);
+    QVERIFY(control<QPushButton>(f, "Command2")->isEnabled());
+    QTest::mouseClick(control<QPushButton>(f, "Command2"), Qt::LeftButton);
 
     QCOMPARE(closed.size(), 1);
     QVERIFY(t.ask.shown.empty());
@@ -165,30 +166,30 @@ void tst_frmsiyousya::refuses_names()
     f.Form_Load();
     f.show();
     QSignalSpy closed(&f, &QDialog::finished);
-    QTest::mouseClick(f.Option3, Qt::LeftButton);
-    f.Text1->setText(name);
-    QTest::mouseClick(f.Command2, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(f, "Option3"), Qt::LeftButton);
+    control<QLineEdit>(f, "Text1")->setText(name);
+    QTest::mouseClick(control<QPushButton>(f, "Command2"), Qt::LeftButton);
 
     QCOMPARE(closed.size(), 0);
     QVERIFY(f.isVisible());
     QCOMPARE(files(t), files_before);
     QCOMPARE(t.read_bytes("k4siyou.dat"), list_before);
     QCOMPARE(t.read_bytes(score_name("たろう")), QByteArray("1\r\n\"") + sjis("たろう") + "\"\r\n");
-    QCOMPARE(f.List1->count(), 2);
+    QCOMPARE(control<QListWidget>(f, "List1")->count(), 2);
     QCOMPARE(t.st.namae, QString());
     if (duplicate) {
         QCOMPARE(t.ask.texts(), QStringList{"同じ名前はだめです。"});
         QCOMPARE(t.ask.shown[0].title, QStringLiteral("名前を変える。"));
-        QCOMPARE(f.Text1->text(), QString());
-        QVERIFY(!f.Command2->isEnabled());
+        QCOMPARE(control<QLineEdit>(f, "Text1")->text(), QString());
+        QVERIFY(!control<QPushButton>(f, "Command2")->isEnabled());
     } else {
         QCOMPARE(t.ask.texts(), told.isEmpty() ? QStringList() : QStringList{told});
         if (!told.isEmpty()) QCOMPARE(t.ask.shown[0].title, QStringLiteral("ふでまる"));
-        QCOMPARE(f.Text1->text(), name);
+        QCOMPARE(control<QLineEdit>(f, "Text1")->text(), name);
     }
     // mending the name then goes through, Enter deciding like the button
-    f.Text1->setText("さぶろう");
-    QTest::keyClick(f.Text1, Qt::Key_Return);
+    control<QLineEdit>(f, "Text1")->setText("さぶろう");
+    QTest::keyClick(control<QLineEdit>(f, "Text1"), Qt::Key_Return);
     QCOMPARE(closed.size(), 1);
     QCOMPARE(t.read_bytes("k4siyou.dat"), list_bytes({"たろう", "はなこ", "さぶろう"}));
 }
@@ -202,17 +203,17 @@ void tst_frmsiyousya::deletes_one_and_selects_the_last()
         frmsiyousya f(t.app);
         f.Form_Load();
         f.show();
-        f.List1->setCurrentRow(1);
-        QVERIFY(f.cmddel->isEnabled());
+        control<QListWidget>(f, "List1")->setCurrentRow(1);
+        QVERIFY(control<QPushButton>(f, "cmddel")->isEnabled());
         t.ask.script = {a};
-        QTest::mouseClick(f.cmddel, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(f, "cmddel"), Qt::LeftButton);
         QCOMPARE(t.ask.texts(), QStringList{"消していいですか。"});
         QCOMPARE(t.ask.shown[0].title, QStringLiteral("学習者の削除"));
         QCOMPARE(t.ask.shown[0].kind, buttons::yes_no);
         if (a == answer::no) {
             QCOMPARE(t.read_bytes("k4siyou.dat"), list_bytes({"あき", "ふゆ", "なつ", "はる"}));
             QVERIFY(QFile::exists(t.path(score_name("ふゆ"))));
-            QCOMPARE(f.List1->count(), 4);
+            QCOMPARE(control<QListWidget>(f, "List1")->count(), 4);
             continue;
         }
         QCOMPARE(t.read_bytes("k4siyou.dat"), list_bytes({"あき", "なつ", "はる"}));
@@ -221,13 +222,13 @@ void tst_frmsiyousya::deletes_one_and_selects_the_last()
         QCOMPARE(files(t), left);
         QCOMPARE(t.read_bytes("minnade.dat"), QByteArray("0\r\n"));
         // the last name, not the neighbour
-        QCOMPARE(f.List1->currentRow(), 2);
-        QCOMPARE(f.List1->selectedItems().front()->text(), QStringLiteral("はる"));
+        QCOMPARE(control<QListWidget>(f, "List1")->currentRow(), 2);
+        QCOMPARE(control<QListWidget>(f, "List1")->selectedItems().front()->text(), QStringLiteral("はる"));
         QVERIFY(f.isVisible());
         // a score file already gone does not stop the removal
         QFile::remove(t.path(score_name("はる")));
         t.ask.script = {answer::yes};
-        QTest::mouseClick(f.cmddel, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(f, "cmddel"), Qt::LeftButton);
         QCOMPARE(t.read_bytes("k4siyou.dat"), list_bytes({"あき", "なつ"}));
     }
 }
@@ -240,21 +241,21 @@ void tst_frmsiyousya::deleting_the_last_learner_goes_to_the_shared_mode()
     f.Form_Load();
     f.show();
     t.ask.script = {answer::yes};
-    QTest::mouseClick(f.cmddel, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(f, "cmddel"), Qt::LeftButton);
     QCOMPARE(t.read_bytes("k4siyou.dat"), QByteArray(" 0 \r\n"));
     QVERIFY(!QFile::exists(t.path(score_name("たろう"))));
-    QVERIFY(!shown(f.List1));
-    QVERIFY(f.Option1->isChecked());
-    QVERIFY(!shown(f.Option2));
-    QVERIFY(shown(f.cmddel));
-    QVERIFY(!f.cmddel->isEnabled());
-    QVERIFY(f.mnuallclear->isEnabled());
+    QVERIFY(!shown(control<QListWidget>(f, "List1")));
+    QVERIFY(control<QPushButton>(f, "Option1")->isChecked());
+    QVERIFY(!shown(control<QPushButton>(f, "Option2")));
+    QVERIFY(shown(control<QPushButton>(f, "cmddel")));
+    QVERIFY(!control<QPushButton>(f, "cmddel")->isEnabled());
+    QVERIFY(control<QAction>(f, "mnuallclear")->isEnabled());
     QCOMPARE(t.st.kojin, false);
     QCOMPARE(f.sentaku, int16_t(0));
     // deleting all now writes the empty list and deletes nothing
     t.write_bytes("other.dat", "x");
     t.ask.script = {answer::yes};
-    f.mnuallclear->trigger();
+    control<QAction>(f, "mnuallclear")->trigger();
     QCOMPARE(t.read_bytes("k4siyou.dat"), QByteArray(" 0 \r\n"));
     QCOMPARE(files(t), (QStringList{"k4siyou.dat", "other.dat"}));
 }
@@ -269,7 +270,7 @@ void tst_frmsiyousya::deletes_all()
         f.Form_Load();
         f.show();
         t.ask.script = {a};
-        f.mnuallclear->trigger();
+        control<QAction>(f, "mnuallclear")->trigger();
         QCOMPARE(t.ask.texts(), QStringList{"消していいですか。"});
         QCOMPARE(t.ask.shown[0].title, QStringLiteral("学習者をすべて削除"));
         if (a == answer::no) {
@@ -280,11 +281,11 @@ void tst_frmsiyousya::deletes_all()
         QCOMPARE(files(t), (QStringList{"k4siyou.dat", "minnade.dat"}));
         QCOMPARE(t.read_bytes("k4siyou.dat"), QByteArray(" 0 \r\n"));
         QCOMPARE(t.read_bytes("minnade.dat"), QByteArray("1\r\n\"\"\r\n"));
-        QCOMPARE(f.List1->count(), 0);
-        QVERIFY(!shown(f.List1));
-        QVERIFY(!shown(f.Option2));
-        QVERIFY(f.Option1->isChecked());
-        QVERIFY(!f.mnuallclear->isEnabled());
+        QCOMPARE(control<QListWidget>(f, "List1")->count(), 0);
+        QVERIFY(!shown(control<QListWidget>(f, "List1")));
+        QVERIFY(!shown(control<QPushButton>(f, "Option2")));
+        QVERIFY(control<QPushButton>(f, "Option1")->isChecked());
+        QVERIFY(!control<QAction>(f, "mnuallclear")->isEnabled());
         QVERIFY(!t.st.kojin);
     }
 }
@@ -298,8 +299,8 @@ void tst_frmsiyousya::decides_and_closes_by_mode()
         frmsiyousya f(t.app);
         f.Form_Load();
         f.show();
-        f.List1->setCurrentRow(1);
-        f.mnugakusyu->trigger();
+        control<QListWidget>(f, "List1")->setCurrentRow(1);
+        control<QAction>(f, "mnugakusyu")->trigger();
         QVERIFY(!f.isVisible());
         QVERIFY(t.st.kojin);
         QCOMPARE(t.st.namae, QStringLiteral("はなこ"));
@@ -309,14 +310,14 @@ void tst_frmsiyousya::decides_and_closes_by_mode()
         frmsiyousya f(t.app);
         f.Form_Load();
         f.show();
-        f.List1->clearSelection();
-        QTest::mouseClick(f.Command2, Qt::LeftButton);
+        control<QListWidget>(f, "List1")->clearSelection();
+        QTest::mouseClick(control<QPushButton>(f, "Command2"), Qt::LeftButton);
         QVERIFY(f.isVisible());
         QCOMPARE(t.st.namae, QString());
         // a new learner with an empty text: nothing happens either
-        QTest::mouseClick(f.Option3, Qt::LeftButton);
-        QCOMPARE(f.Text1->text(), QString());
-        f.mnugakusyu->trigger();
+        QTest::mouseClick(control<QPushButton>(f, "Option3"), Qt::LeftButton);
+        QCOMPARE(control<QLineEdit>(f, "Text1")->text(), QString());
+        control<QAction>(f, "mnugakusyu")->trigger();
         QVERIFY(f.isVisible());
         // the close box without deciding leaves the shared mode
         QVERIFY(t.st.kojin);
@@ -332,10 +333,10 @@ void tst_frmsiyousya::decides_and_closes_by_mode()
         frmsiyousya f(t.app);
         f.Form_Load();
         f.show();
-        QTest::mouseClick(f.Option1, Qt::LeftButton);
-        QVERIFY(!shown(f.List1));
-        QVERIFY(!f.cmddel->isEnabled());
-        QTest::mouseClick(f.Command2, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(f, "Option1"), Qt::LeftButton);
+        QVERIFY(!shown(control<QListWidget>(f, "List1")));
+        QVERIFY(!control<QPushButton>(f, "cmddel")->isEnabled());
+        QTest::mouseClick(control<QPushButton>(f, "Command2"), Qt::LeftButton);
         QVERIFY(!f.isVisible());
         QVERIFY(!t.st.kojin);
         QCOMPARE(t.st.namae, QString());
@@ -344,7 +345,7 @@ void tst_frmsiyousya::decides_and_closes_by_mode()
     {
         frmsiyousya f(t.app);
         f.Form_Load();
-        f.mnuend->trigger();
+        control<QAction>(f, "mnuend")->trigger();
         QCOMPARE(t.nav.calls, QStringList{"end"});
     }
 }
@@ -356,9 +357,9 @@ void tst_frmsiyousya::a_comma_in_an_old_list_splits_the_name()
     t.write_bytes("k4siyou.dat", sjis(" 2 \r\nた,ろう\r\nはなこ\r\n"));
     frmsiyousya f(t.app);
     f.Form_Load();
-    QCOMPARE(f.List1->count(), 2);
-    QCOMPARE(f.List1->item(0)->text(), QStringLiteral("た"));
-    QCOMPARE(f.List1->item(1)->text(), QStringLiteral("ろう"));
+    QCOMPARE(control<QListWidget>(f, "List1")->count(), 2);
+    QCOMPARE(control<QListWidget>(f, "List1")->item(0)->text(), QStringLiteral("た"));
+    QCOMPARE(control<QListWidget>(f, "List1")->item(1)->text(), QStringLiteral("ろう"));
 }
 
 void tst_frmsiyousya::a_damaged_list_and_a_lost_learners_results_are_kept()
@@ -374,11 +375,11 @@ void tst_frmsiyousya::a_damaged_list_and_a_lost_learners_results_are_kept()
     t.write_bytes(score_name("ごろう"), " 0 \r\n");
     frmsiyousya f(t.app);
     f.Form_Load();
-    QCOMPARE(f.List1->count(), 2);
+    QCOMPARE(control<QListWidget>(f, "List1")->count(), 2);
     f.show();
-    QTest::mouseClick(f.Option3, Qt::LeftButton);
-    f.Text1->setText("じろう");
-    QTest::mouseClick(f.Command2, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(f, "Option3"), Qt::LeftButton);
+    control<QLineEdit>(f, "Text1")->setText("じろう");
+    QTest::mouseClick(control<QPushButton>(f, "Command2"), Qt::LeftButton);
     QVERIFY(!f.isVisible());
     QCOMPARE(t.read_bytes("k4siyou.dat.damaged"), damaged);
     QCOMPARE(t.read_bytes("k4siyou.dat"), list_bytes({"たろう", "はなこ", "じろう"}));
@@ -388,9 +389,9 @@ void tst_frmsiyousya::a_damaged_list_and_a_lost_learners_results_are_kept()
     frmsiyousya g(t.app);
     g.Form_Load();
     g.show();
-    QTest::mouseClick(g.Option3, Qt::LeftButton);
-    g.Text1->setText("ごろう");
-    QTest::mouseClick(g.Command2, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(g, "Option3"), Qt::LeftButton);
+    control<QLineEdit>(g, "Text1")->setText("ごろう");
+    QTest::mouseClick(control<QPushButton>(g, "Command2"), Qt::LeftButton);
     QVERIFY(!QFile::exists(t.path(score_name("ごろう") + ".old")));
     // the list is sound now: no second copy
     QVERIFY(!QFile::exists(t.path("k4siyou.dat.damaged2")));

@@ -5,6 +5,7 @@
 #include "results/frmtokuten.h"
 #include "results/score_layout.h"
 #include "support/fakes.h"
+#include "support/controls.h"
 #include "support/test_main.h"
 
 #include <QLabel>
@@ -24,6 +25,8 @@ struct score {
         t.st.kakimode = kakimode;
         t.st.naiyou = QStringLiteral("よむ,よみかき１");
         t.st.kiroku_mati = true;  // as the reading drill leaves it
+        // the real grade table, as the program's navigator loads it
+        t.nav.on_score_table = [this](QWidget* parent, score_record& r) { return load_score_table(t.app, r, parent); };
         f = std::make_unique<frmtokuten>(t.app);
         f->Form_Load();
     }
@@ -33,7 +36,7 @@ struct score {
 void close_when_shown(frmtokuten& f, int* shown)
 {
     QTimer::singleShot(0, &f, [&f, shown] {
-        frmkekka* k = f.grade_table();
+        QDialog* k = f.grade_table();
         if (k && k->isVisible()) {
             ++*shown;
             k->close();
@@ -85,28 +88,28 @@ void tst_frmtokuten::window()
     QVERIFY(!(f.windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(f.geometry(), QRect(0, 0, 1024, 768));
     QCOMPARE(f.minimumSize(), f.maximumSize());
-    QCOMPARE(f.Label1->text(), QStringLiteral("あなたのとくてんは"));
-    QCOMPARE(f.Label3->text(), QStringLiteral("てん"));
-    QCOMPARE(f.cmdkekka->text(), QStringLiteral("せいせきを見る"));
-    QCOMPARE(f.Command1->text(), QStringLiteral("もういちどする"));
-    QCOMPARE(f.Command2->text(), QStringLiteral("ちがうもんだいをする"));
-    QCOMPARE(f.Command3->text(), QStringLiteral("おわりにする"));
-    QCOMPARE(f.Label1->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-    QCOMPARE(f.Label2->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    QCOMPARE(f.Label3->palette().color(QPalette::WindowText), QColor(0, 255, 0));
-    QCOMPARE(f.cmdkekka->palette().color(QPalette::Button), QColor(0, 255, 255));
-    QCOMPARE(f.Command1->palette().color(QPalette::Button), QColor(255, 255, 0));
-    QCOMPARE(f.Command2->palette().color(QPalette::Button), QColor(0, 255, 0));
-    QCOMPARE(f.Command3->palette().color(QPalette::Button), QColor(255, 0, 255));
-    for (QLabel* l : {f.Label1, f.Label2, f.Label3}) {
+    QCOMPARE(control<QLabel>(f, "Label1")->text(), QStringLiteral("あなたのとくてんは"));
+    QCOMPARE(control<QLabel>(f, "Label3")->text(), QStringLiteral("てん"));
+    QCOMPARE(control<QPushButton>(f, "cmdkekka")->text(), QStringLiteral("せいせきを見る"));
+    QCOMPARE(control<QPushButton>(f, "Command1")->text(), QStringLiteral("もういちどする"));
+    QCOMPARE(control<QPushButton>(f, "Command2")->text(), QStringLiteral("ちがうもんだいをする"));
+    QCOMPARE(control<QPushButton>(f, "Command3")->text(), QStringLiteral("おわりにする"));
+    QCOMPARE(control<QLabel>(f, "Label1")->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QCOMPARE(control<QLabel>(f, "Label2")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QCOMPARE(control<QLabel>(f, "Label3")->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+    QCOMPARE(control<QPushButton>(f, "cmdkekka")->palette().color(QPalette::Button), QColor(0, 255, 255));
+    QCOMPARE(control<QPushButton>(f, "Command1")->palette().color(QPalette::Button), QColor(255, 255, 0));
+    QCOMPARE(control<QPushButton>(f, "Command2")->palette().color(QPalette::Button), QColor(0, 255, 0));
+    QCOMPARE(control<QPushButton>(f, "Command3")->palette().color(QPalette::Button), QColor(255, 0, 255));
+    for (QLabel* l : {control<QLabel>(f, "Label1"), control<QLabel>(f, "Label2"), control<QLabel>(f, "Label3")}) {
         QVERIFY(!l->autoFillBackground());
         QCOMPARE(l->alignment(), Qt::AlignCenter);
         QCOMPARE(l->font().family(), QStringLiteral("ＭＳ ゴシック"));
     }
-    QVERIFY(f.Label2->font().bold());
-    QVERIFY(!f.Label1->font().bold());
-    QVERIFY(f.cmdkekka->font().bold());
-    QCOMPARE(f.cmdkekka->font().pointSizeF(), 13.5);
+    QVERIFY(control<QLabel>(f, "Label2")->font().bold());
+    QVERIFY(!control<QLabel>(f, "Label1")->font().bold());
+    QVERIFY(control<QPushButton>(f, "cmdkekka")->font().bold());
+    QCOMPARE(control<QPushButton>(f, "cmdkekka")->font().pointSizeF(), 13.5);
 }
 
 void tst_frmtokuten::points_data()
@@ -122,9 +125,9 @@ void tst_frmtokuten::points()
 {
     QFETCH(int, seikai_su);
     score s(seikai_su);
-    QTEST(s.f->Label2->text(), "shown");
+    QTEST(control<QLabel>(s.f, "Label2")->text(), "shown");
     // in its own column whatever the score (the ink is tested in tst_drawn_text)
-    QCOMPARE(s.f->Label2->geometry(), QRect(2 * 153, 153, 2 * 153, 2 * 153));
+    QCOMPARE(control<QLabel>(s.f, "Label2")->geometry(), QRect(2 * 153, 153, 2 * 153, 2 * 153));
 }
 
 void tst_frmtokuten::layout_at_575()
@@ -135,24 +138,24 @@ void tst_frmtokuten::layout_at_575()
     QCOMPARE(l.u, 115);
     QCOMPARE(l.a, 23);
     QCOMPARE(l.label2_points, 119);
-    QCOMPARE(f.Label2->font().pointSizeF(), 119.0);
+    QCOMPARE(control<QLabel>(f, "Label2")->font().pointSizeF(), 119.0);
     // a quarter unit is 28.75 pixels as drawn ...
     for (const QRectF& r : {l.cmdkekka, l.command1, l.command2, l.command3}) QCOMPARE(r.height(), 28.75);
     QCOMPARE(l.cmdkekka.top(), 431.25);
     QCOMPARE(l.command3.top(), 517.5);
     // ... and 29 whole pixels on screen; the tops go to the nearest pixel, 517.5 to the even 518
-    const QPushButton* column[] = {f.cmdkekka, f.Command1, f.Command2, f.Command3};
+    const QPushButton* column[] = {control<QPushButton>(f, "cmdkekka"), control<QPushButton>(f, "Command1"), control<QPushButton>(f, "Command2"), control<QPushButton>(f, "Command3")};
     const int tops[] = {431, 460, 489, 518};
     for (int k = 0; k < 4; ++k) {
         QCOMPARE(column[k]->geometry(), QRect(1024 - 230, tops[k], 230, 29));
     }
-    QCOMPARE(f.Label1->geometry(), QRect(0, 0, 1024, 115));
-    QCOMPARE(f.Label2->geometry(), QRect(230, 115, 230, 230));
-    QCOMPARE(f.Label3->geometry(), QRect(460, 230, 115, 69));
-    QCOMPARE(f.Label1->font().pointSizeF(), 59.0);   // 575 * 60 / 579 = 59.6
-    QCOMPARE(f.Label3->font().pointSizeF(), 39.0);   // 575 * 40 / 579 = 39.7
-    QCOMPARE(f.Command1->font().pointSizeF(), 14.0); // 575 * 14 / 569 = 14.1, not 13.9 (579)
-    QCOMPARE(f.cmdkekka->font().pointSizeF(), 13.5);
+    QCOMPARE(control<QLabel>(f, "Label1")->geometry(), QRect(0, 0, 1024, 115));
+    QCOMPARE(control<QLabel>(f, "Label2")->geometry(), QRect(230, 115, 230, 230));
+    QCOMPARE(control<QLabel>(f, "Label3")->geometry(), QRect(460, 230, 115, 69));
+    QCOMPARE(control<QLabel>(f, "Label1")->font().pointSizeF(), 59.0);   // 575 * 60 / 579 = 59.6
+    QCOMPARE(control<QLabel>(f, "Label3")->font().pointSizeF(), 39.0);   // 575 * 40 / 579 = 39.7
+    QCOMPARE(control<QPushButton>(f, "Command1")->font().pointSizeF(), 14.0); // 575 * 14 / 569 = 14.1, not 13.9 (579)
+    QCOMPARE(control<QPushButton>(f, "cmdkekka")->font().pointSizeF(), 13.5);
 }
 
 void tst_frmtokuten::layout_figures_data()
@@ -179,16 +182,16 @@ void tst_frmtokuten::layout_figures()
     QTEST(l.label2_points, "label_points");
     QTEST(l.command_points, "button_points");
     score s(5, false, false, QRect(0, 0, W, H));
-    QCOMPARE(s.f->Command3->geometry(), whole_pixels(l.command3));
-    QCOMPARE(s.f->Command3->geometry().left(), W - 2 * l.u);
-    QCOMPARE(s.f->Label3->geometry(), whole_pixels(l.label3));
+    QCOMPARE(control<QPushButton>(s.f, "Command3")->geometry(), whole_pixels(l.command3));
+    QCOMPARE(control<QPushButton>(s.f, "Command3")->geometry().left(), W - 2 * l.u);
+    QCOMPARE(control<QLabel>(s.f, "Label3")->geometry(), whole_pixels(l.label3));
 }
 
 void tst_frmtokuten::grade_table_off()
 {
     score s(7, false);
     frmtokuten& f = *s.f;
-    QVERIFY(!f.cmdkekka->isVisibleTo(&f));
+    QVERIFY(!control<QPushButton>(f, "cmdkekka")->isVisibleTo(&f));
     QVERIFY(!f.grade_table());
     QVERIFY(!s.t.st.kiroku_mati);
     QVERIFY(QDir(s.t.folder()).entryList(QDir::Files).isEmpty());
@@ -198,7 +201,7 @@ void tst_frmtokuten::grade_table_on()
 {
     score s(8, true);
     frmtokuten& f = *s.f;
-    QVERIFY(f.cmdkekka->isVisibleTo(&f));
+    QVERIFY(control<QPushButton>(f, "cmdkekka")->isVisibleTo(&f));
     QVERIFY(!s.t.st.kiroku_mati);
     // recorded as the screen opened, and no grade table built for it
     QCOMPARE(rows_in(s.t), int16_t(1));
@@ -210,10 +213,10 @@ void tst_frmtokuten::grade_table_on()
     f.show();
     QString points;
     QTimer::singleShot(0, &f, [&f, &points] {
-        points = f.grade_table()->Grid1->text(1, 5);
+        points = control<flex_grid>(f.grade_table(), "Grid1")->text(1, 5);
         f.grade_table()->close();
     });
-    QTest::mouseClick(f.cmdkekka, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(f, "cmdkekka"), Qt::LeftButton);
     QCOMPARE(points, QStringLiteral("80点"));
     QCOMPARE(f.grade_table()->parentWidget(), static_cast<QWidget*>(&f));
     QCOMPARE(rows_in(s.t), int16_t(1));
@@ -227,11 +230,13 @@ void tst_frmtokuten::grade_table_shown_again()
     int shown = 0;
     for (int k = 1; k <= 2; ++k) {
         close_when_shown(f, &shown);
-        QTest::mouseClick(f.cmdkekka, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(f, "cmdkekka"), Qt::LeftButton);
         QCOMPARE(shown, k);
         QVERIFY(f.grade_table());
         QVERIFY(f.isVisible());
     }
+    // loaded through the navigator once, then the same table shown again
+    QCOMPARE(s.t.nav.calls, QStringList{"score_table"});
     QVERIFY(!s.t.st.kiroku_mati);
     if (!grade_table_records(f)) QSKIP("the grade table screen is still a placeholder");
     QCOMPARE(rows_in(s.t), int16_t(1));

@@ -1,9 +1,10 @@
 #pragma once
 // Stand-ins for the machine: they record what the program showed or played and
 // answer from a script.
-#include "app/program.h"
+#include "screens/program.h"
 #include "platform/handwriting.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QHash>
 #include <QStringList>
@@ -89,7 +90,7 @@ struct fake_handwriting : handwriting {
 
 struct fake_navigator : navigator {
     QStringList calls;
-    std::function<void(QWidget*)> on_learners, on_grade_table, on_folder_chooser;
+    std::function<void(QWidget*)> on_learners, on_grade_table, on_folder_chooser, on_line_width;
     void open_cover() override { calls << "cover"; }
     void open_reading() override { calls << "reading"; }
     void open_writing() override { calls << "writing"; }
@@ -98,6 +99,14 @@ struct fake_navigator : navigator {
     void run_learners(QWidget* p) override { calls << "learners"; if (on_learners) on_learners(p); }
     void run_grade_table(QWidget* p) override { calls << "grade_table"; if (on_grade_table) on_grade_table(p); }
     void run_folder_chooser(QWidget* p) override { calls << "folder_chooser"; if (on_folder_chooser) on_folder_chooser(p); }
+    void run_line_width(QWidget* p) override { calls << "line_width"; if (on_line_width) on_line_width(p); }
+    // none given: the score screen has no table to show
+    std::function<std::unique_ptr<QDialog>(QWidget*, score_record&)> on_score_table;
+    std::unique_ptr<QDialog> load_score_table(QWidget* p, score_record& r) override
+    {
+        calls << "score_table";
+        return on_score_table ? on_score_table(p, r) : nullptr;
+    }
     void end_run() override { calls << "end"; }
 };
 

@@ -4,6 +4,7 @@
 #include "results/frmkekka.h"
 #include "recording_tools.h"
 #include "support/fakes.h"
+#include "support/controls.h"
 #include "support/test_main.h"
 #include "teacher/graph_window.h"
 #include "teacher/tools_api.h"
@@ -150,15 +151,15 @@ void tst_graph_and_menus::grade_table_menu()
     const QByteArray before = t.read_bytes("k4たろう.dat");
     frmkekka k(t.app);
     k.Form_Load();
-    QCOMPARE(menu_titles(k.menu_bar), (QStringList{"えらぶ(&F)", "つかいかた(&H)", "先生"}));
-    k.mnugurafu->trigger();
+    QCOMPARE(menu_titles(control<QMenuBar>(k, "menu_bar")), (QStringList{"えらぶ(&F)", "つかいかた(&H)", "先生"}));
+    control<QAction>(k, "mnugurafu")->trigger();
     QCOMPARE(tools.calls, QStringList{"graph たろう"});
     QCOMPARE(int(tools.rows.size()), 2);
     QCOMPARE(tools.rows[1], (score_row{"たろう", "26/12/02", "４年", "かく,a", "60点"}));
-    k.mnucsv->trigger();
+    control<QAction>(k, "mnucsv")->trigger();
     QCOMPARE(tools.calls.last(), QString("record"));
     QCOMPARE(int(tools.rows.size()), 2);
-    k.mnukurasu->trigger();
+    control<QAction>(k, "mnukurasu")->trigger();
     QCOMPARE(tools.calls.last(), QString("class"));
     QCOMPARE(t.read_bytes("k4たろう.dat"), before);
 
@@ -166,7 +167,7 @@ void tst_graph_and_menus::grade_table_menu()
     t.st.namae.clear();
     frmkekka shared(t.app);
     shared.Form_Load();
-    shared.mnugurafu->trigger();
+    control<QAction>(shared, "mnugurafu")->trigger();
     QCOMPARE(tools.calls.last(), QString("graph みんなで"));
     QVERIFY(tools.rows.empty());
 }

@@ -1,4 +1,5 @@
 #include "support/fakes.h"
+#include "support/controls.h"
 #include "support/test_main.h"
 #include "writing/frmfutosa.h"
 
@@ -31,7 +32,7 @@ void tst_frmfutosa::opens_at_futsuu_whatever_was_chosen()
     frmfutosa f(t.app);
     f.Form_Load();
     QCOMPARE(t.st.futosa, int16_t(2));
-    for (int i = 0; i < 5; ++i) QCOMPARE(f.Option[i]->isChecked(), i == 2);
+    for (int i = 0; i < 5; ++i) QCOMPARE(control<QPushButton>(f, QStringLiteral("Option%1").arg(i + 1))->isChecked(), i == 2);
 }
 
 void tst_frmfutosa::each_choice_sets_futosa_at_once_data()
@@ -58,11 +59,11 @@ void tst_frmfutosa::each_choice_sets_futosa_at_once()
     QVERIFY(b);
     QCOMPARE(b->text(), caption);
     // choose another one first, so that the click really changes something
-    QTest::mouseClick(f.Option[option == 0 ? 4 : 0], Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(f, QStringLiteral("Option%1").arg(option == 0 ? 4 : 0 + 1)), Qt::LeftButton);
     QTest::mouseClick(b, Qt::LeftButton);
     QCOMPARE(t.st.futosa, int16_t(option));
     QVERIFY(f.isVisible());  // a choice does not close the window
-    for (int i = 0; i < 5; ++i) QCOMPARE(f.Option[i]->isChecked(), i == option);
+    for (int i = 0; i < 5; ++i) QCOMPARE(control<QPushButton>(f, QStringLiteral("Option%1").arg(i + 1))->isChecked(), i == option);
     QTest::mouseClick(b, Qt::LeftButton);  // clicking the pressed one keeps it pressed
     QVERIFY(b->isChecked());
 }
@@ -80,18 +81,18 @@ void tst_frmfutosa::fixed_layout_and_looks()
     QVERIFY(!(f.windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(f.windowFlags() & Qt::WindowMaximizeButtonHint));
     for (int i = 0; i < 5; ++i) {
-        QCOMPARE(f.Option[i]->geometry(), QRect(16, 16 + 32 * i, 129, 33));
-        QCOMPARE(f.Option[i]->font().family(), u"ＭＳ Ｐゴシック"_qs);
-        QCOMPARE(f.Option[i]->font().pointSizeF(), 14.25);
-        QVERIFY(f.Option[i]->font().bold());
-        QVERIFY(f.Option[i]->isCheckable());
-        QCOMPARE(f.Option[i]->palette().color(QPalette::Button), QColor(255, 255, 0));
+        QCOMPARE(control<QPushButton>(f, QStringLiteral("Option%1").arg(i + 1))->geometry(), QRect(16, 16 + 32 * i, 129, 33));
+        QCOMPARE(control<QPushButton>(f, QStringLiteral("Option%1").arg(i + 1))->font().family(), u"ＭＳ Ｐゴシック"_qs);
+        QCOMPARE(control<QPushButton>(f, QStringLiteral("Option%1").arg(i + 1))->font().pointSizeF(), 14.25);
+        QVERIFY(control<QPushButton>(f, QStringLiteral("Option%1").arg(i + 1))->font().bold());
+        QVERIFY(control<QPushButton>(f, QStringLiteral("Option%1").arg(i + 1))->isCheckable());
+        QCOMPARE(control<QPushButton>(f, QStringLiteral("Option%1").arg(i + 1))->palette().color(QPalette::Button), QColor(255, 255, 0));
     }
-    QCOMPARE(f.Command1->geometry(), QRect(32, 192, 97, 33));
-    QCOMPARE(f.Command1->text(), u"OK"_qs);
-    QCOMPARE(f.Command1->font().pointSizeF(), 15.75);
-    QVERIFY(f.Command1->font().bold());
-    QCOMPARE(f.Command1->toolTip(), u"太さをえらんだらおしてね"_qs);
+    QCOMPARE(control<QPushButton>(f, "Command1")->geometry(), QRect(32, 192, 97, 33));
+    QCOMPARE(control<QPushButton>(f, "Command1")->text(), u"OK"_qs);
+    QCOMPARE(control<QPushButton>(f, "Command1")->font().pointSizeF(), 15.75);
+    QVERIFY(control<QPushButton>(f, "Command1")->font().bold());
+    QCOMPARE(control<QPushButton>(f, "Command1")->toolTip(), u"太さをえらんだらおしてね"_qs);
     QCOMPARE(f.palette().color(QPalette::Window), QColor(255, 255, 0));
 }
 
@@ -102,8 +103,8 @@ void tst_frmfutosa::ok_and_the_frame_just_close()
         frmfutosa f(t.app);
         f.Form_Load();
         QTimer::singleShot(0, &f, [&] {
-            QTest::mouseClick(f.Option[3], Qt::LeftButton);
-            QTest::mouseClick(f.Command1, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(f, QStringLiteral("Option%1").arg(3 + 1)), Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(f, "Command1"), Qt::LeftButton);
         });
         f.exec();
         QCOMPARE(t.st.futosa, int16_t(3));
@@ -113,7 +114,7 @@ void tst_frmfutosa::ok_and_the_frame_just_close()
         frmfutosa f(t.app);
         f.Form_Load();
         QTimer::singleShot(0, &f, [&] {
-            QTest::mouseClick(f.Option[0], Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(f, QStringLiteral("Option%1").arg(0 + 1)), Qt::LeftButton);
             f.close();  // as from the frame
         });
         f.exec();

@@ -1,6 +1,7 @@
 #include "core/problem_set.h"
 #include "core/scaling.h"
 #include "support/fakes.h"
+#include "support/controls.h"
 #include "support/test_main.h"
 #include "writing/drawing_pad.h"
 #include "writing/frmfutosa.h"
@@ -743,6 +744,12 @@ void tst_frmshosha::undo_after_next()
 void tst_frmshosha::width_tool_uses_the_chooser()
 {
     drill d(QSize(1270, 900));
+    // the drill asks the navigator for the chooser; here it is the real one
+    d.t.nav.on_line_width = [&](QWidget* parent) {
+        frmfutosa chooser(d.t.app, parent);
+        chooser.Form_Load();
+        chooser.exec();
+    };
     struct step { int option; int width; };
     // 1.25 x: 3.75 -> 4, 7.5 -> 8, 12.5 -> 12, 18.75 -> 19, 25
     const step steps[] = {{0, 4}, {1, 8}, {-1, 12}, {3, 19}, {4, 25}, {2, 12}};
@@ -750,9 +757,9 @@ void tst_frmshosha::width_tool_uses_the_chooser()
         QTimer::singleShot(0, d.f.get(), [&] {
             auto* chooser = qobject_cast<frmfutosa*>(QApplication::activeModalWidget());
             if (!chooser) qFatal("the width chooser is not open");
-            QVERIFY(chooser->Option[2]->isChecked());  // always opens at ふつう
-            if (s.option >= 0) QTest::mouseClick(chooser->Option[s.option], Qt::LeftButton);
-            QTest::mouseClick(chooser->Command1, Qt::LeftButton);
+            QVERIFY(control<QPushButton>(chooser, QStringLiteral("Option%1").arg(2 + 1))->isChecked());  // always opens at ふつう
+            if (s.option >= 0) QTest::mouseClick(control<QPushButton>(chooser, QStringLiteral("Option%1").arg(s.option + 1)), Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(chooser, "Command1"), Qt::LeftButton);
         });
         d.a("mnufutosa")->trigger();
         QCOMPARE(d.pad()->pen_width(), s.width);
@@ -760,13 +767,14 @@ void tst_frmshosha::width_tool_uses_the_chooser()
     // the width holds over Next and Practice
     QTimer::singleShot(0, d.f.get(), [&] {
         auto* chooser = qobject_cast<frmfutosa*>(QApplication::activeModalWidget());
-        QTest::mouseClick(chooser->Option[4], Qt::LeftButton);
-        QTest::mouseClick(chooser->Command1, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(chooser, QStringLiteral("Option%1").arg(4 + 1)), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(chooser, "Command1"), Qt::LeftButton);
     });
     d.b("cmdfutosa")->click();
     d.b("cmdtugi")->click();
     d.b("cmdrensyu")->click();
     QCOMPARE(d.pad()->pen_width(), 25);
+    QCOMPARE(d.t.nav.calls, QStringList(7, "line_width"));
 }
 
 void tst_frmshosha::colour_tool()

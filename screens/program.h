@@ -7,8 +7,11 @@
 struct handwriting;
 
 #include <chrono>
+#include <memory>
 
+class QDialog;
 class QWidget;
+class score_record;
 struct teacher_tools;
 struct word_dictionary;
 
@@ -25,6 +28,10 @@ struct navigator {
     virtual void run_learners(QWidget* parent) = 0;
     virtual void run_grade_table(QWidget* parent) = 0;
     virtual void run_folder_chooser(QWidget* parent) = 0;
+    virtual void run_line_width(QWidget* parent) = 0;
+    // the grade table over the record the score screen has just written into,
+    // loaded and hidden: the score screen keeps it, to show it as it was left
+    virtual std::unique_ptr<QDialog> load_score_table(QWidget* parent, score_record& kiroku) = 0;
     // ends the run at once, without any screen's closing steps
     virtual void end_run() = 0;
 };
