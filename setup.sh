@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
-          fonts-ipafont-gothic fonts-ipafont-mincho)
+          fonts-ipafont-gothic fonts-ipafont-mincho libkakasi2 kanjidic)
 if [ "${1:-}" = test ]; then
   packages+=(xvfb xdotool imagemagick x11-utils)
 fi

@@ -4,6 +4,7 @@
 #include "platform/qt_platform.h"
 #include "platform/startup_probe.h"
 #include "platform/style_cache.h"
+#include "platform/word_dictionary.h"
 
 #include <QApplication>
 
@@ -20,6 +21,8 @@ int main(int argc, char** argv)
     screen_navigator nav;
     program app{st, QCoreApplication::applicationDirPath(), machine.view(), nav};
     nav.app = &app;
+    system_word_dictionary words;  // opened when the editor first needs it
+    app.words = &words;
 
     read_settings_file(st, app.program_folder);
     settei_yomi(st);

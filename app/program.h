@@ -7,6 +7,7 @@
 #include <chrono>
 
 class QWidget;
+struct word_dictionary;
 
 // How one screen reaches the next. The real one creates the forms; tests put a
 // recorder in its place.
@@ -32,6 +33,8 @@ struct program {
     navigator& nav;
     // the reading drill's pause after a mark; tests shorten it
     std::chrono::milliseconds pause{1000};
+    // the machine's kanji readings for the editor's helps; none: no helps
+    word_dictionary* words = nullptr;
 
     QString problem_folder() const { return ::problem_folder(st, program_folder); }
 };

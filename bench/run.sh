@@ -20,3 +20,4 @@ cp -a build-bench/program "$tmp/program"
 echo "cores: $(nproc), load: $(cut -d' ' -f1-3 /proc/loadavg), display: Xvfb 1920x1080, Release build"
 build-bench/bench/bench_startup "$tmp/program/fudemaru4" build-bench/bench/floor "${RUNS:-15}"
 build-bench/bench/bench_screens "$tmp/program" "${REPS:-30}" --no-header
+build-bench/bench/bench_editor_helps "$tmp/program" "${REPS:-30}" --no-header

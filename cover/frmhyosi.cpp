@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "pictures.h"
 #include "platform/layout.h"
+#include "platform/look.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,40 +17,37 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 
 namespace {
 
 const QString gothic = QStringLiteral("ＭＳ ゴシック");
 const QString pgothic = QStringLiteral("ＭＳ Ｐゴシック");
 
-QString rgb(const QColor& c)
-{
-    return QStringLiteral("rgb(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue());
-}
-
-// A button drawn in its own back colour, raised; pressed or chosen it sinks and
-// takes a dark frame, so a pupil sees at once which drill is chosen.
-QString graphical_style(const QColor& back, const QColor& text)
-{
-    return QStringLiteral(
-               "QPushButton { background-color: %1; color: %2; border: 3px outset %3;"
-               " border-radius: 4px; padding: 0px; }"
-               "QPushButton:focus { border-color: %4; }"
-               "QPushButton:pressed, QPushButton:checked { border: 5px inset rgb(0,0,128);"
-               " background-color: %5; }"
-               "QPushButton:disabled { color: rgb(128,128,128); }")
-        .arg(rgb(back), rgb(text), rgb(back.lighter(115)), rgb(back.darker(150)), rgb(back.darker(112)));
-}
-
 QPushButton* make_button(QWidget* parent, const char* name, const QString& caption, const QColor& back,
                          const QColor& text = Qt::black)
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setStyleSheet(graphical_style(back, text));
+    paint_back(b, back, text);
     b->setAutoDefault(false);
     return b;
 }
+
+// The list's current row is only where the keys would start: until a set is
+// chosen no row may look chosen, so the current row's frame is drawn only on
+// the chosen one.
+class choice_only_delegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!(option->state & QStyle::State_Selected)) option->state &= ~QStyle::State_HasFocus;
+    }
+};
 
 QAction* make_action(QMenu* menu, const char* name, const QString& caption)
 {
@@ -96,6 +94,7 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     opkaki = make_button(client, "opkaki", QStringLiteral("かきかた"), QColor(0, 192, 192), QColor(255, 0, 0));
     for (QPushButton* b : {opyomi, opkaki}) {
         b->setCheckable(true);
+        paint_option(b, QColor(0, 192, 192), QColor(255, 0, 0));
         QFont f(pgothic);
         f.setBold(true);
         b->setFont(f);
@@ -124,6 +123,7 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     File1->setAccessibleName(QStringLiteral("もんだいの　いちらん"));
     File1->setSelectionMode(QAbstractItemView::SingleSelection);
     File1->setFont(QFont(pgothic));
+    File1->setItemDelegate(new choice_only_delegate(File1));
 
     imghyosi = new cover_picture(client);
     imghyosi->setObjectName(QStringLiteral("imghyosi"));

@@ -6,6 +6,8 @@
 #include "platform/fault_notice.h"
 #include "platform/layout.h"
 #include "platform/look.h"
+#include "platform/word_dictionary.h"
+#include "problem_helps.h"
 
 #include <QAction>
 #include <QEvent>
@@ -29,15 +31,6 @@ const QString box_face = QStringLiteral("ＭＳ 明朝");
 
 const QString set_filter_open = QStringLiteral("漢字問題４年|*.ka4|漢字問題ファイル|*.kam");
 const QString set_filter_save = QStringLiteral("漢字問題４年|*.ka4");
-
-void paint_button(QPushButton* b, const QColor& back)
-{
-    QPalette p = b->palette();
-    p.setColor(QPalette::Button, back);
-    p.setColor(QPalette::ButtonText, Qt::black);
-    b->setPalette(p);
-    b->setAutoFillBackground(true);
-}
 
 // What a character becomes in a set file, or nothing when the file cannot keep
 // it: line breaks, control characters, the double quote that ends a text field,
@@ -72,8 +65,20 @@ frmmondai::frmmondai(program& app_) : QMainWindow(), app(app_)
     setFont(design_font(form_face, 9));
     build_controls();
     build_menus();
-    centralWidget()->setFixedSize(client_width, client_height);
-    setFixedSize(client_width, client_height + menuBar()->sizeHint().height());
+    int height = client_height;
+    if (app.words && app.words->available()) {
+        // the helps lie below the editor's own controls and menus, which stay as they are
+        helps = new problem_helps(centralWidget(), *app.words, Text1, Text2, Text3, Text4);
+        helps->setGeometry(0, client_height, client_width, problem_helps::panel_height);
+        auto* menu = menuBar()->addMenu(QStringLiteral("てつだい"));
+        menu->setObjectName(QStringLiteral("help_menu"));
+        QAction* fill = menu->addAction(QStringLiteral("位置と文字数を入れる"));
+        fill->setObjectName(QStringLiteral("help_fill"));
+        connect(fill, &QAction::triggered, helps, &problem_helps::fill_target);
+        height += problem_helps::panel_height;
+    }
+    centralWidget()->setFixedSize(client_width, height);
+    setFixedSize(client_width, height + menuBar()->sizeHint().height());
 }
 
 void frmmondai::build_controls()
@@ -95,7 +100,7 @@ void frmmondai::build_controls()
         b->setFont(design_font(form_face, 12));
         b->setToolTip(tip);
         b->setAutoDefault(false);
-        if (back.isValid()) paint_button(b, back);
+        if (back.isValid()) paint_back(b, back);
     };
     auto line_box = [client, this](QLineEdit*& t, const char* name, const QFont& f, const QString& said) {
         t = new QLineEdit(client);

@@ -12,6 +12,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class problem_helps;
 
 class frmmondai : public QMainWindow {
     Q_OBJECT
@@ -59,6 +60,7 @@ private:
     int16_t bangou = 0;
     bool yomikomi = false;
     bool filling = false;  // the program, not the user, is writing the boxes
+    problem_helps* helps = nullptr;  // only where the machine has the dictionaries
 
 public:
     QLabel* Label1 = nullptr;

@@ -30,24 +30,53 @@ void set_text_colour(QWidget* w, const QColor& colour)
     w->setPalette(p);
 }
 
-void paint_back(QWidget* w, const QColor& colour)
+namespace {
+
+QString rgb(const QColor& c)
 {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Button, colour);
-    p.setColor(QPalette::ButtonText, Qt::black);
-    w->setPalette(p);
+    return QStringLiteral("rgb(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue());
 }
 
-void paint_option(QWidget* w, const QColor& colour)
+// The edge of a button face, lit from the top left. The face itself is the
+// colour given, in every state: the default style would shade it instead.
+QString button_sheet(const QColor& back, const QColor& text, bool option)
 {
-    const QString base = colour.name();
-    const QString light = colour.lighter(150).name();
-    const QString dark = colour.darker(170).name();
-    const QString deep = colour.darker(260).name();
-    w->setStyleSheet(QStringLiteral(
-        "QPushButton { background-color: %1; color: black; border-width: 2px; border-style: solid;"
-        " border-color: %2 %3 %3 %2; padding: 0px; }"
-        "QPushButton:checked { border-width: 3px; border-color: %4 %2 %2 %4; background-color: %5; }"
-        "QPushButton:disabled { color: rgb(128,128,128); }")
-                         .arg(base, light, dark, deep, colour.darker(115).name()));
+    const QString light = rgb(back.lighter(160));
+    const QString shade = rgb(back.darker(180));
+    const QString deep = rgb(back.darker(400));
+    const QString sunk = QStringLiteral("border-width: 4px; border-color: %1 %2 %2 %1;").arg(deep, light);
+    QString sheet = QStringLiteral(
+                        "QPushButton { background-color: %1; color: %2; border-style: solid;"
+                        " border-width: 3px; border-color: %3 %4 %4 %3; border-radius: 0px; padding: 0px;"
+                        " outline: none; }"
+                        "QPushButton:focus { border-color: %3 %5 %5 %3; }"
+                        "QPushButton:pressed { %6 }"
+                        "QPushButton:disabled { color: rgb(128,128,128); }")
+                        .arg(rgb(back), rgb(text), light, shade, deep, sunk);
+    if (option) sheet += QStringLiteral("QPushButton:checked { %1 }").arg(sunk);
+    return sheet;
+}
+
+void paint(QWidget* b, const QColor& back, const QColor& text, bool option)
+{
+    // the palette says the same, for whoever asks it rather than looks
+    QPalette p = b->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(g, QPalette::Button, back);
+        p.setColor(g, QPalette::ButtonText, text);
+    }
+    b->setPalette(p);
+    b->setStyleSheet(button_sheet(back, text, option));
+}
+
+}  // namespace
+
+void paint_back(QWidget* button, const QColor& back, const QColor& text)
+{
+    paint(button, back, text, false);
+}
+
+void paint_option(QWidget* button, const QColor& back, const QColor& text)
+{
+    paint(button, back, text, true);
 }

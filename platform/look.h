@@ -15,8 +15,10 @@ void set_ground(QWidget* w, const QColor& colour);
 // The text colour of a label, box or button.
 void set_text_colour(QWidget* w, const QColor& colour);
 
-// A button or a push-button style option drawn with a solid background colour.
-void paint_back(QWidget* w, const QColor& colour);
+// A push button drawn in exactly `back` over its whole face, with a raised edge;
+// pressed, its edge sinks. Disabled, it keeps its colour and greys its text.
+void paint_back(QWidget* button, const QColor& back, const QColor& text = Qt::black);
 
-// A push-button style option: raised, and plainly sunk in while it is chosen.
-void paint_option(QWidget* w, const QColor& colour);
+// An option drawn as a push button: as paint_back, and while it is chosen it
+// stays sunk in behind a deep edge, its face still exactly `back`.
+void paint_option(QWidget* button, const QColor& back, const QColor& text = Qt::black);

@@ -1,5 +1,6 @@
 #include "qt_platform.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDateTime>
@@ -33,6 +34,8 @@ answer qt_prompts::message(QWidget* parent, const QString& text, const QString& 
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
+    // plain buttons: some styles put a tick or a cross on them
+    for (QAbstractButton* b : box.buttons()) b->setIcon(QIcon());
     const int r = box.exec();
     if (kind == buttons::ok) return answer::ok;
     return r == QMessageBox::Yes ? answer::yes : answer::no;

@@ -25,7 +25,8 @@
 namespace {
 const QString design_face = QStringLiteral("ＭＳ ゴシック");
 
-// A coloured button keeps its colour when disabled, as a blank of the board does.
+// A key of the board keeps its colour when disabled, as a blank does; the
+// board's flat style draws the palette's colour as it is.
 void button_colour(QPushButton* b, const QColor& c)
 {
     QPalette pal = b->palette();
@@ -44,7 +45,7 @@ QPushButton* command(QWidget* parent, const char* name, const QString& caption, 
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setFont(design_font(true));
-    button_colour(b, back);
+    paint_back(b, back);
     return b;
 }
 }

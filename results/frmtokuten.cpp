@@ -1,5 +1,7 @@
 #include "frmtokuten.h"
 
+#include "platform/look.h"
+
 #include "frmkekka.h"
 #include "platform/layout.h"
 #include "score_picture.h"
@@ -46,10 +48,7 @@ QPushButton* command(QWidget* parent, const char* name, const QString& text, con
     QFont f(design_face);
     f.setBold(bold);
     b->setFont(f);
-    QPalette pal = b->palette();
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        pal.setColor(g, QPalette::Button, back);
-    b->setPalette(pal);
+    paint_back(b, back);
     return b;
 }
 }

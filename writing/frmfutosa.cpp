@@ -1,6 +1,7 @@
 #include "frmfutosa.h"
 
 #include "platform/layout.h"
+#include "platform/look.h"
 
 #include <QButtonGroup>
 #include <QPushButton>
@@ -21,7 +22,6 @@ frmfutosa::frmfutosa(program& app_, QWidget* parent) : QDialog(parent), app(app_
     setModal(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(255, 255, 0));
-    pal.setColor(QPalette::Button, QColor(255, 255, 0));  // the choices too
     setPalette(pal);
     setAutoFillBackground(true);
 
@@ -37,6 +37,7 @@ frmfutosa::frmfutosa(program& app_, QWidget* parent) : QDialog(parent), app(app_
         b->setCheckable(true);
         b->setFont(option_font);
         b->setAutoDefault(false);
+        paint_option(b, QColor(255, 255, 0));
         group->addButton(b, i);
         Option[i] = b;
         set_cont(b, 129, 33, 16, static_cast<int16_t>(16 + 32 * i));
@@ -48,6 +49,7 @@ frmfutosa::frmfutosa(program& app_, QWidget* parent) : QDialog(parent), app(app_
     ok_font.setPointSizeF(15.75);
     ok_font.setBold(true);
     Command1->setFont(ok_font);
+    paint_back(Command1, QColor(255, 255, 0));  // in the window's yellow, as the choices
     Command1->setToolTip(QStringLiteral("太さをえらんだらおしてね"));
     Command1->setDefault(true);
     set_cont(Command1, 97, 33, 32, 192);

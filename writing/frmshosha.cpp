@@ -28,7 +28,7 @@ QPushButton* make_button(QWidget* parent, const char* name, const QString& capti
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(tip);
-    set_ground(b, ground);
+    paint_back(b, ground);
     return b;
 }
 

@@ -35,6 +35,8 @@ gone() {  # gone TITLE: no visible window of that title
 # the writing option spans 70..121 and the start button 576..640.
 
 # 1. three sets listed: click the first, walk down with the keys; the third is the last
+# (the year's sets are set aside, so that the end of the list is in reach)
+rm -f "$E2E_DIR"/4年かんじ*.ka4
 relaunch
 e2e_shot cover_1024.png
 white=$(e2e_pixel 300 400)

@@ -26,6 +26,9 @@ editor=$(e2e_wait_window '問題を作る')
 sleep 0.5  # a slow (sanitizer) build maps the window before it takes keys
 eval "$(xdotool getwindowgeometry --shell "$editor")"
 ex=$X ey=$Y menu=$((HEIGHT - 233))
+# where the machine has the kanji dictionaries, the helps lie below the editor's controls
+helps=0
+if [ "$menu" -ge 112 ]; then helps=1; menu=$((menu - 112)); fi
 [ "$menu" -ge 0 ] && [ "$menu" -lt 60 ] || e2e_fail "editor window of unexpected height $HEIGHT"
 
 # into the sentence box, then each problem with Tab between the boxes and Enter for the next
@@ -36,10 +39,16 @@ for i in $(seq 0 9); do
   xdotool type --delay 80 "${sentences[$i]}"
   xdotool key Tab
   xdotool type --delay 80 "${answers[$i]}"
-  xdotool key Tab
-  xdotool type --delay 80 "${positions[$i]}"
-  xdotool key Tab
-  xdotool type --delay 80 "2"
+  if [ "$helps" = 1 ] && [ "$i" = 0 ]; then
+    # the helps fill the position and the length from the answer's reading
+    sleep 0.3
+    e2e_shot editor_helps.png
+  else
+    xdotool key Tab
+    xdotool type --delay 80 "${positions[$i]}"
+    xdotool key Tab
+    xdotool type --delay 80 "2"
+  fi
   if [ "$i" -lt 9 ]; then xdotool key Return; sleep 0.3; fi
 done
 e2e_shot editor_tenth.png
