@@ -3,10 +3,10 @@
 # Usage: setup.sh [test]
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
+packages=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-translations-l10n
           fonts-ipafont-gothic fonts-ipafont-mincho libkakasi2 kanjidic)
 if [ "${1:-}" = test ]; then
-  packages+=(xvfb xdotool imagemagick x11-utils)
+  packages+=(xvfb xdotool imagemagick x11-utils dpkg-dev file lintian desktop-file-utils appstream strace)
 fi
 
 missing=()

@@ -98,7 +98,15 @@ void qt_sound::play(const QString& path)
             qWarning("no sound: %s", qPrintable(module.errorString()));
         // the module stays loaded for the rest of the run (QLibrary does not unload it here)
     }
-    if (effects) effects->play(path);
+    if (!effects) return;
+    if (!sound_fallback.isEmpty() && !QFileInfo::exists(path)) {
+        const QString other = QDir(sound_fallback).filePath(QFileInfo(path).fileName());
+        if (QFileInfo::exists(other)) {
+            effects->play(other);
+            return;
+        }
+    }
+    effects->play(path);
 }
 
 QRect qt_display::geometry() const

@@ -29,6 +29,9 @@ struct qt_sound : sound {
 
     // where the module is looked for; empty: the executable's folder
     QString module_folder;
+    // where a sound missing from the folder it was asked from is taken
+    // (an installed program's share folder); empty: nowhere else
+    QString sound_fallback;
 
 private:
     std::unique_ptr<sound> effects;

@@ -1,0 +1,198 @@
+#include "program_folder.h"
+
+#include "settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+namespace {
+
+const QString share_name = QStringLiteral("share/fudemaru4");
+const QString module_name = QStringLiteral("lib/fudemaru4");
+
+QString clean(const QString& path) { return QDir::cleanPath(path); }
+
+bool copy_whole(const QString& from, const QString& to)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError) return false;
+    QSaveFile out(to);
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    if (out.write(bytes) != bytes.size()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+}
+
+bool installed_layout(const QString& exe_folder)
+{
+    const QString bin = clean(exe_folder);
+    if (QFileInfo(bin).fileName() != QLatin1String("bin")) return false;
+    return QFileInfo(clean(bin + QStringLiteral("/../") + share_name)).isDir();
+}
+
+QString user_data_folder(const QString& xdg_data_home, const QString& home)
+{
+    const QString base = QDir::isAbsolutePath(xdg_data_home) ? xdg_data_home : home + QStringLiteral("/.local/share");
+    return clean(base + QStringLiteral("/fudemaru4"));
+}
+
+program_places find_places(const QString& exe_folder, const QString& chosen, const QString& xdg_data_home,
+                           const QString& home, const QString& current_folder)
+{
+    program_places p;
+    const QString exe = clean(exe_folder);
+    if (installed_layout(exe)) {
+        const QString prefix = clean(exe + QStringLiteral("/.."));
+        p.shared = prefix + u'/' + share_name;
+        p.modules = prefix + u'/' + module_name;
+        p.program = user_data_folder(xdg_data_home, home);
+        p.origin = folder_origin::data_folder;
+    } else {
+        p.shared = p.modules = p.program = exe;
+        p.origin = folder_origin::beside_program;
+    }
+    if (!chosen.isEmpty()) {
+        p.program = clean(QDir::isAbsolutePath(chosen) ? chosen : current_folder + u'/' + chosen);
+        p.origin = folder_origin::chosen;
+    }
+    return p;
+}
+
+folder_fault check_folder(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (!info.exists()) return folder_fault::missing;
+    if (!info.isDir()) return folder_fault::not_a_folder;
+    QTemporaryFile probe(folder + QStringLiteral("/.fudemaru4-XXXXXX"));
+    if (!probe.open()) return folder_fault::not_writable;
+    return folder_fault::none;
+}
+
+folder_fault make_folder(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (info.exists()) return info.isDir() ? folder_fault::none : folder_fault::not_a_folder;
+    return QDir().mkpath(folder) ? folder_fault::none : folder_fault::cannot_create;
+}
+
+QStringList fill_defaults(const QString& shared, const QString& program)
+{
+    QStringList copied;
+    if (clean(shared) == clean(program)) return copied;
+    const QDir to(program);
+    if (QFileInfo::exists(to.filePath(settings_file_name))) return copied;
+    const QDir from(shared);
+    // the sample sets first, the settings file last: a start cut short in
+    // between leaves no settings file, and the next start fills the rest
+    QStringList names;
+    for (const QString& name : from.entryList(QDir::Files, QDir::Name))
+        if (name.endsWith(QLatin1String(".ka4"))) names << name;
+    names << settings_file_name;
+    for (const QString& name : names) {
+        const QString target = to.filePath(name);
+        if (QFileInfo::exists(target) || !QFileInfo::exists(from.filePath(name))) continue;
+        if (copy_whole(from.filePath(name), target)) copied << name;
+    }
+    return copied;
+}
+
+start_options parse_start_options(const QStringList& arguments)
+{
+    start_options o;
+    bool help = false, version = false;
+    QString error;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            help = true;
+        } else if (a == QLatin1String("--version")) {
+            version = true;
+        } else if (a == QLatin1String("--folder")) {
+            if (i + 1 < arguments.size()) {
+                o.folder = arguments[++i];
+                if (o.folder.isEmpty() && error.isEmpty())
+                    error = QStringLiteral("--folder: フォルダが空です / the folder is empty");
+            } else if (error.isEmpty()) {
+                error = QStringLiteral("--folder: フォルダを指定してください / a folder must follow");
+            }
+        } else if (a.startsWith(QLatin1String("--folder="))) {
+            o.folder = a.mid(9);
+            if (o.folder.isEmpty() && error.isEmpty())
+                error = QStringLiteral("--folder: フォルダが空です / the folder is empty");
+        } else if (error.isEmpty()) {
+            error = QStringLiteral("%1: 知らない指定です / unknown option").arg(a);
+        }
+    }
+    if (help) o.what = start_options::action::help;
+    else if (version) o.what = start_options::action::version;
+    else if (!error.isEmpty()) {
+        o.what = start_options::action::error;
+        o.error = error;
+    }
+    return o;
+}
+
+QString version_text(const QString& version)
+{
+    return QStringLiteral("fudemaru4 %1\n"
+                          "ふでまる。 ４年 — 小学４年生の漢字の読み書き練習\n"
+                          "A kanji reading and writing drill for fourth-grade pupils.\n"
+                          "License: GPL-3.0-or-later\n")
+        .arg(version);
+}
+
+QString help_text(const QString& version)
+{
+    return QStringLiteral(
+               "使い方: fudemaru4 [--folder フォルダ]\n"
+               "\n"
+               "  --folder フォルダ  設定・学習する人・成績のファイルを、このフォルダに置く\n"
+               "                     （環境変数 FUDEMARU4_FOLDER でも同じ。--folder が優先）\n"
+               "  -h, --help         この説明を出して終わる\n"
+               "  --version          版を出して終わる\n"
+               "\n"
+               "指定がないとき: インストールしたプログラムは ~/.local/share/fudemaru4\n"
+               "（$XDG_DATA_HOME/fudemaru4）を使い、はじめて起動したときに作ります。\n"
+               "ほかの場所にコピーしたプログラムは、プログラムと同じフォルダを使います。\n"
+               "\n"
+               "Usage: fudemaru4 [--folder DIR]\n"
+               "\n"
+               "  --folder DIR   keep the settings, learner list and score files in DIR\n"
+               "                 (same as FUDEMARU4_FOLDER=DIR; --folder wins)\n"
+               "  -h, --help     print this help and exit\n"
+               "  --version      print the version and exit\n"
+               "\n"
+               "Without it, an installed program keeps its files in ~/.local/share/fudemaru4\n"
+               "($XDG_DATA_HOME/fudemaru4), made at the first start; a program folder copied\n"
+               "elsewhere keeps them beside the program.\n"
+               "\n"
+               "fudemaru4 %1\n")
+        .arg(version);
+}
+
+QString folder_fault_text(folder_fault fault, const QString& folder)
+{
+    const QString where = QDir::toNativeSeparators(folder);
+    switch (fault) {
+    case folder_fault::missing:
+        return QStringLiteral("記録のフォルダが　ありません。\r%1\rフォルダを作ってから、もういちど起動してください。").arg(where);
+    case folder_fault::not_a_folder:
+        return QStringLiteral("記録のフォルダの場所に、フォルダでないものがあります。\r%1").arg(where);
+    case folder_fault::not_writable:
+        return QStringLiteral("記録のフォルダに　書きこめません。\r%1\r書きこめるフォルダを指定してください。").arg(where);
+    case folder_fault::cannot_create:
+        return QStringLiteral("記録のフォルダを　作れませんでした。\r%1").arg(where);
+    case folder_fault::none:
+        break;
+    }
+    return {};
+}
