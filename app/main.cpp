@@ -1,4 +1,5 @@
 #include "app/navigation.h"
+#include "app/sheets_command.h"
 #include "core/program_folder.h"
 #include "core/settings.h"
 #include "platform/fonts.h"
@@ -6,6 +7,7 @@
 #include "platform/startup_probe.h"
 #include "platform/style_cache.h"
 #include "platform/word_dictionary.h"
+#include "platform/zinnia_handwriting.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,6 +58,9 @@ QString ready_program_folder(const program_places& places, prompts& ask)
 
 int main(int argc, char** argv)
 {
+    // the printed sheets from the command line, without any window
+    if (int status = 0; run_sheets_command(argc, argv, status)) return status;
+
     // --help and --version answer before any display is needed
     {
         QStringList raw;
@@ -101,8 +106,12 @@ int main(int argc, char** argv)
     screen_navigator nav;
     program app{st, folder, machine.view(), nav};
     nav.app = &app;
+    app.modules = places.modules;
     system_word_dictionary words;  // opened when the editor first needs it
     app.words = &words;
+    // only paths here: the model and strokes load when the writing drill opens
+    zinnia_handwriting reader({}, {}, places.modules);
+    app.reader = &reader;
 
     read_settings_file(st, app.program_folder);
     settei_yomi(st);

@@ -4,9 +4,12 @@
 #include "core/mkanji2.h"
 #include "platform/platform.h"
 
+struct handwriting;
+
 #include <chrono>
 
 class QWidget;
+struct teacher_tools;
 struct word_dictionary;
 
 // How one screen reaches the next. The real one creates the forms; tests put a
@@ -35,6 +38,12 @@ struct program {
     std::chrono::milliseconds pause{1000};
     // the machine's kanji readings for the editor's helps; none: no helps
     word_dictionary* words = nullptr;
+    // the teacher's tools, once reached (teacher/tools_api.h)
+    teacher_tools* teacher = nullptr;
+    // where the program's modules are; empty: beside the executable
+    QString modules{};
+    // the recognizer of the writing drill's second opinion; none: the drill as it always was
+    handwriting* reader = nullptr;
 
     QString problem_folder() const { return ::problem_folder(st, program_folder); }
 };

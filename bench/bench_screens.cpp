@@ -6,7 +6,7 @@
 // has been flushed, and a round trip to the X server makes sure the server
 // has the pixels. Message boxes and dialogs are the test fakes (they would
 // wait for a person); sound, display, chance and calendar are the real ones.
-// For profiling: BENCH_ONLY=switches|reading|writing|files runs one group,
+// For profiling: BENCH_ONLY=switches|reading|writing|files|teacher runs one group,
 // BENCH_PHASES=1 prints each action's handler time beside its paint times.
 #include "app/navigation.h"
 #include "core/learners.h"
@@ -16,13 +16,20 @@
 #include "cover/frmhyosi.h"
 #include "platform/fonts.h"
 #include "platform/qt_platform.h"
+#include "platform/zinnia_handwriting.h"
 #include "reading/frmkanjiy1.h"
 #include "results/frmkekka.h"
 #include "results/frmtokuten.h"
 #include "support/fakes.h"
 #include "writing/drawing_pad.h"
 #include "writing/frmshosha.h"
+#include "core/class_summary.h"
+#include "teacher/class_window.h"
+#include "teacher/graph_window.h"
+#include "teacher/sheets_render.h"
+#include "teacher/teacher_tools.h"
 
+#include "synthetic_hand.h"
 #include "table.h"
 
 #include <QAbstractEventDispatcher>
@@ -32,6 +39,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
+#include <QLibrary>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -402,6 +411,82 @@ void writing_interactions(rig& r, int reps, int strokes)
     bench::print_ms("interaction: showing the saved answers painted", saved, 8);
 }
 
+// The second opinion: a two-kanji answer written on the pad, from "たしかめ" to
+// the verdict painted, with the installed recognizer.
+void second_opinion(rig& r, int reps)
+{
+    zinnia_handwriting reader({}, {}, r.app.program_folder);
+    if (!reader.installed()) {
+        std::printf("%-52s (recognizer or stroke data not installed)\n", "interaction: \"たしかめ\" with the second opinion");
+        return;
+    }
+    r.app.reader = &reader;
+    const QStringList answers{QStringLiteral("無事"), QStringLiteral("健康"), QStringLiteral("訓練"),
+                              QStringLiteral("希望"), QStringLiteral("花束")};
+    r.st.kakimode = true;
+    for (int i = 0; i < 10; ++i) {
+        r.st.mondai[size_t(i)] = QStringLiteral("ぶじにつく");
+        r.st.kotae[size_t(i)] = answers[i % answers.size()];
+        r.st.iti[size_t(i)] = 1;
+        r.st.mojisu[size_t(i)] = 2;
+    }
+    std::mt19937 rng(20261220);
+    std::vector<double> verdict, rested;
+    frmshosha* drill = nullptr;
+    QSize pad_size;
+    for (int i = 0; i < reps; ++i) {
+        if (!drill || drill->question() >= 9) {
+            if (drill) drill->close();
+            settle();
+            r.nav.open_writing();
+            settle();
+            drill = top_level<frmshosha>();
+            reader.ready();  // loaded in the background since the drill opened
+        }
+        auto* pad = drill->findChild<drawing_pad*>(QStringLiteral("pickotae"));
+        auto* words = drill->findChild<QWidget*>(QStringLiteral("lblyomitori"));
+        pad_size = pad->size();
+        const QString answer = r.st.kotae[size_t(drill->order()[drill->question()])];
+        const double side = pad->width() * 0.42;
+        kakijun::ink ink;
+        for (int c = 0; c < 2; ++c) {
+            const QRectF box(pad->width() * 0.06 + c * side * 1.12, (pad->height() - side) / 2, side, side);
+            const kakijun::ink one = synthetic::write(*reader.strokes_of(answer.mid(c, 1)), box, synthetic::hand{}, rng);
+            ink.insert(ink.end(), one.begin(), one.end());
+        }
+        const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton b, Qt::MouseButtons held) {
+            QMouseEvent e(type, at, pad->mapTo(pad->window(), at.toPoint()), pad->mapToGlobal(at), b, held,
+                          Qt::NoModifier);
+            QApplication::sendEvent(pad, &e);
+        };
+        for (const kakijun::stroke_points& s : ink) {
+            send(QEvent::MouseButtonPress, s.front(), Qt::LeftButton, Qt::LeftButton);
+            for (size_t k = 1; k < s.size(); ++k) send(QEvent::MouseMove, s[k], Qt::NoButton, Qt::LeftButton);
+            send(QEvent::MouseButtonRelease, s.back(), Qt::LeftButton, Qt::NoButton);
+        }
+        // half the checks come at once after the last stroke, half after the
+        // pen rested a moment (the pad is then read already)
+        const bool rest = i % 2 == 1;
+        if (rest) {
+            QEventLoop wait;
+            QTimer::singleShot(400, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
+        const double t = time_to_paint(is(words), [&] { drill->cmdtasikame_Click(); });
+        r.check(t, "second opinion");
+        (rest ? rested : verdict).push_back(t);
+        drill->cmdbatu_Click();
+        settle(1);
+        drill->cmdtugi_Click();
+        settle(1);
+    }
+    close_all();
+    r.app.reader = nullptr;
+    const std::string pad_px = std::to_string(pad_size.width()) + "x" + std::to_string(pad_size.height());
+    bench::print_ms("interaction: two kanji read at the check (" + pad_px + ")", verdict, 30);
+    bench::print_ms("interaction: two kanji, check after the pen rested", rested, 30);
+}
+
 void files(rig& r, int reps)
 {
     std::vector<double> score_read, score_write, set_load, list_read, list_write;
@@ -434,6 +519,71 @@ void files(rig& r, int reps)
     bench::print_ms("file: learner list with 100 names written", list_write, 1);
 }
 
+// The teacher's tools: the sheets of a set into a PDF, the graph of 100
+// results, the class of 40 learners with 100 results each.
+void teacher(rig& r, int reps)
+{
+    std::vector<double> module, sheets, graph, cls;
+    // the module's first load, as the first teacher's menu item does it
+    QLibrary lib(r.path(QStringLiteral("libfudemaru_teacher")));
+    module.push_back(time_ms([&] { lib.load(); }));
+    if (!lib.isLoaded()) r.failed = true;
+
+    const QString set = QDir(r.app.program_folder).entryList({QStringLiteral("*.ka4")}, QDir::Files).value(0);
+    const QString pdf = r.path(QStringLiteral("sheets.pdf"));
+    const sheet_faces faces = faces_of(r.app);
+
+    std::vector<score_row> rows;
+    for (int i = 0; i < 100; ++i)
+        rows.push_back({QStringLiteral("もりの　はなこ"), QStringLiteral("26/%1/%2").arg(9 + i / 28).arg(1 + i % 28, 2, 10, QChar(u'0')),
+                        QStringLiteral("４年"), i % 3 ? QStringLiteral("よむ,よみかき１") : QStringLiteral("かく,よみかき２"),
+                        QString::number((i * 37) % 11 * 10) + u'点'});
+    QStringList names;
+    for (int i = 0; i < 40; ++i) {
+        names << QStringLiteral("がくしゅうしゃ%1").arg(i, 2, 10, QChar(u'0'));
+        score_store().save(r.path(learner_score_file_name(names.back())), rows);
+    }
+    learner_store().write(r.app.program_folder, names);
+    score_store().save(r.path(shared_score_file_name), rows);
+
+    qt_teacher_tools tools;
+    // as the tools do: the stroke data read once, at the first sheets of the run
+    std::vector<double> stroke_data;
+    stroke_data.push_back(time_ms([&] { tools.strokes.available(); }));
+    for (int i = 0; i < reps; ++i) {
+        sheets_result got = sheets_result::set_unreadable;
+        sheets.push_back(time_ms([&] { got = make_sheets_pdf(r.path(set), pdf, faces, &tools.strokes); }));
+        if (got != sheets_result::done) r.failed = true;
+
+        graph_window* g = nullptr;
+        double t = time_to_paint(widget_named("graph_window", QStringLiteral("graph")), [&] {
+            g = new graph_window(QStringLiteral("もりの　はなこ"), rows);
+            g->show();
+        });
+        r.check(t, "graph");
+        graph.push_back(t);
+        delete g;
+        settle(1);
+
+        class_window* c = nullptr;
+        t = time_to_paint(widget_named("class_window", QStringLiteral("qt_scrollarea_viewport")), [&] {
+            c = new class_window(r.app, tools);
+            c->Form_Load();
+            c->show();
+        });
+        r.check(t, "class window");
+        if (c->tblclass->rowCount() != 41) r.failed = true;
+        cls.push_back(t);
+        delete c;
+        settle(1);
+    }
+    bench::print_ms("teacher: tools module loaded (first use only)", module, 100);
+    bench::print_ms("teacher: stroke data read (first sheets only)", stroke_data, 300);
+    bench::print_ms("teacher: three sheets of a set into a PDF (4 pages)", sheets, 300);
+    bench::print_ms("teacher: graph window of 100 results painted", graph, 100);
+    bench::print_ms("teacher: class window, 40 learners x 100 results", cls, 100);
+}
+
 }
 
 int main(int argc, char** argv)
@@ -458,6 +608,8 @@ int main(int argc, char** argv)
     if (wanted("reading")) reading_interactions(r, reps * 2);
     if (wanted("writing")) writing_interactions(r, reps * 2, reps * 20);
     if (wanted("files")) files(r, reps * 10);
+    if (wanted("teacher")) teacher(r, reps);
+    if (wanted("second")) second_opinion(r, reps * 2);
     if (r.failed) {
         std::fprintf(stderr, "some figure was not measured\n");
         return 1;

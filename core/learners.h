@@ -1,6 +1,7 @@
 #pragma once
 // The learner list k4siyou.dat: a plain count line, then one plain line per
 // name, exactly as typed. Each learner has a score file "k4" + name + ".dat".
+#include "guarded_replace.h"
 #include "record_file.h"
 
 #include <QStringList>
@@ -30,18 +31,55 @@ learner_load read_learner_list(record_reader& in, file_error opened = file_error
 // The lines learner_store::write writes for these names.
 record_writer learner_list_lines(const QStringList& names);
 
-// Reads and rewrites the list; the first rewrite of a damaged list keeps a copy first.
+// How adding a learner went.
+enum class add_outcome {
+    added,
+    refused,    // a name check_learner_name does not pass: nothing written
+    same_name,  // listed already, character for character: nothing written
+    not_saved,  // the score file or the list could not be written (or the name is too long
+                // to be a file name): everything is as it was before
+};
+
+// The learner list as the program knows it, with the learners' score files.
+// Every change goes to the files at once; a change that cannot be finished is
+// undone, so the list, the files and names() keep agreeing. The first rewrite
+// of a list that was read damaged keeps a copy of it first. Several programs
+// may share the folder: each change holds the list's lock, reads the list again
+// and applies itself to what it finds (names() then shows that).
 class learner_store {
 public:
+    // Reads k4siyou.dat; names() then holds what it read.
     learner_load read(const QString& program_folder);
+    // Rewrites the list whole; on success these names become names().
     file_error write(const QString& program_folder, const QStringList& names);
+    const QStringList& names() const { return listed; }
+
+    // Creates the learner's score file holding the count 0, appends the name and
+    // rewrites the list. When the list cannot be rewritten, the score file is
+    // removed again, or, where a file of that name was there before, put back.
+    add_outcome add(const QString& program_folder, const QString& name);
+    // Deletes the score file of learner `index` (0-based, of names()), then
+    // rewrites the list without the learner. False: the learner is still listed,
+    // in names() as in the file (a score file the folder would not let go of, a
+    // list that could not be locked or read, or not rewritten; in that last case
+    // the score file is gone already).
+    bool remove(const QString& program_folder, int index);
+    // Deletes every learner's score file, in list order, then rewrites the list.
+    // A learner whose file would not go stays listed. False when anybody stayed or
+    // the list could not be rewritten; names() is then what the list file holds.
+    bool remove_all(const QString& program_folder);
 
     // A fresh score file holding the count 0 as a plain line. Results already
-    // in a file of that name are kept beside it first.
-    static file_error create_score_file(const QString& program_folder, const QString& name);
+    // in a file of that name are kept beside it first (the copy's path to *kept).
+    static file_error create_score_file(const QString& program_folder, const QString& name,
+                                        QString* kept = nullptr);
     // A file that is already gone is no failure.
     static bool delete_score_file(const QString& program_folder, const QString& name);
 
 private:
-    QString damaged_path;
+    // Under the list's lock: the list as it is now (another program may have
+    // changed it); false when it is there but cannot be read.
+    bool reread(const QString& program_folder);
+    QStringList listed;
+    replace_guard guard;
 };

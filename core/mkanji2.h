@@ -39,3 +39,27 @@ inline QString problem_folder(const mkanji2& st, const QString& program_folder)
 {
     return st.hozon_basyo == app_path_word ? program_folder : st.hozon_basyo;
 }
+
+// The fields of the problems that the editor and the problem-set file handle:
+// sentence, answer, position and length of every slot, with the count.
+struct problem_slots {
+    int16_t mondai_su = 0;
+    std::array<QString, 10> mondai;
+    std::array<QString, 10> kotae;
+    std::array<int16_t, 10> iti{};
+    std::array<int16_t, 10> mojisu{};
+};
+
+// What a load that breaks off half way must be able to put back.
+problem_slots snapshot_slots(const mkanji2& st);
+void restore_slots(mkanji2& st, const problem_slots& saved);
+
+// Slot i forgets its problem: sentence, answer, position, length.
+void clear_slot(mkanji2& st, int i);
+// Every slot forgets its problem.
+void clear_slots(mkanji2& st);
+// Every slot forgets its sentence and answer (what a cover screen opening forgets).
+void clear_sentences(mkanji2& st);
+// Slots from..last (up to 9) each take the problem of the slot after them;
+// slot 9, when reached, is emptied: the problem at `from` is gone.
+void shift_slots_up(mkanji2& st, int from, int last);

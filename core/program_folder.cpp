@@ -154,9 +154,11 @@ QString help_text(const QString& version)
 {
     return QStringLiteral(
                "使い方: fudemaru4 [--folder フォルダ]\n"
+               "        fudemaru4 --sheets 問題.ka4 プリント.pdf\n"
                "\n"
                "  --folder フォルダ  設定・学習する人・成績のファイルを、このフォルダに置く\n"
                "                     （環境変数 FUDEMARU4_FOLDER でも同じ。--folder が優先）\n"
+               "  --sheets 問題 PDF  問題のプリント（よみ・かき・なぞりがき・こたえ）をPDFにして終わる\n"
                "  -h, --help         この説明を出して終わる\n"
                "  --version          版を出して終わる\n"
                "\n"
@@ -165,9 +167,11 @@ QString help_text(const QString& version)
                "ほかの場所にコピーしたプログラムは、プログラムと同じフォルダを使います。\n"
                "\n"
                "Usage: fudemaru4 [--folder DIR]\n"
+               "       fudemaru4 --sheets SET.ka4 OUT.pdf\n"
                "\n"
                "  --folder DIR   keep the settings, learner list and score files in DIR\n"
                "                 (same as FUDEMARU4_FOLDER=DIR; --folder wins)\n"
+               "  --sheets SET OUT  write the set's printed sheets into the PDF OUT and exit\n"
                "  -h, --help     print this help and exit\n"
                "  --version      print the version and exit\n"
                "\n"

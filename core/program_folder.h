@@ -22,7 +22,7 @@ enum class folder_origin { beside_program, data_folder, chosen };
 struct program_places {
     QString program;  // settings file, learner list, score files, "app_path"
     QString shared;   // read-only defaults and sounds
-    QString modules;  // the sound module
+    QString modules;  // the sound and handwriting modules
     folder_origin origin = folder_origin::beside_program;
 };
 

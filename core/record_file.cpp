@@ -49,6 +49,11 @@ void record_writer::print(const record_item& item)
 
 file_error record_writer::commit(const QString& path) const
 {
+    return commit_bytes(path, data);
+}
+
+file_error commit_bytes(const QString& path, const QByteArray& data)
+{
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return file_error::write_failed;
     // commit() does not see a flush that fails (a full disk): it would put an
@@ -173,6 +178,14 @@ file_error record_reader::read(bool& target)
         target = ok && v != 0;
     }
     return file_error::none;
+}
+
+bool record_reader::only_blanks_follow()
+{
+    QString rest;
+    while (read(rest) == file_error::none)
+        if (!rest.trimmed().isEmpty()) return false;
+    return true;
 }
 
 QString file_in(const QString& folder, const QString& name)

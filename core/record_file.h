@@ -43,6 +43,9 @@ public:
     file_error read(int16_t& target);
     file_error read(bool& target);
     bool at_end() const { return pos >= text.size(); }
+    // Reads every field left; true when none of them holds more than blanks.
+    // A file that reads whole has nothing after what its counts announce.
+    bool only_blanks_follow();
 
 private:
     enum class kind { text, integer, truth };
@@ -52,6 +55,10 @@ private:
     QString text;
     qsizetype pos = 0;
 };
+
+// Replaces the file at path by these bytes: a temporary file in the same folder,
+// synced, then renamed over it; on failure the old file stays as it was.
+file_error commit_bytes(const QString& path, const QByteArray& data);
 
 // Files of ours stay well under this; anything larger is refused rather than loaded.
 constexpr qint64 max_record_file_size = 16 * 1024 * 1024;

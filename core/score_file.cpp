@@ -1,6 +1,6 @@
 #include "score_file.h"
 
-#include "kept_copy.h"
+#include "guarded_replace.h"
 
 #include <QDate>
 #include <algorithm>
@@ -11,9 +11,18 @@ QString learner_score_file_name(const QString& learner)
     return QStringLiteral("k4") + learner + QStringLiteral(".dat");
 }
 
+bool learner_file_name_safe(const QString& learner)
+{
+    for (const QChar c : learner)
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control) return false;
+    constexpr qsizetype longest_file_name = 255;
+    return QFile::encodeName(learner_score_file_name(learner)).size() <= longest_file_name;
+}
+
 QString current_score_file(const mkanji2& st, const QString& program_folder)
 {
-    return file_in(program_folder, st.kojin ? learner_score_file_name(st.namae) : shared_score_file_name);
+    if (!st.kojin) return file_in(program_folder, shared_score_file_name);
+    return learner_file_name_safe(st.namae) ? file_in(program_folder, learner_score_file_name(st.namae)) : QString();
 }
 
 QString grade_text(int index)
@@ -34,10 +43,9 @@ QString short_date(const QDate& day)
 
 score_load score_store::read(const QString& path)
 {
-    damaged_path.clear();
     record_reader in;
     const score_load out = read_score_records(in, in.open(path));
-    if (out.damaged) damaged_path = path;
+    guard.read(path, !out.damaged);
     return out;
 }
 
@@ -72,12 +80,8 @@ score_load read_score_records(record_reader& in, file_error opened)
         }
         out.rows.push_back(row);
     }
-    if (whole) {
-        // anything after the last result is more than the count owns
-        QString rest;
-        while (in.read(rest) == file_error::none)
-            if (!rest.trimmed().isEmpty()) whole = false;
-    }
+    // anything after the last result is more than the count owns
+    if (whole) whole = in.only_blanks_follow();
     if (bad_bytes) {
         whole = false;
         out.error = file_error::bad_encoding;
@@ -87,19 +91,6 @@ score_load read_score_records(record_reader& in, file_error opened)
         if (out.error == file_error::none) out.error = file_error::overflow;
     }
     return out;
-}
-
-file_error score_store::replace(const QString& path, const record_writer& w)
-{
-    if (!damaged_path.isEmpty() && path == damaged_path && QFile::exists(path)) {
-        const QString c = keep_copy_beside(path, QStringLiteral("damaged"));
-        // without the copy the damaged file stays as it is
-        if (c.isEmpty()) return file_error::write_failed;
-        copy = c;
-    }
-    const file_error e = w.commit(path);
-    if (e == file_error::none && path == damaged_path) damaged_path.clear();
-    return e;
 }
 
 record_writer score_records(const std::vector<score_row>& rows)
@@ -115,12 +106,12 @@ record_writer score_records(const std::vector<score_row>& rows)
 
 file_error score_store::save(const QString& path, const std::vector<score_row>& rows)
 {
-    return replace(path, score_records(rows));
+    return guard.replace(path, score_records(rows));
 }
 
 file_error score_store::erase(const QString& path)
 {
     record_writer w;
     w.record({int16_t(0)});
-    return replace(path, w);
+    return guard.replace(path, w);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Score files: minnade.dat for everybody, "k4" + name + ".dat" for a learner.
 // A count line, then five quoted texts per result, oldest first.
+#include "guarded_replace.h"
 #include "mkanji2.h"
 #include "record_file.h"
 
@@ -19,7 +20,13 @@ constexpr int16_t max_result_rows = 103;
 using score_row = std::array<QString, 5>;
 
 QString learner_score_file_name(const QString& learner);
-// The current score file by kojin and namae, in the program folder.
+// Whether "k4" + name + ".dat" is a file of the program folder itself: no folder
+// separator, no control character (a NUL among them), not too long for a file
+// name. A name from a hand-edited list may fail this; no file is made, read or
+// deleted for it.
+bool learner_file_name_safe(const QString& learner);
+// The current score file by kojin and namae, in the program folder; empty when
+// the learner's name is not safe for a file name.
 QString current_score_file(const mkanji2& st, const QString& program_folder);
 
 // The grade texts of the six grade buttons, "１年" to "６年".
@@ -55,10 +62,8 @@ public:
     // the single record line 0
     file_error erase(const QString& path);
     // where the damaged file was copied to, once it was
-    QString kept_copy() const { return copy; }
+    QString kept_copy() const { return guard.kept_copy(); }
 
 private:
-    file_error replace(const QString& path, const record_writer& w);
-    QString damaged_path;
-    QString copy;
+    replace_guard guard;
 };

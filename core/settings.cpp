@@ -1,6 +1,7 @@
 #include "settings.h"
 
-#include "kept_copy.h"
+#include "file_lock.h"
+#include "guarded_replace.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -15,11 +16,7 @@ bool settings_file_whole(const QString& path)
     const file_error opened = in.open(path);
     if (opened == file_error::not_found || QFileInfo(path).size() == 0) return true;
     mkanji2 st;
-    if (read_settings(st, in, opened) != file_error::none) return false;
-    QString rest;
-    while (in.read(rest) == file_error::none)
-        if (!rest.trimmed().isEmpty()) return false;
-    return true;
+    return read_settings(st, in, opened) == file_error::none && in.only_blanks_follow();
 }
 
 }
@@ -60,10 +57,12 @@ file_error write_settings_file(const mkanji2& st, const QString& program_folder,
     record_writer out;
     out.record({folder_value, st.font_name, st.font_bold, st.font_italic});
     const QString path = file_in(program_folder, settings_file_name);
+    // one writer at a time when programs share the folder; the line is written whole, so
+    // nothing of another's is merged, but what is there is checked under the lock
+    file_lock lock(path);
+    if (lock.acquire() == file_lock::state::busy) return file_error::write_failed;
     // a file start-up could not read whole (edited by hand, cut short) is kept beside first
-    if (!settings_file_whole(path) && keep_copy_beside(path, QStringLiteral("damaged")).isEmpty())
-        return file_error::write_failed;
-    return out.commit(path);
+    return replace_keeping(path, out, !settings_file_whole(path));
 }
 
 
@@ -73,10 +72,27 @@ void settei_yomi(mkanji2& st)
     st.seiseki_siyou = s.value(QStringLiteral("password/seiseki_siyou")).toString() == u"True";
 }
 
-void settei_hozon(const mkanji2& st)
+bool yomitori_yomi(bool when_absent)
+{
+    QSettings s(QStringLiteral("morinoapri"), QString());
+    const QString v = s.value(QStringLiteral("password/yomitori")).toString();
+    if (v == u"True") return true;
+    if (v == u"False") return false;
+    return when_absent;
+}
+
+void yomitori_hozon(bool on)
+{
+    QSettings s(QStringLiteral("morinoapri"), QString());
+    s.setValue(QStringLiteral("password/yomitori"), on ? QStringLiteral("True") : QStringLiteral("False"));
+    s.sync();
+}
+
+bool settei_hozon(const mkanji2& st)
 {
     QSettings s(QStringLiteral("morinoapri"), QString());
     s.setValue(QStringLiteral("password/seiseki_siyou"),
                st.seiseki_siyou ? QStringLiteral("True") : QStringLiteral("False"));
     s.sync();
+    return s.status() == QSettings::NoError;
 }

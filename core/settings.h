@@ -22,4 +22,12 @@ file_error write_settings_file(const mkanji2& st, const QString& program_folder,
 // The store: organisation "morinoapri", group "password", key "seiseki_siyou",
 // "True" or "False"; anything else, or nothing, is false.
 void settei_yomi(mkanji2& st);
-void settei_hozon(const mkanji2& st);
+// False when the store could not be written (its file read-only, its folder
+// missing or full); the switch then holds for this run only.
+bool settei_hozon(const mkanji2& st);
+
+// The teacher's switch for the writing drill's second opinion and order check,
+// beside the grade-table switch: key "yomitori", "True" or "False"; absent or
+// anything else gives `when_absent`.
+bool yomitori_yomi(bool when_absent);
+void yomitori_hozon(bool on);

@@ -1,11 +1,15 @@
 #include "frmhyosi.h"
 
+#include "platform/fault_notice.h"
+
 #include "core/problem_set.h"
 #include "core/scaling.h"
 #include "core/settings.h"
 #include "pictures.h"
+#include "platform/fonts.h"
 #include "platform/layout.h"
 #include "platform/look.h"
+#include "teacher/tools_api.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -97,7 +101,7 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
         paint_option(b, QColor(0, 192, 192), QColor(255, 0, 0));
         QFont f(pgothic);
         f.setBold(true);
-        b->setFont(f);
+        b->setFont(with_real_bold(f));
     }
     mode_group = new QButtonGroup(this);
     mode_group->setExclusive(true);
@@ -112,7 +116,9 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     {
         QFont f(gothic);
         f.setBold(true);
-        lbl1->setFont(f);
+        // centred: the bold face's taller line moves it down a few pixels only,
+        // and measuring the design face's line would load that face at start-up
+        lbl1->setFont(with_real_bold(f));
         QPalette lp = lbl1->palette();
         lp.setColor(QPalette::WindowText, QColor(0, 0, 255));
         lbl1->setPalette(lp);
@@ -133,7 +139,7 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     {
         QFont f(gothic);
         f.setBold(true);
-        cmdok->setFont(f);
+        cmdok->setFont(with_real_bold(f));
     }
     cmdsiyosya = make_button(client, "cmdsiyosya", QStringLiteral("学習する人"), QColor(255, 255, 255));
     cmdseiseki = make_button(client, "cmdseiseki", QStringLiteral("成績を見る"), QColor(255, 255, 0));
@@ -173,6 +179,13 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     mnuoption->addSeparator();
     mnufont = make_action(mnuoption, "mnufont", QStringLiteral("フォントの変更"));
 
+    mnusensei = bar->addMenu(QStringLiteral("先生"));
+    mnusensei->setObjectName(QStringLiteral("mnusensei"));
+    mnupurinto = make_action(mnusensei, "mnupurinto", QStringLiteral("プリントを見る・印刷する…"));
+    mnupdf = make_action(mnusensei, "mnupdf", QStringLiteral("プリントをPDFにする…"));
+    mnusensei->addSeparator();
+    mnukurasu = make_action(mnusensei, "mnukurasu", QStringLiteral("クラスの成績…"));
+
     connect(opyomi, &QPushButton::clicked, this, &frmhyosi::opyomi_Click);
     connect(opkaki, &QPushButton::clicked, this, &frmhyosi::opkaki_Click);
     connect(File1, &QListWidget::itemSelectionChanged, this, &frmhyosi::File1_Click);
@@ -192,6 +205,10 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     connect(mnunosiyou, &QAction::triggered, this, &frmhyosi::mnunosiyou_Click);
     connect(mnumondaihozon, &QAction::triggered, this, &frmhyosi::mnumondaihozon_Click);
     connect(mnufont, &QAction::triggered, this, &frmhyosi::mnufont_Click);
+    connect(mnupurinto, &QAction::triggered, this, &frmhyosi::mnupurinto_Click);
+    connect(mnupdf, &QAction::triggered, this, &frmhyosi::mnupdf_Click);
+    connect(mnukurasu, &QAction::triggered, this, &frmhyosi::mnukurasu_Click);
+    add_yomitori_switch();
 }
 
 void frmhyosi::Form_Load()
@@ -200,8 +217,7 @@ void frmhyosi::Form_Load()
     if (QGuiApplication::windowIcon().isNull()) QGuiApplication::setWindowIcon(windowIcon());
 
     // 1. the whole display; the scale comes from the client width
-    const QSize inner = fill_display(this, app.plat.screen);
-    setFixedSize(size());
+    const QSize inner = fill_display(this, app.plat.screen, border::fixed);
     bairitu = float(inner.width()) / 800.0f;
     // On a display wider than 4:3 the width alone would push the bottom row
     // (the start button) below the screen; there the height sets the scale and
@@ -229,10 +245,7 @@ void frmhyosi::Form_Load()
     cmdok->setEnabled(false);
     mnugakusyu->setEnabled(false);
     st.mondai_su = 0;
-    for (int i = 0; i < 10; ++i) {
-        st.mondai[i].clear();
-        st.kotae[i].clear();
-    }
+    clear_sentences(st);
     nyuryoku.clear();
 
     // 5.
@@ -358,7 +371,8 @@ void frmhyosi::mnuonsiyou_Click()
     mnuonsiyou->setEnabled(false);
     mnunosiyou->setEnabled(true);
     app.st.seiseki_siyou = true;
-    settei_hozon(app.st);
+    // the switch holds for this run; the user must know it will not be there next time
+    if (!settei_hozon(app.st)) tell_fault(app.plat.ask, this, fault_notice::settings_not_saved);
 }
 
 void frmhyosi::mnunosiyou_Click()
@@ -370,7 +384,7 @@ void frmhyosi::mnunosiyou_Click()
     app.st.seiseki_siyou = false;
     mnuonsiyou->setEnabled(true);
     mnunosiyou->setEnabled(false);
-    settei_hozon(app.st);
+    if (!settei_hozon(app.st)) tell_fault(app.plat.ask, this, fault_notice::settings_not_saved);
 }
 
 void frmhyosi::mnumondaihozon_Click()
@@ -398,6 +412,32 @@ void frmhyosi::mnufont_Click()
 }
 
 void frmhyosi::mnuend_Click() { app.nav.end_run(); }
+
+QString frmhyosi::teacher_set_path()
+{
+    const QList<QListWidgetItem*> chosen = File1->selectedItems();
+    if (!chosen.isEmpty() && QDir::isAbsolutePath(file1_path)) return file_in(file1_path, chosen.first()->text());
+    return app.plat.dlg.open_file(this, file1_path, problem_set_filter);
+}
+
+void frmhyosi::mnupurinto_Click()
+{
+    const QString path = teacher_set_path();
+    if (path.isEmpty()) return;
+    if (teacher_tools* t = reach_teacher_tools(app, this)) t->print_sheets(app, this, path);
+}
+
+void frmhyosi::mnupdf_Click()
+{
+    const QString path = teacher_set_path();
+    if (path.isEmpty()) return;
+    if (teacher_tools* t = reach_teacher_tools(app, this)) t->save_sheets(app, this, path);
+}
+
+void frmhyosi::mnukurasu_Click()
+{
+    if (teacher_tools* t = reach_teacher_tools(app, this)) t->show_class(app, this);
+}
 
 void frmhyosi::showEvent(QShowEvent* event)
 {
@@ -434,9 +474,10 @@ bool frmhyosi::eventFilter(QObject* watched, QEvent* event)
     credit_key(key->key());
     if (!self) return true;
 
-    // Enter presses the focused button, or else the default one, the start button
+    // Enter presses the focused command button, or else the default one, the
+    // start button; the mode options are option buttons, not command buttons
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isEnabled()) {
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isEnabled() && b != opyomi && b != opkaki) {
             b->click();
             return true;
         }

@@ -34,6 +34,10 @@ public:
     void mnumondaihozon_Click();
     void mnufont_Click();
     void mnuend_Click();
+    // the teacher's menu, after the others
+    void mnupurinto_Click();
+    void mnupdf_Click();
+    void mnukurasu_Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -46,6 +50,8 @@ private:
     void apply_grade_table_switch();
     // feeds the credit buffer with one key press
     void credit_key(int key);
+    // the set chosen in the list, or else one picked in the open dialog
+    QString teacher_set_path();
 
     program& app;
     float bairitu = 1.0f;
@@ -79,4 +85,13 @@ private:
     QMenu* mnuoption;
     QAction* mnumondaihozon;
     QAction* mnufont;
+    QMenu* mnusensei;
+    QAction* mnupurinto;
+    QAction* mnupdf;
+    QAction* mnukurasu;
+    // the teacher's switch for the writing drill's second opinion, shown when
+    // the recognizer is installed
+    void add_yomitori_switch();
+    void mnuyomitori_Click(bool on);
+    QAction* mnuyomitori = nullptr;
 };

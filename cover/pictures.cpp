@@ -1,5 +1,7 @@
 #include "pictures.h"
 
+#include "platform/fonts.h"
+
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
@@ -137,7 +139,7 @@ void draw_cover_picture(QPainter& p, const QRectF& area)
     QFont f(QStringLiteral("ＭＳ ゴシック"));
     f.setPixelSize(50);
     f.setBold(true);
-    p.setFont(f);
+    p.setFont(with_real_bold(f));
     p.setPen(QColor(20, 20, 30));
     p.drawText(sheet, Qt::AlignCenter, QStringLiteral("字"));
     // the mark for a word well written

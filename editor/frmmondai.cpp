@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QTextCursor>
 
+#include <algorithm>
+
 namespace {
 
 // The client area holds the design's controls with an even margin; the menu bar sits above it.
@@ -184,9 +186,10 @@ void frmmondai::build_controls()
     setTabOrder(cmdcancel, cmdyomikomu);
 
     connect(Text1, &QPlainTextEdit::textChanged, this, &frmmondai::fit_sentence);
-    connect(Text2, &QLineEdit::textEdited, this, [this] { fit_line(Text2, 2); });
-    connect(Text3, &QLineEdit::textEdited, this, [this] { fit_line(Text3, 1); });
-    connect(Text4, &QLineEdit::textEdited, this, [this] { fit_line(Text4, 1); });
+    // every change: the program's fillings tell the boxes how much they hold
+    connect(Text2, &QLineEdit::textChanged, this, [this] { fit_line(Text2, 2); });
+    connect(Text3, &QLineEdit::textChanged, this, [this] { fit_line(Text3, 1); });
+    connect(Text4, &QLineEdit::textChanged, this, [this] { fit_line(Text4, 1); });
 
     connect(cmdtugi, &QPushButton::clicked, this, &frmmondai::cmdtugi_Click);
     connect(cmdmodoru, &QPushButton::clicked, this, &frmmondai::cmdmodoru_Click);
@@ -249,7 +252,17 @@ void frmmondai::Form_Load()
 
 // --- the boxes ---------------------------------------------------------------
 
-QString frmmondai::fit_box(const QString& text, int limit, int* cursor)
+namespace {
+int characters(const QString& text)
+{
+    int n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (!(text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate())) ++n;
+    return n;
+}
+}
+
+QString frmmondai::fit_box(const QString& text, int limit, int* cursor, int held)
 {
     const int at = cursor ? *cursor : int(text.size());
     QList<QString> kept;  // one entry per character
@@ -267,7 +280,9 @@ QString frmmondai::fit_box(const QString& text, int limit, int* cursor)
         }
         i += n;
     }
-    while (kept.size() > limit) {
+    // a box that held more than its limit (a loaded set) may keep that much
+    const int room = std::max(limit, held);
+    while (kept.size() > room) {
         const int drop = cut_at > 0 ? cut_at - 1 : int(kept.size()) - 1;
         kept.removeAt(drop);
         if (cut_at > drop) --cut_at;
@@ -293,10 +308,14 @@ int16_t frmmondai::box_number(const QString& text)
 
 void frmmondai::fit_sentence()
 {
-    if (filling) return;
     const QString text = Text1->toPlainText();
+    if (filling) {
+        held[0] = characters(text);
+        return;
+    }
     int cursor = Text1->textCursor().position();
-    const QString fitted = fit_box(text, 10, &cursor);
+    const QString fitted = fit_box(text, 10, &cursor, held[0]);
+    held[0] = characters(fitted);
     if (fitted == text) return;
     filling = true;
     Text1->setPlainText(fitted);
@@ -308,11 +327,19 @@ void frmmondai::fit_sentence()
 
 void frmmondai::fit_line(QLineEdit* box, int limit)
 {
+    int& had = held[box == Text2 ? 1 : box == Text3 ? 2 : 3];
     const QString text = box->text();
+    if (filling) {
+        had = characters(text);
+        return;
+    }
     int cursor = box->cursorPosition();
-    const QString fitted = fit_box(text, limit, &cursor);
+    const QString fitted = fit_box(text, limit, &cursor, had);
+    had = characters(fitted);
     if (fitted == text) return;
+    filling = true;
     box->setText(fitted);
+    filling = false;
     box->setCursorPosition(cursor);
 }
 
@@ -362,13 +389,7 @@ void frmmondai::empty_boxes()
 
 void frmmondai::empty_slots()
 {
-    mkanji2& st = app.st;
-    for (int i = 0; i < 10; ++i) {
-        st.mondai[i].clear();
-        st.kotae[i].clear();
-        st.iti[i] = 0;
-        st.mojisu[i] = 0;
-    }
+    clear_slots(app.st);
 }
 
 void frmmondai::set_problem_label()
@@ -415,19 +436,7 @@ void frmmondai::cmdkesu_Click()
     if (app.plat.ask.message(this, QStringLiteral("この問題を消していいですか。もどすことはできません。"), title,
                              buttons::yes_no) != answer::yes)
         return;
-    for (int i = bangou; i <= st.mondai_su && i < 10; ++i) {
-        if (i + 1 < 10) {
-            st.mondai[i] = st.mondai[i + 1];
-            st.kotae[i] = st.kotae[i + 1];
-            st.iti[i] = st.iti[i + 1];
-            st.mojisu[i] = st.mojisu[i + 1];
-        } else {
-            st.mondai[i].clear();
-            st.kotae[i].clear();
-            st.iti[i] = 0;
-            st.mojisu[i] = 0;
-        }
-    }
+    shift_slots_up(st, bangou, st.mondai_su);
     if (st.mondai_su <= 0) {
         Label2->setText(QStringLiteral("問題がありません。"));
         return;
@@ -455,17 +464,9 @@ void frmmondai::cmdyomikomu_Click()
     mkanji2& st = app.st;
     const QString path = app.plat.dlg.open_file(this, app.program_folder, set_filter_open);
     // a file that breaks off half way must not leave the editor half replaced
-    const auto mondai = st.mondai;
-    const auto kotae = st.kotae;
-    const auto iti = st.iti;
-    const auto mojisu = st.mojisu;
-    const int16_t mondai_su = st.mondai_su;
+    const problem_slots before = snapshot_slots(st);
     if (load_for_editor(st, path) != file_error::none) {
-        st.mondai = mondai;
-        st.kotae = kotae;
-        st.iti = iti;
-        st.mojisu = mojisu;
-        st.mondai_su = mondai_su;
+        restore_slots(st, before);
         yomikomi = false;
         app.plat.ask.message(this, QStringLiteral("この問題は読み込めません。"), QStringLiteral("エラー"), buttons::ok);
         return;

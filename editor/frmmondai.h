@@ -4,6 +4,8 @@
 #include "app/program.h"
 
 #include <QMainWindow>
+
+#include <array>
 #include <cstdint>
 
 class QAction;
@@ -33,10 +35,12 @@ public:
     int16_t current_slot() const { return bangou; }
     bool loaded_from_file() const { return yomikomi; }
 
-    // A box never holds more than `limit` characters (a kanji or kana is one,
-    // also outside the BMP) nor a character the set file cannot keep; what
-    // is cut is taken from just before the cursor, where the typing was.
-    static QString fit_box(const QString& text, int limit, int* cursor = nullptr);
+    // A box never grows past `limit` characters (a kanji or kana is one, also
+    // outside the BMP) nor keeps a character the set file cannot keep; what is
+    // cut is taken from just before the cursor, where the typing was. A box
+    // that `held` more (a loaded set) is not cut below that: only what was
+    // just added beyond it goes.
+    static QString fit_box(const QString& text, int limit, int* cursor = nullptr, int held = 0);
     // The number a position or length box stands for: its leading decimal
     // digits (full-width ones too); none gives 0.
     static int16_t box_number(const QString& text);
@@ -60,6 +64,7 @@ private:
     int16_t bangou = 0;
     bool yomikomi = false;
     bool filling = false;  // the program, not the user, is writing the boxes
+    std::array<int, 4> held{};  // characters in Text1..Text4 before the edit under way
     problem_helps* helps = nullptr;  // only where the machine has the dictionaries
 
 public:

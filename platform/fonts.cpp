@@ -2,8 +2,127 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QEvent>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPainter>
+#include <QStyle>
+
+#include <cmath>
 #include <QLibraryInfo>
 #include <QTranslator>
+
+namespace {
+
+// The faces with a real Bold for the design names. Both gothics share one: its
+// kana and kanji are those of the proportional one, its digits fit the score
+// screen's column and its zero is not slashed; and the cover, which shows both
+// gothics in bold, then opens one face instead of two.
+QString bold_partner(const QString& family)
+{
+    static const QString gothic = QStringLiteral("Noto Sans Mono CJK JP");
+    static const QString mincho = QStringLiteral("Noto Serif CJK JP");
+    struct pair { const char16_t* design; const QString* partner; };
+    static const pair pairs[] = {
+        {u"ＭＳ ゴシック", &gothic}, {u"ＭＳ Ｐゴシック", &gothic}, {u"ＭＳ 明朝", &mincho}, {u"ＭＳ Ｐ明朝", &mincho},
+        {u"MS Gothic", &gothic},    {u"MS PGothic", &gothic},    {u"MS Mincho", &mincho}, {u"MS PMincho", &mincho},
+    };
+    for (const pair& p : pairs)
+        if (family.compare(QString::fromUtf16(p.design), Qt::CaseInsensitive) == 0) return *p.partner;
+    return {};
+}
+
+}
+
+QFont with_real_bold(QFont f)
+{
+    const QStringList families = f.families();
+    if (families.isEmpty()) return f;
+    const QString family = families.first();
+    const QString partner = f.bold() ? bold_partner(family) : QString();
+    // Qt takes the first family it has: the design name is not installed here,
+    // so the partner comes before the design name's Regular-only substitutes.
+    const QStringList wanted = partner.isEmpty() ? QStringList{family} : QStringList{family, partner};
+    if (families != wanted) f.setFamilies(wanted);
+    return f;
+}
+
+QString drawn_family(const QString& name, bool bold, bool italic)
+{
+    QFont f(name);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return QFontInfo(with_real_bold(f)).family();
+}
+
+QFontMetricsF design_metrics(const QFont& f, const QPaintDevice* device)
+{
+    QFont own = f;
+    own.setBold(false);
+    own = with_real_bold(own);
+    return device ? QFontMetricsF(own, device) : QFontMetricsF(own);
+}
+
+namespace {
+
+// Draws a plain-text label's text where the design face would put it: a
+// label paints its text in its paint event only (its ground is filled before),
+// so the text can be drawn here instead, moved up by what the taller face adds.
+class design_line : public QObject {
+public:
+    design_line(QLabel* l, bool sizes_itself) : QObject(l), sizes_itself(sizes_itself)
+    {
+        l->installEventFilter(this);
+        fit(l);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* l = static_cast<QLabel*>(watched);
+        if (event->type() == QEvent::FontChange) fit(l);
+        if (event->type() != QEvent::Paint || rise == 0 || l->frameShape() != QFrame::NoFrame ||
+            l->textFormat() == Qt::RichText || l->text().isEmpty())
+            return false;
+        QPainter p(l);
+        QRect r = l->contentsRect();
+        const Qt::Alignment a = l->alignment();
+        if (a & Qt::AlignTop)
+            r.setTop(r.top() - rise);
+        else if (a & Qt::AlignBottom)
+            r.setBottom(r.bottom() - sink);
+        else
+            r.setTop(r.top() - 2 * centre);
+        l->style()->drawItemText(&p, r, int(QStyle::visualAlignment(l->layoutDirection(), a)), l->palette(),
+                                 l->isEnabled(), l->text(), l->foregroundRole());
+        return true;
+    }
+
+private:
+    void fit(QLabel* l)
+    {
+        const QFontMetricsF drawn(l->font());
+        const QFontMetricsF own = design_metrics(l->font());
+        rise = qRound(drawn.ascent() - own.ascent());
+        sink = qRound(drawn.descent() - own.descent());
+        centre = qRound((drawn.ascent() - drawn.descent() - own.ascent() + own.descent()) / 2);
+        if (sizes_itself) {
+            // as high as the design face's line, not the taller one's
+            const QMargins m = l->contentsMargins();
+            l->setMaximumHeight(rise == 0 && sink == 0 ? QWIDGETSIZE_MAX
+                                                       : int(std::ceil(own.height())) + m.top() + m.bottom() +
+                                                             2 * l->frameWidth());
+        }
+    }
+
+    bool sizes_itself;
+    int rise = 0, sink = 0, centre = 0;
+};
+
+}
+
+void keep_design_line(QLabel* label, bool sizes_itself)
+{
+    new design_line(label, sizes_itself);
+}
 
 void install_font_substitutes()
 {

@@ -1,5 +1,7 @@
 #include "look.h"
 
+#include "fonts.h"
+
 #include <QPalette>
 #include <QWidget>
 
@@ -8,7 +10,7 @@ QFont design_font(const QString& family, double points, bool bold)
     QFont f(family);
     if (points > 0) f.setPointSizeF(points);
     f.setBold(bold);
-    return f;
+    return with_real_bold(f);
 }
 
 void set_ground(QWidget* w, const QColor& colour)

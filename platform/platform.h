@@ -3,6 +3,7 @@
 // test can answer a dialog from a script and hear which sound would play.
 #include <QColor>
 #include <QDate>
+#include <QMargins>
 #include <QRect>
 #include <QString>
 #include <optional>
@@ -48,6 +49,9 @@ struct sound {
 struct display {
     virtual ~display() = default;
     virtual QRect geometry() const = 0;
+    // What the window manager adds around this window (title bar, borders),
+    // known before the window is first shown; nothing without a window manager.
+    virtual QMargins frame(QWidget* window) const = 0;
 };
 
 struct chance {

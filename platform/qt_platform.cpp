@@ -1,17 +1,28 @@
 #include "qt_platform.h"
 
+#include "fonts.h"
+#include "window_frame.h"
+
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLayout>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QLibrary>
 #include <QMessageBox>
 #include <QScreen>
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
 
 QString qt_filter(const QString& pipe_filter)
 {
@@ -41,15 +52,65 @@ answer qt_prompts::message(QWidget* parent, const QString& text, const QString& 
     return r == QMessageBox::Yes ? answer::yes : answer::no;
 }
 
+namespace {
+
+// The style of a family nearest to bold and italic, by the name the family
+// gives it: the dialog matches styles by name, and the names it makes up
+// itself are translated ("太字"), so they match none of the list.
+QString style_named(const QString& family, bool bold, bool italic)
+{
+    QString best;
+    int best_cost = std::numeric_limits<int>::max();
+    for (const QString& s : QFontDatabase::styles(family)) {
+        const QFont f = QFontDatabase::font(family, s, 12);
+        const int cost = std::abs(QFontDatabase::weight(family, s) - (bold ? QFont::Bold : QFont::Normal)) +
+                         (QFontDatabase::italic(family, s) != italic ? 1000 : 0) +
+                         (f.stretch() != QFont::Unstretched && f.stretch() != 0 ? 500 : 0);
+        if (cost < best_cost) {
+            best = s;
+            best_cost = cost;
+        }
+    }
+    return best;
+}
+
+}
+
 font_choice qt_dialogs::choose_font(QWidget* parent, const font_choice& preset)
 {
-    QFont initial(preset.name);
+    // The dialog lists this machine's faces, not the design names (it applies
+    // no substitutes): it opens on the face the drills really draw.
+    const QString family = drawn_family(preset.name, preset.bold, preset.italic);
+    QFont initial(family);
     initial.setBold(preset.bold);
     initial.setItalic(preset.italic);
-    bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, initial, parent);
-    if (!ok) return preset;
-    return {f.family(), f.bold(), f.italic()};
+    initial.setStyleName(style_named(family, preset.bold, preset.italic));
+    QFontDialog d(parent);
+    d.setOption(QFontDialog::DontUseNativeDialog);
+    d.setCurrentFont(initial);
+    const QFont shown = d.currentFont();
+    // No Japanese face here has an italic style to choose, yet the drills slant
+    // any face: a box of its own offers the slant beside the dialog's effects.
+    auto* slant = new QCheckBox(QStringLiteral("斜体"), &d);
+    slant->setObjectName(QStringLiteral("slant"));
+    for (QGroupBox* g : d.findChildren<QGroupBox*>())
+        if (!g->findChildren<QCheckBox*>().isEmpty() && g->layout()) {
+            slant->setParent(g);
+            g->layout()->addWidget(slant);
+            break;
+        }
+    slant->setChecked(preset.italic && !shown.italic());
+    const bool slant_shown = slant->isChecked();
+    if (d.exec() != QDialog::Accepted) return preset;
+    const QFont f = d.selectedFont();
+    const bool italic = f.italic() || slant->isChecked();
+    // nothing chosen: the setting stays as it was, design name and all
+    if (f.family() == shown.family() && f.bold() == shown.bold() && f.italic() == shown.italic() &&
+        slant->isChecked() == slant_shown)
+        return preset;
+    // the face the design name draws in the chosen style keeps the design name
+    if (drawn_family(preset.name, f.bold(), italic) == f.family()) return {preset.name, f.bold(), italic};
+    return {f.family(), f.bold(), italic};
 }
 
 std::optional<QColor> qt_dialogs::choose_color(QWidget* parent, const QColor& initial)
@@ -113,6 +174,11 @@ QRect qt_display::geometry() const
 {
     const QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->geometry() : QRect(0, 0, 800, 600);
+}
+
+QMargins qt_display::frame(QWidget* window) const
+{
+    return window_manager_frame(window);
 }
 
 clock_chance::clock_chance()

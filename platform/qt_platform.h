@@ -40,6 +40,7 @@ private:
 
 struct qt_display : display {
     QRect geometry() const override;
+    QMargins frame(QWidget* window) const override;
 };
 
 struct clock_chance : chance {

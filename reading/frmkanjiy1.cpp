@@ -2,6 +2,7 @@
 
 #include "click_label.h"
 #include "core/scaling.h"
+#include "platform/fonts.h"
 #include "platform/layout.h"
 #include "platform/look.h"
 
@@ -93,6 +94,11 @@ frmkanjiy1::frmkanjiy1(program& app_) : QMainWindow(), app(app_)
     set_text_colour(Label1, QColor(255, 0, 0));
     set_ground(Label1, QColor(128, 255, 255));
     Label1->hide();
+    // the sentence, its overlay and the bold labels keep the design face's
+    // line when a taller bold face draws them
+    keep_design_line(lblkai);
+    keep_design_line(lblmondai);
+    keep_design_line(Label1, true);
 
     txtkana = new QLineEdit(client);
     txtkana->setObjectName(QStringLiteral("txtkana"));
@@ -105,6 +111,7 @@ frmkanjiy1::frmkanjiy1(program& app_) : QMainWindow(), app(app_)
     // at the top, as the buttons below overlap the label's lower part
     lblhinto->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     set_text_colour(lblhinto, QColor(255, 0, 255));
+    keep_design_line(lblhinto);
     lblhinto->setAccessibleName(QStringLiteral("ヒント"));
 
     cmdmodoru = command(client, "cmdmodoru", QStringLiteral("もどる"), QColor(128, 128, 255));
@@ -171,7 +178,7 @@ void frmkanjiy1::Form_Load()
         f.setFamily(app.st.font_name);
         f.setBold(app.st.font_bold);
         f.setItalic(app.st.font_italic);
-        w->setFont(f);
+        w->setFont(with_real_bold(f));
     }
     // the overlay sizes itself to its text in the face it now has
     if (Label1->isVisibleTo(this)) fit_overlay();
@@ -202,10 +209,8 @@ void frmkanjiy1::set_form()
     ten0->setFrameStyle(QFrame::Box | QFrame::Plain);
     ten0->setLineWidth(1);
     ten0->setAlignment(Qt::AlignCenter);
-    // not the fixed-pitch face: it slashes its zero, and "10" would read as "1Ø"
-    QFont digits = design_font(true);
-    digits.setFamily(QStringLiteral("ＭＳ Ｐゴシック"));
-    ten0->setFont(digits);
+    // the bold gothic's zero is not slashed: "10" does not read as "1Ø"
+    ten0->setFont(design_font(true));
     ten0->hide();
     for (int i = 0; i < 10; ++i) {
         QLabel* t = lblten[i];
@@ -320,7 +325,9 @@ void frmkanjiy1::fit_overlay()
     const QString before = first_characters(st.hyoji[q], st.iti[q] - 1);
     const double offset = overlay_offset(lblmondai->font().pointSizeF(), st.iti[q]);
     const double shortfall = QFontMetricsF(lblmondai->font()).horizontalAdvance(before) - offset;
-    Label1->setContentsMargins(0, 0, shortfall > 0 ? static_cast<int>(std::ceil(shortfall)) : 0, 0);
+    QMargins m = Label1->contentsMargins();
+    m.setRight(shortfall > 0 ? static_cast<int>(std::ceil(shortfall)) : 0);
+    Label1->setContentsMargins(m);
     Label1->adjustSize();
 }
 

@@ -4,6 +4,8 @@
 #include "platform/grid.h"
 #include "platform/fault_notice.h"
 #include "platform/layout.h"
+#include "teacher/tools_api.h"
+#include "core/class_summary.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -11,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -23,9 +26,23 @@ constexpr int window_width = 640;
 constexpr int window_height = 480;
 constexpr int grid_rows = 104;
 constexpr int grid_cols = 6;
+
+// The menu bar on top, the controls' area below it, in a window of this inside.
+void fit_inside(QWidget* form, QMenuBar* menu_bar, QWidget* client, QSize inside)
+{
+    const int bar = menu_bar->sizeHint().height();
+    menu_bar->setGeometry(0, 0, inside.width(), bar);
+    client->setGeometry(0, bar, inside.width(), inside.height() - bar);
+    form->setFixedSize(inside);
+}
 }
 
-frmkekka::frmkekka(program& app_, QWidget* parent) : QDialog(parent), app(app_)
+frmkekka::frmkekka(program& app_, QWidget* parent) : frmkekka(app_, nullptr, parent) {}
+
+frmkekka::frmkekka(program& app_, score_record& loaded, QWidget* parent) : frmkekka(app_, &loaded, parent) {}
+
+frmkekka::frmkekka(program& app_, score_record* loaded, QWidget* parent)
+    : QDialog(parent), app(app_), record(loaded ? *loaded : own), preloaded(loaded != nullptr)
 {
     setObjectName(QStringLiteral("frmkekka"));
     setWindowTitle(QStringLiteral("ふでまる　４ねん　せいせきだよ"));
@@ -44,6 +61,15 @@ frmkekka::frmkekka(program& app_, QWidget* parent) : QDialog(parent), app(app_)
     mnuend->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     mnuhelp = menu_bar->addAction(QStringLiteral("つかいかた(&H)"));
     mnuhelp->setObjectName(QStringLiteral("mnuhelp"));
+    mnusensei = menu_bar->addMenu(QStringLiteral("先生"));
+    mnusensei->setObjectName(QStringLiteral("mnusensei"));
+    mnugurafu = mnusensei->addAction(QStringLiteral("グラフを見る…"));
+    mnugurafu->setObjectName(QStringLiteral("mnugurafu"));
+    mnucsv = mnusensei->addAction(QStringLiteral("この記録をCSVにする…"));
+    mnucsv->setObjectName(QStringLiteral("mnucsv"));
+    mnusensei->addSeparator();
+    mnukurasu = mnusensei->addAction(QStringLiteral("クラスの成績…"));
+    mnukurasu->setObjectName(QStringLiteral("mnukurasu"));
 
     client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -56,6 +82,7 @@ frmkekka::frmkekka(program& app_, QWidget* parent) : QDialog(parent), app(app_)
     txtnamae->setObjectName(QStringLiteral("txtnamae"));
     txtnamae->setAccessibleName(QStringLiteral("なまえ"));
     txtnamae->setFont(design_font(pgothic, 9));
+    txtnamae->installEventFilter(this);
 
     auto* grades = new QButtonGroup(this);
     grades->setExclusive(true);
@@ -95,11 +122,11 @@ frmkekka::frmkekka(program& app_, QWidget* parent) : QDialog(parent), app(app_)
     connect(cmdkesu, &QPushButton::clicked, this, &frmkekka::cmdkesu_Click);
     connect(mnukesu, &QAction::triggered, this, &frmkekka::cmdkesu_Click);
     connect(mnuhelp, &QAction::triggered, this, &frmkekka::mnuhelp_Click);
+    connect(mnugurafu, &QAction::triggered, this, &frmkekka::mnugurafu_Click);
+    connect(mnucsv, &QAction::triggered, this, &frmkekka::mnucsv_Click);
+    connect(mnukurasu, &QAction::triggered, this, &frmkekka::mnukurasu_Click);
 
-    const int bar = menu_bar->sizeHint().height();
-    menu_bar->setGeometry(0, 0, window_width, bar);
-    client->setGeometry(0, bar, window_width, window_height - bar);
-    setFixedSize(window_width, window_height);
+    fit_inside(this, menu_bar, client, QSize(window_width, window_height));
 }
 
 QString frmkekka::current_file() const
@@ -114,13 +141,21 @@ void frmkekka::set_cont(QWidget* cont, int16_t co_width, int16_t co_height, int1
 
 void frmkekka::Form_Load()
 {
-    centre(this, app.plat.screen);
+    // 640 x 480 is the outside, a window manager's frame included; the controls
+    // keep their pixel places inside what is left
+    fit_inside(this, menu_bar, client,
+               centre_outer(this, app.plat.screen, QSize(window_width, window_height), border::fixed));
     set_form();
     set_grid();
-    seiseki_yomi();
-    if (app.st.kiroku_mati) {
-        seiseki_tuika();
-        seiseki_hozon();
+    if (preloaded) {
+        show_rows();
+        take_defaults(record.loaded_defaults());
+    } else {
+        seiseki_yomi();
+        if (app.st.kiroku_mati) {
+            seiseki_tuika();
+            seiseki_hozon();
+        }
     }
     lblnamae->setText(QStringLiteral("あなたの名前をかいてね。"));
     if (app.st.kojin) txtnamae->setText(app.st.namae);
@@ -159,51 +194,49 @@ void frmkekka::op1_Click(int index)
     gakunen = op1[index]->text();
 }
 
-void frmkekka::take_defaults()
+void frmkekka::take_defaults(const entry_defaults& d)
 {
     if (kaisu <= 0) return;
-    txtnamae->setText(Grid1->text(kaisu, 1));
-    const QString grade = Grid1->text(kaisu, 3);
-    int found = 0;
-    for (int i = 0; i < 6; ++i)
-        if (op1[i]->text() == grade) found = i;
+    txtnamae->setText(d.name);
     // a grade no button carries (a file edited by hand) falls back to the first
-    select_grade(found);
+    select_grade(d.grade);
+}
+
+void frmkekka::show_rows()
+{
+    kaisu = record.kaisu();
+    const std::vector<score_row>& rows = record.rows();
+    for (int k = 1; k <= max_result_rows; ++k)
+        for (int c = 1; c <= 5; ++c) {
+            if (k <= kaisu) Grid1->set_text(k, c, rows[k - 1][c - 1]);
+            // rows past the record are emptied, not filled with empty cells
+            else if (!Grid1->text(k, c).isEmpty()) Grid1->set_text(k, c, QString());
+        }
 }
 
 void frmkekka::seiseki_yomi()
 {
-    const score_load got = store.read(current_file());
-    kaisu = int16_t(got.rows.size());
-    for (int k = 1; k <= kaisu; ++k)
-        for (int c = 1; c <= 5; ++c) Grid1->set_text(k, c, got.rows[k - 1][c - 1]);
-    take_defaults();
+    record.load(current_file());
+    show_rows();
+    take_defaults(record.loaded_defaults());
 }
 
 void frmkekka::seiseki_tuika()
 {
     // the table has no row beyond its last; only a damaged file fills it
     if (kaisu >= max_result_rows) return;
-    hiduke = short_date(app.plat.clock.today());
-    ++kaisu;
-    Grid1->set_text(kaisu, 1, app.st.namae);
-    Grid1->set_text(kaisu, 2, hiduke);
-    Grid1->set_text(kaisu, 3, gakunen);
-    Grid1->set_text(kaisu, 4, app.st.naiyou);
-    Grid1->set_text(kaisu, 5, points_text(app.st.seikai_su));
+    const QDate today = app.plat.clock.today();
+    hiduke = short_date(today);
+    record.add(drill_result(app.st, today, gakunen));
+    kaisu = record.kaisu();
+    for (int c = 1; c <= 5; ++c) Grid1->set_text(kaisu, c, record.rows().back()[c - 1]);
 }
 
 void frmkekka::seiseki_hozon()
 {
-    if (kaisu > max_saved_results) return;
-    std::vector<score_row> rows;
-    for (int k = 1; k <= kaisu; ++k) {
-        score_row row;
-        for (int c = 1; c <= 5; ++c) row[c - 1] = Grid1->text(k, c);
-        rows.push_back(row);
-    }
     // the file keeps what it held; the pupil must know this result is not in it
-    if (store.save(current_file(), rows) != file_error::none) tell_not_saved();
+    const save_outcome o = record.save();
+    if (o == save_outcome::failed || o == save_outcome::busy) tell_not_saved();
 }
 
 void frmkekka::tell_not_saved()
@@ -224,6 +257,7 @@ void frmkekka::cmdok_Click()
 {
     hide();
     if (kaisu > 0) {
+        record.set_newest(txtnamae->text(), gakunen);
         Grid1->set_text(kaisu, 1, txtnamae->text());
         Grid1->set_text(kaisu, 3, gakunen);
     }
@@ -238,7 +272,7 @@ void frmkekka::cmdkesu_Click()
         != answer::yes)
         return;
     // a record that could not be erased is still the record: the table stays as it is
-    if (store.erase(current_file()) != file_error::none) {
+    if (record.erase() != file_error::none) {
         tell_fault(app.plat.ask, this, fault_notice::score_not_erased);
         return;
     }
@@ -253,6 +287,33 @@ void frmkekka::mnuhelp_Click()
                          QStringLiteral("成績について"));
 }
 
+std::vector<score_row> frmkekka::shown_rows() const
+{
+    std::vector<score_row> rows;
+    for (int k = 1; k <= kaisu && k < Grid1->rows(); ++k) {
+        score_row row;
+        for (int c = 1; c <= 5; ++c) row[c - 1] = Grid1->text(k, c);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void frmkekka::mnugurafu_Click()
+{
+    if (teacher_tools* t = reach_teacher_tools(app, this))
+        t->show_graph(app, this, app.st.kojin ? app.st.namae : shared_learner_label, shown_rows());
+}
+
+void frmkekka::mnucsv_Click()
+{
+    if (teacher_tools* t = reach_teacher_tools(app, this)) t->export_record(app, this, shown_rows());
+}
+
+void frmkekka::mnukurasu_Click()
+{
+    if (teacher_tools* t = reach_teacher_tools(app, this)) t->show_class(app, this);
+}
+
 void frmkekka::Form_Activate()
 {
     if (!isVisible()) return;
@@ -264,11 +325,10 @@ void frmkekka::Form_Activate()
 void frmkekka::show_again()
 {
     // as if opened anew on what the record now holds: unsaved edits are gone
-    for (int k = kaisu + 1; k < Grid1->rows(); ++k)
-        for (int c = 1; c <= 5; ++c) Grid1->set_text(k, c, QString());
+    show_rows();
     txtnamae->clear();
     select_grade(0);
-    take_defaults();
+    take_defaults(defaults_of(record.rows()));
     if (app.st.kojin) txtnamae->setText(app.st.namae);
 }
 
@@ -280,6 +340,20 @@ void frmkekka::showEvent(QShowEvent* e)
     closed = false;
     // after the window is up, like the form's Activate
     QMetaObject::invokeMethod(this, &frmkekka::Form_Activate, Qt::QueuedConnection);
+}
+
+bool frmkekka::eventFilter(QObject* watched, QEvent* e)
+{
+    // The name box claims Ctrl+X (cut) and Ctrl+K (delete to the end) for itself;
+    // the menu's shortcuts win there as everywhere else in the table.
+    if (watched == txtnamae && e->type() == QEvent::ShortcutOverride) {
+        const QKeySequence pressed(static_cast<QKeyEvent*>(e)->keyCombination());
+        if (pressed == mnuend->shortcut() || pressed == mnukesu->shortcut()) {
+            e->ignore();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void frmkekka::done(int r)

@@ -2,7 +2,7 @@
 // The grade table: the score record of everybody or of the chosen learner,
 // one row per finished drill, up to 100 saved.
 #include "app/program.h"
-#include "core/score_file.h"
+#include "core/score_record.h"
 
 #include <QDialog>
 #include <array>
@@ -18,7 +18,10 @@ class flex_grid;
 class frmkekka : public QDialog {
     Q_OBJECT
 public:
+    // reads the current score file when it loads
     explicit frmkekka(program& app_, QWidget* parent = nullptr);
+    // shows a record that was read (and recorded into) already: loading it reads nothing
+    frmkekka(program& app_, score_record& loaded, QWidget* parent);
     void Form_Load();
 
     void Form_Activate();
@@ -26,6 +29,10 @@ public:
     void cmdok_Click();
     void cmdkesu_Click();
     void mnuhelp_Click();
+    // the teacher's menu, after the others
+    void mnugurafu_Click();
+    void mnucsv_Click();
+    void mnukurasu_Click();
 
     void set_form();
     static void set_cont(QWidget* cont, int16_t co_width, int16_t co_height, int16_t co_left, int16_t co_top);
@@ -43,6 +50,10 @@ public:
     QAction* mnukesu;
     QAction* mnuend;
     QAction* mnuhelp;
+    QMenu* mnusensei;
+    QAction* mnugurafu;
+    QAction* mnucsv;
+    QAction* mnukurasu;
     QWidget* client;
     QLabel* lblnamae;
     QLineEdit* txtnamae;
@@ -56,15 +67,21 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    frmkekka(program& app_, score_record* loaded, QWidget* parent);
     void select_grade(int index);
-    void take_defaults();
+    void take_defaults(const entry_defaults& d);
+    void show_rows();
     void show_again();
     void tell_not_saved();
     QString current_file() const;
+    std::vector<score_row> shown_rows() const;
     program& app;
-    score_store store;
+    score_record own;
+    score_record& record;
+    const bool preloaded;
     // closed since it was last shown: showing it again drops what was not saved
     bool closed = false;
 };

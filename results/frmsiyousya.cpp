@@ -1,12 +1,10 @@
 #include "frmsiyousya.h"
 
 #include "platform/look.h"
-#include "core/score_file.h"
 #include "platform/fault_notice.h"
 #include "platform/layout.h"
 
 #include <QButtonGroup>
-#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -126,9 +124,9 @@ frmsiyousya::frmsiyousya(program& app_, QWidget* parent) : QDialog(parent), app(
 void frmsiyousya::Form_Load()
 {
     centre(this, app.plat.screen);
-    const learner_load got = store.read(app.program_folder);
+    store.read(app.program_folder);
     List1->clear();
-    List1->addItems(got.names);
+    List1->addItems(store.names());
     select_option(Option1);
     app.st.kojin = false;
     app.st.namae.clear();
@@ -158,16 +156,13 @@ void frmsiyousya::select_name(int row)
     List1_Click();
 }
 
-QStringList frmsiyousya::listed() const
+void frmsiyousya::show_names_if_changed(const QStringList& names)
 {
-    QStringList names;
-    for (int i = 0; i < List1->count(); ++i) names << List1->item(i)->text();
-    return names;
-}
-
-bool frmsiyousya::rewrite_list()
-{
-    return store.write(app.program_folder, listed()) == file_error::none;
+    QStringList shown;
+    for (int i = 0; i < List1->count(); ++i) shown << List1->item(i)->text();
+    if (shown == names) return;
+    List1->clear();
+    List1->addItems(names);
 }
 
 void frmsiyousya::Option1_Click()
@@ -233,39 +228,26 @@ void frmsiyousya::Command2_Click()
     }
     const QString typed = Text1->text();
     if (typed.isEmpty()) return;
-    // refused like a character no file name may hold: nothing written, the text stays
-    if (check_learner_name(typed) != name_fault::none) return;
-    const QString before = st.namae;
-    st.namae = typed;
-    if (listed().contains(st.namae, Qt::CaseSensitive)) {
+    switch (store.add(app.program_folder, typed)) {
+    case add_outcome::refused:
+        // like a character no file name may hold: nothing written, the text stays
+        return;
+    case add_outcome::same_name:
         app.plat.ask.message(this, QStringLiteral("同じ名前はだめです。"), QStringLiteral("名前を変える。"));
         Text1->clear();
         Text1->setFocus();
         Command2->setEnabled(false);
         st.namae.clear();
         return;
-    }
-    // a name too long to be a file name is refused like a name with a forbidden character
-    constexpr qsizetype longest_file_name = 255;
-    if (QFile::encodeName(learner_score_file_name(st.namae)).size() > longest_file_name) {
-        st.namae = before;
-        return;
-    }
-    const bool existed = QFile::exists(file_in(app.program_folder, learner_score_file_name(st.namae)));
-    if (learner_store::create_score_file(app.program_folder, st.namae) != file_error::none) {
-        // a folder that is read-only or full: nothing is added
-        st.namae = before;
+    case add_outcome::not_saved:
+        // a folder that is read-only or full, a name too long for a file: nothing is added
         tell_fault(app.plat.ask, this, fault_notice::learner_not_saved);
         return;
+    case add_outcome::added:
+        break;
     }
-    List1->addItem(st.namae);
-    if (!rewrite_list()) {
-        delete List1->takeItem(List1->count() - 1);
-        if (!existed) learner_store::delete_score_file(app.program_folder, st.namae);
-        st.namae = before;
-        tell_fault(app.plat.ask, this, fault_notice::learner_not_saved);
-        return;
-    }
+    st.namae = typed;
+    List1->addItem(typed);
     accept();
 }
 
@@ -277,22 +259,18 @@ void frmsiyousya::cmddel_Click()
         return;
     const QList<QListWidgetItem*> chosen = List1->selectedItems();
     if (chosen.isEmpty()) return;
-    QListWidgetItem* item = chosen.front();
-    const QString name = item->text();
-    // a file the folder will not let go of: the learner stays, results and all
-    if (!learner_store::delete_score_file(app.program_folder, name)) {
+    const int row = List1->row(chosen.front());
+    // a file the folder will not let go of, a list not rewritten: the learner stays
+    QStringList expected = store.names();
+    expected.removeAt(row);
+    if (!store.remove(app.program_folder, row)) {
         tell_fault(app.plat.ask, this, fault_notice::learner_not_removed);
+        show_names_if_changed(store.names());
         return;
     }
-    const int row = List1->row(item);
-    delete List1->takeItem(row);
-    if (!rewrite_list()) {
-        // the list file still names the learner; so does the screen
-        List1->insertItem(row, name);
-        select_name(row);
-        tell_fault(app.plat.ask, this, fault_notice::learner_not_removed);
-        return;
-    }
+    if (store.names() == expected) delete List1->takeItem(row);
+    // another program changed the list meanwhile: show it as it now is
+    else show_names_if_changed(store.names());
     if (List1->count() == 0) {
         List1->hide();
         select_option(Option1);
@@ -309,18 +287,9 @@ void frmsiyousya::mnuallclear_Click()
         != answer::yes)
         return;
     // a learner whose file cannot be deleted stays listed, with the results
-    QStringList kept;
-    for (const QString& name : listed())
-        if (!learner_store::delete_score_file(app.program_folder, name)) kept << name;
+    const bool whole = store.remove_all(app.program_folder);
     List1->clear();
-    List1->addItems(kept);
-    bool whole = kept.isEmpty();
-    if (!rewrite_list()) {
-        // the screen shows what the list file still holds
-        List1->clear();
-        List1->addItems(store.read(app.program_folder).names);
-        whole = false;
-    }
+    List1->addItems(store.names());
     List1->hide();
     select_option(Option1);
     if (List1->count() == 0) {

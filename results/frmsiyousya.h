@@ -50,8 +50,7 @@ public:
 private:
     void select_option(QPushButton* option);
     void select_name(int row);
-    QStringList listed() const;
-    bool rewrite_list();
+    void show_names_if_changed(const QStringList& names);
     program& app;
     learner_store store;
 };

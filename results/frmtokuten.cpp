@@ -3,28 +3,24 @@
 #include "platform/look.h"
 
 #include "frmkekka.h"
+#include "platform/fonts.h"
+#include "core/score_record.h"
+#include "platform/fault_notice.h"
 #include "platform/layout.h"
 #include "score_picture.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QtMath>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 const QString design_face = QStringLiteral("ＭＳ ゴシック");
-
-QFont digits_font()
-{
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-    f.setBold(true);
-    return f;
-}
 
 QLabel* caption(QWidget* parent, const char* name, const QColor& text, bool bold)
 {
@@ -33,7 +29,8 @@ QLabel* caption(QWidget* parent, const char* name, const QColor& text, bool bold
     l->setAlignment(Qt::AlignCenter);
     QFont f(design_face);
     f.setBold(bold);
-    l->setFont(f);
+    l->setFont(with_real_bold(f));
+    keep_design_line(l);
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, text);
     l->setPalette(pal);
@@ -47,7 +44,7 @@ QPushButton* command(QWidget* parent, const char* name, const QString& text, con
     b->setObjectName(QString::fromLatin1(name));
     QFont f(design_face);
     f.setBold(bold);
-    b->setFont(f);
+    b->setFont(with_real_bold(f));
     paint_back(b, back);
     return b;
 }
@@ -60,10 +57,8 @@ frmtokuten::frmtokuten(program& app_) : QWidget(), app(app_)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     Label1 = caption(this, "Label1", QColor(0, 0, 255), false);
+    // its bold face draws "100" within the label's two units, with a plain zero
     Label2 = caption(this, "Label2", QColor(255, 0, 0), true);
-    // The fixed-pitch gothic standing in for the design face here draws its zero
-    // slashed, which a pupil reads as a letter; its proportional sister does not.
-    Label2->setFont(digits_font());
     Label3 = caption(this, "Label3", QColor(0, 255, 0), false);
     cmdkekka = command(this, "cmdkekka", QStringLiteral("せいせきを見る"), QColor(0, 255, 255), true);
     Command1 = command(this, "Command1", QStringLiteral("もういちどする"), QColor(255, 255, 0), false);
@@ -81,30 +76,23 @@ frmtokuten::~frmtokuten() = default;
 
 void frmtokuten::Form_Load()
 {
-    const QSize inner = fill_display(static_cast<QWidget*>(this), app.plat.screen);
-    setFixedSize(inner);
+    const QSize inner = fill_display(static_cast<QWidget*>(this), app.plat.screen, border::fixed);
     set_form(layout_score(inner.width(), inner.height()));
 
     Label1->setText(QStringLiteral("あなたのとくてんは"));
     Label2->setText(QString::number(app.st.seikai_su * 10));
-    // "100" is a little wider than two units in the substitute face: the label
-    // grows about its own centre rather than cut the best score
-    const int need = QFontMetrics(Label2->font()).horizontalAdvance(Label2->text());
-    if (need > Label2->width()) {
-        const QRect r = Label2->geometry();
-        Label2->setGeometry(r.center().x() + 1 - (need + 1) / 2, r.y(), need, r.height());
-    }
     Label3->setText(QStringLiteral("てん"));
 
     app.st.kiroku_mati = true;
     cmdkekka->hide();
     if (app.st.seiseki_siyou) {
-        // loading it while the flag is up records this drill's result
-        kekka = std::make_unique<frmkekka>(app, this);
-        kekka->Form_Load();
-        // it must outlive its own closing, to be shown again
-        kekka->setAttribute(Qt::WA_DeleteOnClose, false);
-        kekka->hide();
+        // the grade table's record takes this drill's result while the flag is up;
+        // the table itself is built only when the pupil asks to see it
+        kiroku = std::make_unique<score_record>();
+        if (app.st.kiroku_mati) {
+            const save_outcome o = record_finished_drill(*kiroku, app.st, app.program_folder, app.plat.clock.today());
+            if (o == save_outcome::failed || o == save_outcome::busy) tell_not_saved();
+        }
         cmdkekka->show();
     }
     app.st.kiroku_mati = false;
@@ -136,7 +124,22 @@ void frmtokuten::set_form(const score_layout& l)
 void frmtokuten::cmdkekka_Click()
 {
     // already loaded and recorded; this only shows it
-    if (kekka) kekka->exec();
+    if (!kiroku) return;
+    if (!kekka) {
+        kekka = std::make_unique<frmkekka>(app, *kiroku, this);
+        kekka->Form_Load();
+        // it must outlive its own closing, to be shown again
+        kekka->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    kekka->exec();
+}
+
+void frmtokuten::tell_not_saved()
+{
+    // the screen is still being built: say it once it is up
+    QTimer::singleShot(0, this, [this] {
+        tell_fault(app.plat.ask, isVisible() ? this : nullptr, fault_notice::score_not_saved);
+    });
 }
 
 void frmtokuten::Command1_Click()
@@ -164,6 +167,7 @@ void frmtokuten::leave()
     leaving = true;
     // the result was saved when this screen opened: the table goes without its OK steps
     kekka.reset();
+    kiroku.reset();
     close();
 }
 

@@ -10,6 +10,7 @@
 class QLabel;
 class QPushButton;
 class frmkekka;
+class score_record;
 
 class frmtokuten : public QWidget {
     Q_OBJECT
@@ -23,7 +24,9 @@ public:
     void Command2_Click();
     void Command3_Click();
 
-    // the grade table, loaded hidden while the result is recorded
+    // the record this drill's result went into, while the grade table is in use
+    const score_record* record() const { return kiroku.get(); }
+    // the grade table over that record, once the pupil has asked to see it
     frmkekka* grade_table() const { return kekka.get(); }
 
     QLabel* Label1;
@@ -44,7 +47,10 @@ private:
     // the screen closes because the pupil chose where to go next
     void leave();
 
+    void tell_not_saved();
+
     program& app;
+    std::unique_ptr<score_record> kiroku;
     std::unique_ptr<frmkekka> kekka;
     bool leaving = false;
 };

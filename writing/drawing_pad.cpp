@@ -1,8 +1,11 @@
 #include "drawing_pad.h"
 
+#include "platform/fonts.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 picture_box::picture_box(const QColor& ground, QWidget* parent) : QWidget(parent), back(ground)
@@ -44,6 +47,7 @@ drawing_pad::drawing_pad(QWidget* parent) : picture_box(pad_ground, parent)
 void drawing_pad::clear()
 {
     picture().fill(back);
+    ink.clear();
     current = QPoint(0, 0);
     update();
 }
@@ -57,6 +61,7 @@ void drawing_pad::undo_stroke()
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(0, 0, undo->picture());
     p.end();
+    ink = undo_ink;
     update();
 }
 
@@ -69,10 +74,12 @@ void drawing_pad::print_practice(const QString& text)
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(text_font);
     p.setPen(pen);
-    const QFontMetrics fm(text_font, &picture());
-    p.drawText(QPoint(0, fm.ascent()), text);
+    // on the design face's line: a taller bold face would push the kanji
+    // down by a quarter of its size, off the pad
+    const QFontMetricsF fm = design_metrics(text_font, &picture());
+    p.drawText(QPointF(0, std::round(fm.ascent())), text);
     p.end();
-    current = QPoint(0, fm.height());  // the line is ended
+    current = QPoint(0, int(std::round(fm.height())));  // the line is ended
     pen = pen_white;
     update();
 }
@@ -89,9 +96,12 @@ void drawing_pad::mousePressEvent(QMouseEvent* e)
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(0, 0, picture());
         undo_written = true;
+        undo_ink = ink;
     }
     current = e->position().toPoint();
     stroking = true;
+    inking = pen != back;
+    if (inking) ink.push_back({QPointF(current)});
 }
 
 void drawing_pad::mouseMoveEvent(QMouseEvent* e)
@@ -105,7 +115,10 @@ void drawing_pad::mouseMoveEvent(QMouseEvent* e)
 
 void drawing_pad::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton) stroking = false;
+    if (e->button() != Qt::LeftButton) return;
+    // a click without movement left no mark, so it is no stroke
+    if (stroking && inking && !ink.empty() && ink.back().size() < 2) ink.pop_back();
+    stroking = false;
 }
 
 void drawing_pad::line_to(const QPoint& to)
@@ -113,6 +126,10 @@ void drawing_pad::line_to(const QPoint& to)
     const QPoint from = current;
     current = to;
     if (to == from) return;
+    if (inking && !ink.empty())
+        ink.back().push_back(QPointF(to));
+    else if (!inking)
+        erase_along(QPointF(from), QPointF(to), pen_px / 2.0);
     QPainter p(&picture());
     // Chalk strokes are smoothed; the eraser is not, so that it leaves no
     // pale fringe of half-covered pixels behind.
@@ -122,6 +139,50 @@ void drawing_pad::line_to(const QPoint& to)
     p.end();
     const int margin = pen_px / 2 + 2;
     update(QRect(from, to).normalized().adjusted(-margin, -margin, margin, margin));
+}
+
+void drawing_pad::erase_along(QPointF a, QPointF b, double radius)
+{
+    const auto near_path = [&](QPointF p) {
+        const QPointF ab = b - a;
+        const double len2 = QPointF::dotProduct(ab, ab);
+        const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / len2, 0.0, 1.0) : 0.0;
+        const QPointF d = p - (a + t * ab);
+        return std::hypot(d.x(), d.y()) <= radius;
+    };
+    kakijun::ink kept;
+    for (const kakijun::stroke_points& s : ink) {
+        // in steps of at most two pixels, so that a long segment is cut where it was rubbed
+        kakijun::stroke_points dense;
+        for (size_t i = 0; i < s.size(); ++i) {
+            if (i > 0) {
+                const QPointF d = s[i] - s[i - 1];
+                const int steps = int(std::ceil(std::hypot(d.x(), d.y()) / 2.0));
+                for (int k = 1; k < steps; ++k) dense.push_back(s[i - 1] + d * (double(k) / steps));
+            }
+            dense.push_back(s[i]);
+        }
+        bool touched = false;
+        kakijun::stroke_points piece;
+        const auto keep_piece = [&] {
+            if (piece.size() >= 2) kept.push_back(piece);
+            piece.clear();
+        };
+        for (const QPointF& p : dense) {
+            if (near_path(p)) {
+                touched = true;
+                keep_piece();
+            } else {
+                piece.push_back(p);
+            }
+        }
+        if (!touched) {
+            kept.push_back(s);  // untouched strokes keep their own points
+            continue;
+        }
+        keep_piece();
+    }
+    ink = std::move(kept);
 }
 
 saved_answers::saved_answers(QWidget* parent) : picture_box(pad_ground, parent) {}

@@ -2,6 +2,8 @@
 // The chalkboard of the writing drill and the two surfaces beside it: a picture
 // box keeps its picture in an image of its own size and paints from it, so it
 // survives being covered; the pad draws strokes into that image.
+#include "core/kakijun.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -51,6 +53,12 @@ public:
     QFont pad_text_font() const { return text_font; }
     QPoint current_point() const { return current; }
 
+    // The pupil's strokes as the pad shows them, in pad pixels: what the eraser
+    // took away is gone (a stroke cut in two is two), undo brings back the
+    // strokes of the undo image, clear and practice leave none. The practice
+    // text is no stroke.
+    const kakijun::ink& strokes() const { return ink; }
+
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -58,6 +66,7 @@ protected:
 
 private:
     void line_to(const QPoint& to);
+    void erase_along(QPointF from, QPointF to, double radius);
 
     picture_box* undo = nullptr;
     QColor pen = pen_white;
@@ -66,6 +75,9 @@ private:
     QPoint current{0, 0};
     bool stroking = false;      // a left press on the pad began the stroke under way
     bool undo_written = false;  // the undo image holds a copy of this pad
+    bool inking = false;        // the stroke under way leaves ink (not the eraser)
+    kakijun::ink ink;
+    kakijun::ink undo_ink;      // the strokes of the undo image
 };
 
 // Ten cells of c x c pixels, 5 columns and 2 rows: one thumbnail per question.

@@ -1,5 +1,6 @@
 #include "frmfutosa.h"
 
+#include "platform/fonts.h"
 #include "platform/layout.h"
 #include "platform/look.h"
 
@@ -29,6 +30,7 @@ frmfutosa::frmfutosa(program& app_, QWidget* parent) : QDialog(parent), app(app_
     QFont option_font(QStringLiteral("ＭＳ Ｐゴシック"));
     option_font.setPointSizeF(14.25);
     option_font.setBold(true);
+    option_font = with_real_bold(option_font);
     group = new QButtonGroup(this);
     group->setExclusive(true);
     for (int i = 0; i < 5; ++i) {
@@ -48,7 +50,7 @@ frmfutosa::frmfutosa(program& app_, QWidget* parent) : QDialog(parent), app(app_
     QFont ok_font(QStringLiteral("ＭＳ Ｐゴシック"));
     ok_font.setPointSizeF(15.75);
     ok_font.setBold(true);
-    Command1->setFont(ok_font);
+    Command1->setFont(with_real_bold(ok_font));
     paint_back(Command1, QColor(255, 255, 0));  // in the window's yellow, as the choices
     Command1->setToolTip(QStringLiteral("太さをえらんだらおしてね"));
     Command1->setDefault(true);

@@ -4,9 +4,12 @@
 #include "core/scaling.h"
 #include "drawing_pad.h"
 #include "frmfutosa.h"
+#include "platform/fonts.h"
 #include "platform/layout.h"
 #include "platform/look.h"
 #include "shosha_rules.h"
+#include "kakijun_view.h"
+#include "yomitori.h"
 
 #include <QAction>
 #include <QDir>
@@ -109,6 +112,7 @@ frmshosha::frmshosha(program& app_) : QMainWindow(), app(app_)
     lblten = make_label(client, "lblten", centred);
     QFont mincho_bold(QStringLiteral("ＭＳ 明朝"));
     mincho_bold.setBold(true);
+    mincho_bold = with_real_bold(mincho_bold);
     lblkai->setFont(mincho_bold);
     lblten->setFont(mincho_bold);
     set_text_colour(lblkai, QColor(0, 0, 255));
@@ -120,6 +124,9 @@ frmshosha::frmshosha(program& app_) : QMainWindow(), app(app_)
     set_text_colour(lblkana, QColor(255, 0, 0));
     set_ground(lblkana, cyan);
     lblkana->hide();
+    // the texts keep the design face's line when a taller bold face draws them
+    for (QLabel* l : {lblkai, lblten, lblmondai, lblkotae}) keep_design_line(l);
+    keep_design_line(lblkana, true);
 
     picback = new picture_box(QColor(255, 255, 255), client);
     picback->setObjectName(QStringLiteral("picback"));
@@ -220,12 +227,16 @@ frmshosha::frmshosha(program& app_) : QMainWindow(), app(app_)
     connect(mnufutosa, &QAction::triggered, this, &frmshosha::cmdfutosa_Click);
     connect(cmdcolor, &QPushButton::clicked, this, &frmshosha::cmdcolor_Click);
     connect(mnucolor, &QAction::triggered, this, &frmshosha::cmdcolor_Click);
+
+    if (yomitori::wanted(app)) yomitori = new yomitori_panel(app, client, cmdmaru, lblkotae, pickotae,
+                                                                [this] { return app.st.kotae[p()]; });
+    add_kakijun();
+    pichozon->raise();
 }
 
 void frmshosha::Form_Load()
 {
-    const QSize inside = fill_display(this, app.plat.screen);
-    setFixedSize(size());
+    const QSize inside = fill_display(this, app.plat.screen, border::fixed);
     bairitu = shosha::scale_factor(inside);
     set_form();
 
@@ -303,6 +314,11 @@ void frmshosha::set_form()
     pickotae->set_text_font(pad_font);
 
     pickotae->set_pen_width(scaled(10, bairitu));
+    if (yomitori) yomitori->place(bairitu);
+    if (cmdkakijun) {
+        place(cmdkakijun, 870, 580, 130, 70);
+        size(cmdkakijun, 16);
+    }
 }
 
 void frmshosha::apply_display_font()
@@ -313,7 +329,7 @@ void frmshosha::apply_display_font()
         f.setFamily(name);
         f.setBold(app.st.font_bold);
         f.setItalic(app.st.font_italic);
-        return f;
+        return with_real_bold(f);
     };
     lblkotae->setFont(apply(lblkotae->font()));
     pickotae->set_text_font(apply(pickotae->pad_text_font()));
@@ -358,6 +374,7 @@ void frmshosha::play(const char* file)
 void frmshosha::cmdtasikame_Click()
 {
     if (!cmdtasikame->isEnabled()) return;
+    if (pickakijun) pickakijun->stop();
     lblkotae->setText(app.st.kotae[p()]);
     cmdtasikame->setEnabled(false);
     mnutasikame->setEnabled(false);
@@ -366,6 +383,10 @@ void frmshosha::cmdtasikame_Click()
     mnumaru->setEnabled(true);
     mnubatu->setEnabled(true);
     pichozon->save_thumbnail(bangou, pickotae->picture(), bairitu);
+    if (yomitori) {
+        yomitori->check(app.st.kotae[p()]);
+        if (pichozon->isVisible()) pichozon->raise();
+    }
 }
 
 void frmshosha::cmdmaru_Click()
@@ -376,6 +397,7 @@ void frmshosha::cmdmaru_Click()
     mnumaru->setEnabled(false);
     mnubatu->setEnabled(false);
     lblkotae->setText(QStringLiteral("○"));
+    if (yomitori) yomitori->marked();
     if (app.st.oto && !rensyu_sita) play("seikai.wav");
     if (!rensyu_sita) ++app.st.seikai_su;
     lblten->setText(shosha::score_label(app.st.seikai_su));
@@ -389,6 +411,7 @@ void frmshosha::cmdbatu_Click()
     mnumaru->setEnabled(false);
     mnubatu->setEnabled(false);
     lblkotae->setText(QStringLiteral("×"));
+    if (yomitori) yomitori->marked();
     if (app.st.oto) play("matigai.wav");
 }
 
@@ -405,6 +428,8 @@ void frmshosha::cmdtugi_Click()
         lblkotae->setText(QString());
         pickotae->clear();
         rensyu_sita = false;
+        if (yomitori) yomitori->forget();
+        if (pickakijun) pickakijun->stop();
         ++bangou;
         set_kotae_font();
         lblkai->setText(shosha::question_label(bangou));

@@ -15,6 +15,8 @@ class QWidget;
 class drawing_pad;
 class picture_box;
 class saved_answers;
+class yomitori_panel;
+class kakijun_view;
 
 class frmshosha : public QMainWindow {
     Q_OBJECT
@@ -39,11 +41,16 @@ public:
     void cmdclear_Click();
     void cmdfutosa_Click();
     void cmdcolor_Click();
+    // the stroke order view, when the stroke data is installed
+    void cmdkakijun_Click();
+    void mnukakijuntomeru_Click();
 
     // read-only views for tests and the score screen's neighbours
     const std::array<int16_t, 10>& order() const { return jun; }
     int16_t question() const { return bangou; }
     float scale() const { return bairitu; }
+    // the second opinion after a check; null when it is not in use
+    const yomitori_panel* second_opinion() const { return yomitori; }
 
 private:
     void set_form();
@@ -103,6 +110,13 @@ private:
     bool kotae_mita = false;
     bool owatta = false;  // the score screen is already on its way
     float bairitu = 1.0f;
+    yomitori_panel* yomitori = nullptr;
+    void add_kakijun();
+    QPushButton* cmdkakijun = nullptr;
+    QMenu* mnukakijun = nullptr;
+    QAction* mnukakijunmiru = nullptr;
+    QAction* mnukakijuntomeru = nullptr;
+    kakijun_view* pickakijun = nullptr;
 };
 
 // Our own faces for the two marking buttons, 32 x 32.

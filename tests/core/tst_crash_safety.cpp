@@ -8,6 +8,7 @@
 #include "support/test_main.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <csignal>
 #include <functional>
 #include <random>
@@ -106,6 +107,10 @@ void tst_crash_safety::killed_writer_leaves_old_or_new()
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
+        // this is a test of the replace, not of the lock: a lock the killed writer left
+        // behind before it could write its process number would hold the next one for
+        // the lock's stale time, so it is cleared here as that time would clear it
+        QFile::remove(t.path(file + QStringLiteral(".lock")));
         const QByteArray now = t.read_bytes(file);
         QVERIFY2(now == first || now == second, qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(now.size())));
         (now == first ? saw_first : saw_second)++;

@@ -27,6 +27,9 @@ private slots:
     void failures();
     void negative_count_loads_nothing();
     void bundled_sets_are_sound();
+    void slot_shift_data();
+    void slot_shift();
+    void slot_clear_and_snapshot();
 };
 
 void tst_problem_set::editor_file_round_trips()
@@ -157,6 +160,88 @@ void tst_problem_set::bundled_sets_are_sound()
         }
     }
     QVERIFY(sets >= 3);
+}
+
+namespace {
+// slots 0..9 hold problems "p0".."p9" with answers "a0".., positions i+1, lengths i+2
+mkanji2 numbered_slots()
+{
+    mkanji2 st;
+    st.mondai_su = 9;
+    for (int i = 0; i < 10; ++i) {
+        st.mondai[i] = QStringLiteral("p%1").arg(i);
+        st.kotae[i] = QStringLiteral("a%1").arg(i);
+        st.kanji[i] = QStringLiteral("k%1").arg(i);
+        st.iti[i] = int16_t(i + 1);
+        st.mojisu[i] = int16_t(i + 2);
+    }
+    return st;
+}
+
+// the slots as one text per slot: "p3/a3/4/5", "" for an empty slot
+QStringList slots_of(const mkanji2& st)
+{
+    QStringList out;
+    for (int i = 0; i < 10; ++i)
+        out << (st.mondai[i].isEmpty() && st.kotae[i].isEmpty() && !st.iti[i] && !st.mojisu[i]
+                    ? QString()
+                    : QStringLiteral("%1/%2/%3/%4").arg(st.mondai[i], st.kotae[i]).arg(st.iti[i]).arg(st.mojisu[i]));
+    return out;
+}
+}
+
+void tst_problem_set::slot_shift_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("last");
+    // where each slot's problem came from afterwards; '-': emptied
+    QTest::addColumn<QString>("origin");
+    QTest::addRow("first of ten") << 0 << 9 << "123456789-";
+    QTest::addRow("middle of ten") << 4 << 9 << "012356789-";
+    QTest::addRow("the tenth") << 9 << 9 << "012345678-";
+    // of a set of five only slots up to the last move; slot 4 takes slot 5's leftover
+    QTest::addRow("middle of five") << 2 << 4 << "0134556789";
+    QTest::addRow("past the tenth slot") << 8 << 12 << "012345679-";
+}
+
+void tst_problem_set::slot_shift()
+{
+    QFETCH(int, from);
+    QFETCH(int, last);
+    QFETCH(QString, origin);
+    mkanji2 st = numbered_slots();
+    const QStringList all = slots_of(st);
+    shift_slots_up(st, from, last);
+    QStringList expected;
+    for (const QChar c : origin) expected << (c == u'-' ? QString() : all[c.digitValue()]);
+    QCOMPARE(slots_of(st), expected);
+    QCOMPARE(st.mondai_su, int16_t(9));  // the count is the caller's
+}
+
+void tst_problem_set::slot_clear_and_snapshot()
+{
+    mkanji2 st = numbered_slots();
+    const problem_slots saved = snapshot_slots(st);
+    const QStringList all = slots_of(st);
+    // the cover forgets sentences and answers only
+    clear_sentences(st);
+    for (int i = 0; i < 10; ++i) {
+        QVERIFY(st.mondai[i].isEmpty() && st.kotae[i].isEmpty());
+        QCOMPARE(st.iti[i], int16_t(i + 1));
+        QCOMPARE(st.kanji[i], QStringLiteral("k%1").arg(i));
+    }
+    restore_slots(st, saved);
+    QCOMPARE(slots_of(st), all);
+    // the editor forgets whole problems
+    st.mondai_su = 3;
+    clear_slot(st, 3);
+    QCOMPARE(slots_of(st)[3], QString());
+    QCOMPARE(slots_of(st)[4], all[4]);
+    clear_slots(st);
+    QCOMPARE(slots_of(st), QStringList(10, QString()));
+    restore_slots(st, saved);
+    QCOMPARE(slots_of(st), all);
+    QCOMPARE(st.mondai_su, int16_t(9));
 }
 
 FUDEMARU_TEST_MAIN(tst_problem_set)

@@ -74,8 +74,10 @@ private slots:
     void grade_table_state_at_open();
     void grade_table_switch_data();
     void grade_table_switch();
+    void grade_table_switch_store_refused();
     void credit_keys_data();
     void credit_keys();
+    void enter_starts_the_chosen_set_data();
     void enter_starts_the_chosen_set();
     void lists_sets_whatever_the_case();
     void missing_folder_gives_empty_list_and_start_fails();
@@ -330,6 +332,31 @@ void tst_frmhyosi::grade_table_switch()
     QCOMPARE(next.seiseki_siyou, stored == u"True");
 }
 
+// The settings store cannot be written (a folder stands where its file goes):
+// the switch holds for this run and the user is told, each way.
+void tst_frmhyosi::grade_table_switch_store_refused()
+{
+    clear_store();
+    const QString file = QSettings(QStringLiteral("morinoapri"), QString()).fileName();
+    QFile::remove(file);
+    QVERIFY(QDir().mkpath(file));
+    test_program t;
+    t.ask.script = {answer::yes};
+    frmhyosi f(t.app);
+    f.Form_Load();
+    f.findChild<QAction*>("mnuonsiyou")->trigger();
+    QVERIFY(t.st.seiseki_siyou);
+    QVERIFY(!find<QPushButton>(f, "cmdseiseki")->isHidden());
+    f.findChild<QAction*>("mnunosiyou")->trigger();
+    QVERIFY(!t.st.seiseki_siyou);
+    QVERIFY(find<QPushButton>(f, "cmdseiseki")->isHidden());
+    QVERIFY(QDir(file).removeRecursively());
+    const QString refused = QStringLiteral("せっていを　ほぞんできませんでした。");
+    QCOMPARE(t.ask.texts().mid(1), (QStringList{refused, refused}));
+    QCOMPARE(t.ask.shown.back().title, QStringLiteral("ふでまる"));
+    QCOMPARE(stored_switch(), QString());
+}
+
 void tst_frmhyosi::credit_keys_data()
 {
     QTest::addColumn<QString>("keys");  // '^' stands for Shift, '#' for an arrow, '5' a digit
@@ -389,8 +416,20 @@ void tst_frmhyosi::credit_keys()
     }
 }
 
+void tst_frmhyosi::enter_starts_the_chosen_set_data()
+{
+    QTest::addColumn<QString>("option");  // clicked after the set; empty: none
+    QTest::addColumn<QString>("drill");
+    QTest::addColumn<QString>("naiyou");
+    QTest::addRow("from the list") << "" << "reading" << "よむ,よみかき２";
+    // the options are option buttons: Enter there is still the start button's
+    QTest::addRow("after かきかた") << "opkaki" << "writing" << "かく,よみかき２";
+    QTest::addRow("after よみかた") << "opyomi" << "reading" << "よむ,よみかき２";
+}
+
 void tst_frmhyosi::enter_starts_the_chosen_set()
 {
+    QFETCH(QString, option);
     test_program t;
     t.add_fixture("samples/よみかき２.ka4");
     frmhyosi f(t.app);
@@ -403,9 +442,14 @@ void tst_frmhyosi::enter_starts_the_chosen_set()
     QVERIFY(t.ask.shown.empty());
     choose(f, QStringLiteral("よみかき２.ka4"));
     QCOMPARE(QApplication::focusWidget(), list);
-    QTest::keyClick(list, Qt::Key_Return);
-    QCOMPARE(t.nav.calls, QStringList{"reading"});
-    QCOMPARE(t.st.naiyou, QStringLiteral("よむ,よみかき２"));
+    if (!option.isEmpty()) {
+        auto* b = find<QPushButton>(f, option.toLatin1().constData());
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), b);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTEST(t.nav.calls.join(","), "drill");
+    QTEST(t.st.naiyou, "naiyou");
 }
 
 void tst_frmhyosi::lists_sets_whatever_the_case()

@@ -4,14 +4,13 @@
 source "$(dirname "$0")/lib/common.sh"
 e2e_start 1920x1080 "$1"
 e2e_launch
-id=$(e2e_wait_window 'ふでまる。　４年 Ver 1.31')
-sleep 0.5
+cover='ふでまる。　４年 Ver 1.31'
+id=$(e2e_wait_window "$cover")
 geometry=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = "1920x1080" ] || e2e_fail "the cover does not fill the display: $geometry"
+read -r x y w h < <(e2e_where 'がくしゅうをはじめる' --window "$cover")
+[ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1920 ] && [ $((y + h)) -le 1080 ] ||
+  e2e_fail "the start button reaches off the display: $x,$y ${w}x$h"
 e2e_shot cover_1920.png
-# the height sets the scale here (about 1.9) and the drawing is centred:
-# the list's first row near 500,220, the start button around 960,918
-e2e_click 500 220
-e2e_click 960 918
-e2e_wait_window 'ことりノート　4ねん' >/dev/null
+e2e_start_drill よみかた 4年かんじ０１.ka4 >/dev/null
 echo "1 passed, 0 failed"

@@ -15,47 +15,48 @@ answers=(川 山 雨 花 空 海 森 虫 石 竹)
 positions=(1 4 1 5 4 1 4 1 1 1)
 
 e2e_launch
-cover=$(e2e_wait_window 'ふでまる。　４年 Ver 1.31')
+cover_title='ふでまる。　４年 Ver 1.31'
+editor_title='問題を作る'
+e2e_wait_window "$cover_title" >/dev/null
+e2e_wait_for '問題をつくる' --window "$cover_title"
 e2e_shot editor_cover_before.png
+e2e_press '問題をつくる' --window "$cover_title"
+editor=$(e2e_wait_window "$editor_title")
 
-# "問題をつくる": design 600,380,150,50 on the 800-wide basis, below the menu bar
-x=$(awk 'BEGIN { printf "%.0f", (600 + 75) * 1024 / 800 }')
-y=$(awk 'BEGIN { printf "%.0f", (380 + 25) * 1024 / 800 + 22 }')
-e2e_click "$x" "$y"
-editor=$(e2e_wait_window '問題を作る')
-sleep 0.5  # a slow (sanitizer) build maps the window before it takes keys
-eval "$(xdotool getwindowgeometry --shell "$editor")"
-ex=$X ey=$Y menu=$((HEIGHT - 233))
-# where the machine has the kanji dictionaries, the helps lie below the editor's controls
-helps=0
-if [ "$menu" -ge 112 ]; then helps=1; menu=$((menu - 112)); fi
-[ "$menu" -ge 0 ] && [ "$menu" -lt 60 ] || e2e_fail "editor window of unexpected height $HEIGHT"
-
-# into the sentence box, then each problem with Tab between the boxes and Enter for the next
-e2e_click $((ex + 8 + 200)) $((ey + menu + 80 + 24))
+# into the sentence box, then each problem with Tab between the boxes and Enter for
+# the next (the program takes the keys in order: a Tab has moved the focus before
+# the keys after it arrive)
+e2e_press '問題文' --window "$editor_title"
 xdotool windowfocus "$editor" 2>/dev/null || true
-sleep 0.3
+e2e_wait_for '問題文' --window "$editor_title" --focused
 for i in $(seq 0 9); do
-  xdotool type --delay 80 "${sentences[$i]}"
+  e2e_type "${sentences[$i]}" '問題文' --window "$editor_title"
   xdotool key Tab
-  xdotool type --delay 80 "${answers[$i]}"
-  if [ "$helps" = 1 ] && [ "$i" = 0 ]; then
-    # the helps fill the position and the length from the answer's reading
-    sleep 0.3
+  e2e_type --over "${answers[$i]}" '答え' --window "$editor_title"
+  if [ "$i" = 0 ] && e2e_ui find '位置と文字数を入れる' --window "$editor_title" --role 'push button' --wait 1 >/dev/null 2>&1; then
+    # where the machine has the kanji dictionaries, the helps fill the position and
+    # the length from the answer's reading
+    e2e_ui text '位置' --window "$editor_title" --expect "${positions[$i]}" >/dev/null || e2e_fail "the helps did not fill the position"
+    e2e_ui text '文字数' --window "$editor_title" --expect 2 >/dev/null || e2e_fail "the helps did not fill the length"
     e2e_shot editor_helps.png
   else
+    # a box reached with Tab has its text selected: typing replaces it
     xdotool key Tab
-    xdotool type --delay 80 "${positions[$i]}"
+    e2e_type --over "${positions[$i]}" '位置' --window "$editor_title"
     xdotool key Tab
-    xdotool type --delay 80 "2"
+    e2e_type --over 2 '文字数' --window "$editor_title"
   fi
-  if [ "$i" -lt 9 ]; then xdotool key Return; sleep 0.3; fi
+  if [ "$i" -lt 9 ]; then
+    xdotool key Return
+    # the next problem starts with empty boxes
+    e2e_ui text '問題文' --window "$editor_title" --expect '' >/dev/null || e2e_fail "Enter did not go on to problem $((i + 2))"
+  fi
 done
 e2e_shot editor_tenth.png
 
 # 保存する, then a name in the save dialog (the default extension is added)
 before=$(xdotool search --onlyvisible --name '.' 2>/dev/null | sort)
-e2e_click $((ex + 280 + 36)) $((ey + menu + 192 + 16))
+e2e_press '保存する' --window "$editor_title"
 dialog=
 for _ in $(seq 1 100); do
   dialog=$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --name '.' 2>/dev/null | sort) | head -n 1)
@@ -63,9 +64,11 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 [ -n "$dialog" ] || e2e_fail "no save dialog"
-sleep 0.5
-e2e_shot editor_save_dialog.png
+dialog_title=$(xdotool getwindowname "$dialog")
 xdotool windowfocus "$dialog" 2>/dev/null || true
+# the name box of the dialog takes the keys
+e2e_wait_for --window "$dialog_title" --role text --focused
+e2e_shot editor_save_dialog.png
 xdotool type --delay 80 "e2eset"
 xdotool key Return
 for _ in $(seq 1 50); do [ -f "$problems/e2eset.ka4" ] && break; sleep 0.1; done
@@ -77,20 +80,18 @@ expected=$E2E_TMP/expected.ka4
   for i in $(seq 0 9); do printf '"%s","%s",%s,2\r\n' "${sentences[$i]}" "${answers[$i]}" "${positions[$i]}"; done
 } | iconv -f UTF-8 -t CP932 >"$expected"
 cmp "$expected" "$problems/e2eset.ka4" || { od -c "$problems/e2eset.ka4" | head -20 >&2; e2e_fail "saved set differs from what was typed"; }
-sleep 0.3
+e2e_wait_gone "$dialog_title" || e2e_fail "the save dialog stayed open"
 e2e_shot editor_after_save.png
 
 # 表紙へ: the cover screen again, listing the new set
-e2e_click $((ex + 368 + 32)) $((ey + menu + 192 + 16))
-cover=$(e2e_wait_window 'ふでまる。　４年 Ver 1.31')
-sleep 0.5
+e2e_press '表紙へ' --window "$editor_title"
+e2e_wait_window "$cover_title" >/dev/null
 e2e_shot editor_cover_after.png
-xdotool search --onlyvisible --name '^問題を作る$' >/dev/null 2>&1 && e2e_fail "the editor is still open"
+xdotool search --onlyvisible --name "^${editor_title}\$" >/dev/null 2>&1 && e2e_fail "the editor is still open"
 
-# the only set of the list is the first entry of File1 (design 100,100,300,350)
-lx=$(awk 'BEGIN { printf "%.0f", (100 + 60) * 1024 / 800 }')
-ly=$(awk -v menu="$menu" 'BEGIN { printf "%.0f", 100 * 1024 / 800 + menu + 18 }')
-xdotool mousemove "$lx" "$ly" click --repeat 2 --delay 80 1
+# the only set of the list: a double click on it
+read -r x y w h < <(e2e_where 'e2eset.ka4' --window "$cover_title" --role 'list item')
+xdotool mousemove $((x + w / 2)) $((y + h / 2)) click --repeat 2 --delay 80 1
 e2e_wait_window 'ことりノート　4ねん' >/dev/null
 e2e_shot editor_drill_of_new_set.png
 echo "1 passed, 0 failed"

@@ -65,33 +65,19 @@ else
 fi
 
 e2e_launch
-cover=$(e2e_wait_window 'ふでまる。　４年 Ver 1.31')
-xdotool windowfocus --sync "$cover" 2>/dev/null || true
-# File1's first entry, then "がくしゅうをはじめる" (as in grades.sh)
-e2e_click 190 168
-e2e_click 512 632
-drill=$(e2e_wait_window 'ことりノート　4ねん')
-for i in 1 2 3 4 5 6 7 8 9 10; do
-  xdotool windowfocus --sync "$drill" 2>/dev/null || true
-  xdotool type --delay 50 'かわ'
-  xdotool key Return
-  sleep 1.6
-done
-score=$(e2e_wait_window 'ふでまる。　４年　得点')
+e2e_start_drill よみかた おなじよみ.ka4 >/dev/null
+score=$(e2e_answer_all 'かわ')
 
 notice=$(e2e_wait_window 'ふでまる' 10)
 e2e_shot faults_notice.png
-xdotool windowfocus --sync "$notice" 2>/dev/null || true
-xdotool key Return
+e2e_press 'OK' --window 'ふでまる' --role 'push button'
 e2e_wait_gone 'ふでまる' || e2e_fail "OK did not close the notice"
 kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "the program ended after the notice"
 
 cmp "$E2E_TMP/minnade.before" "$E2E_DIR/minnade.dat" || e2e_fail "minnade.dat changed"
 (cd "$E2E_DIR" && ls -A) | diff "$E2E_TMP/files.before" - || e2e_fail "files came or went in the program folder"
 
-# "ちがうもんだいをする" (u = 768 / 5: left W - 2u, top 4.25u, height 0.25u)
-xdotool windowfocus --sync "$score" 2>/dev/null || true
-e2e_click 871 669
+e2e_press 'ちがうもんだいをする' --window 'ふでまる。　４年　得点'
 e2e_wait_window 'ふでまる。　４年 Ver 1.31' >/dev/null
 e2e_shot faults_cover_again.png
 echo "1 passed, 0 failed"

@@ -50,7 +50,8 @@ data=$HOME/.local/share/fudemaru4
 start_installed() {  # start_installed [TRACE_FILE]: with the files it opens traced
   local trace=()
   [ -n "${1:-}" ] && trace=(strace -f -qq --seccomp-bpf -e trace=openat -e signal=none -o "$1")
-  PATH="$root/usr/bin:$PATH" "${trace[@]}" bash -c "exec $exec_line" >"$E2E_TMP/app.log" 2>&1 &
+  PATH="$root/usr/bin:$PATH" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "${trace[@]}" bash -c "exec $exec_line" \
+    >"$E2E_TMP/app.log" 2>&1 &
   E2E_APP_PID=$!
 }
 stop_installed() {  # the program itself, also when strace runs it
@@ -81,18 +82,8 @@ stop_installed
 start_installed "$E2E_TMP/opened.log"
 cover=$(e2e_wait_window 'ふでまる。　４年 Ver 1.31')
 [ "$(cd "$data" && ls *.ka4)" = おなじよみ.ka4 ] || e2e_fail "deleted sample sets came back"
-xdotool windowfocus --sync "$cover" 2>/dev/null || true
-# File1's first and only entry (おなじよみ), then "がくしゅうをはじめる" (see grades.sh)
-e2e_click 190 168
-e2e_click 512 632
-drill=$(e2e_wait_window 'ことりノート　4ねん')
-sleep 0.5  # the drill takes keys once its first question is shown
-for i in 1 2 3 4 5 6 7 8 9 10; do
-  xdotool windowfocus --sync "$drill" 2>/dev/null || true
-  xdotool type --delay 80 'かわ'
-  xdotool key Return
-  sleep 2
-done
+e2e_start_drill よみかた おなじよみ.ka4 >/dev/null
+e2e_answer_all 'かわ' >/dev/null
 e2e_wait_window 'ふでまる。　４年　得点' >/dev/null
 e2e_shot package_score.png
 # the marks played their sounds from usr/share/fudemaru4 through the module in
@@ -101,13 +92,12 @@ for f in lib/fudemaru4/libfudemaru_sound.so share/fudemaru4/seikai.wav; do
   grep -q "openat(.*\"$root/usr/$f\", O_RDONLY" "$E2E_TMP/opened.log" || e2e_fail "usr/$f was not opened"
 done
 
-# one result row; the points are not checked (a kana typed while the machine is
-# busy may get lost: grades.sh checks the points)
+# one result row of 100 points
 [ -f "$data/minnade.dat" ] || e2e_fail "no minnade.dat in the data folder"
 grep -c $'\r$' "$data/minnade.dat" | grep -qx 6 || e2e_fail "minnade.dat is not six CR LF lines"
 mapfile -t row < <(iconv -f CP932 -t UTF-8 "$data/minnade.dat" | tr -d '\r') || e2e_fail "minnade.dat is not CP932"
 [ "${#row[@]}" = 6 ] && [ "${row[0]}" = 1 ] && [ "${row[1]}" = '""' ] && [ "${row[2]}" = "\"$(date +%y/%m/%d)\"" ] &&
-  [ "${row[3]}" = '"１年"' ] && [ "${row[4]}" = '"よむ,おなじよみ"' ] && [[ "${row[5]}" =~ ^\"(100|[1-9]?0)点\"$ ]] ||
+  [ "${row[3]}" = '"１年"' ] && [ "${row[4]}" = '"よむ,おなじよみ"' ] && [ "${row[5]}" = '"100点"' ] ||
   { od -c "$data/minnade.dat" >&2; e2e_fail "minnade.dat does not hold the one result"; }
 echo "recorded: ${row[5]}"
 stop_installed

@@ -553,21 +553,29 @@ void tst_frmmondai::box_limits_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("before");  // already in the box, cursor at its end
-    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("typed");   // "\b": one Backspace
     QTest::addColumn<QString>("kept");
-    QTest::addRow("sentence of ten") << "Text1" << "" << "かわであそぶのがすき" << "かわであそぶのがすき";
-    QTest::addRow("sentence cut at ten") << "Text1" << "" << "かわであそぶのがすきです" << "かわであそぶのがすき";
-    QTest::addRow("sentence full") << "Text1" << "かわであそぶのがすき" << "だ" << "かわであそぶのがすき";
-    QTest::addRow("kanji count one each") << "Text1" << "" << "川川川川川川川川川川川" << "川川川川川川川川川川";
-    QTest::addRow("sentence without line breaks") << "Text1" << "" << "かわ\nであそぶ" << "かわであそぶ";
-    QTest::addRow("no double quote") << "Text1" << "" << "かわ\"あ" << "かわあ";
-    QTest::addRow("wave dash as stored") << "Text1" << "" << "あ〜い" << "あ～い";
-    QTest::addRow("answer of two") << "Text2" << "" << "川原" << "川原";
-    QTest::addRow("answer cut at two") << "Text2" << "" << "川原町" << "川原";
-    QTest::addRow("answer outside the code page") << "Text2" << "" << "😀川" << "川";
-    QTest::addRow("position of one") << "Text3" << "" << "12" << "1";
-    QTest::addRow("position full") << "Text3" << "4" << "5" << "4";
-    QTest::addRow("length of one") << "Text4" << "" << "２３" << "２";
+    QTest::addColumn<bool>("loaded");     // `before` came from a set file, not from typing
+    QTest::addRow("sentence of ten") << "Text1" << "" << "かわであそぶのがすき" << "かわであそぶのがすき" << false;
+    QTest::addRow("sentence cut at ten") << "Text1" << "" << "かわであそぶのがすきです" << "かわであそぶのがすき" << false;
+    QTest::addRow("sentence full") << "Text1" << "かわであそぶのがすき" << "だ" << "かわであそぶのがすき" << false;
+    QTest::addRow("kanji count one each") << "Text1" << "" << "川川川川川川川川川川川" << "川川川川川川川川川川" << false;
+    QTest::addRow("sentence without line breaks") << "Text1" << "" << "かわ\nであそぶ" << "かわであそぶ" << false;
+    QTest::addRow("no double quote") << "Text1" << "" << "かわ\"あ" << "かわあ" << false;
+    QTest::addRow("wave dash as stored") << "Text1" << "" << "あ〜い" << "あ～い" << false;
+    QTest::addRow("answer of two") << "Text2" << "" << "川原" << "川原" << false;
+    QTest::addRow("answer cut at two") << "Text2" << "" << "川原町" << "川原" << false;
+    QTest::addRow("answer outside the code page") << "Text2" << "" << "😀川" << "川" << false;
+    QTest::addRow("position of one") << "Text3" << "" << "12" << "1" << false;
+    QTest::addRow("position full") << "Text3" << "4" << "5" << "4" << false;
+    QTest::addRow("length of one") << "Text4" << "" << "２３" << "２" << false;
+    // a hand-made set may hold more than a box takes: it is shown whole, and
+    // only what the teacher adds beyond it is cut
+    const QString long_sentence = QStringLiteral("ながいながいながいぶんしょう");
+    QTest::addRow("loaded sentence, Backspace") << "Text1" << long_sentence << "\b" << long_sentence.chopped(1) << true;
+    QTest::addRow("loaded sentence, one more") << "Text1" << long_sentence << "だ" << long_sentence << true;
+    QTest::addRow("loaded answer, one more") << "Text2" << "長文字" << "だ" << "長文字" << true;
+    QTest::addRow("loaded position, a digit after 12") << "Text3" << "12" << "3" << "12" << true;
 }
 
 void tst_frmmondai::box_limits()
@@ -576,10 +584,25 @@ void tst_frmmondai::box_limits()
     QFETCH(QString, before);
     QFETCH(QString, typed);
     QFETCH(QString, kept);
+    QFETCH(bool, loaded);
     editor e;
     QWidget* w = e.f.findChild<QWidget*>(box);
-    type_into(w, before);
-    type_into(w, typed);
+    if (loaded) {
+        // one problem whose every box holds its text (the others at most two characters)
+        auto pick = [&](const char* name, const QString& other) { return box == name ? before : other; };
+        e.t.write_bytes("hand.ka4", sjis(QStringLiteral("0\r\n\"%1\",\"%2\",%3,%4\r\n")
+                                             .arg(pick("Text1", "かわ"), pick("Text2", "川"), pick("Text3", "1"),
+                                                  pick("Text4", "2"))));
+        e.t.dlg.open_answer = e.t.path("hand.ka4");
+        click(e.f.cmdyomikomu);
+        QVERIFY(e.f.loaded_from_file());
+    } else {
+        type_into(w, before);
+    }
+    if (typed == u"\b")
+        QTest::keyClick(w, Qt::Key_Backspace);
+    else
+        type_into(w, typed);
     const QString now = box == "Text1" ? e.f.Text1->toPlainText() : qobject_cast<QLineEdit*>(w)->text();
     QCOMPARE(now, kept);
 

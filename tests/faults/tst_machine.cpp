@@ -15,6 +15,7 @@
 #include "platform/grid.h"
 #include "platform/qt_platform.h"
 #include "reading/frmkanjiy1.h"
+#include "core/score_record.h"
 #include "results/frmkekka.h"
 #include "results/frmsiyousya.h"
 #include "results/frmtokuten.h"
@@ -155,16 +156,20 @@ void tst_machine::score_screen_result_not_saved()
     QCOMPARE(last(t).kind, buttons::ok);
     QCOMPARE(snapshot(t.folder()), before);
 
-    // the result is still on screen for the pupil to see
-    frmkekka* table = score.grade_table();
-    QVERIFY(table);
-    QCOMPARE(table->kaisu, int16_t(4));
+    // the result is still there for the pupil to see
+    QVERIFY(score.record());
+    QCOMPARE(score.record()->kaisu(), int16_t(4));
     QVERIFY(score.cmdkekka->isVisible());
     QCOMPARE(score.Label2->text(), QStringLiteral("80"));
 
-    // OK tries again, fails again, says so again; the program goes on
-    QTimer::singleShot(0, table, [table] { table->cmdok->click(); });
+    // shown, it holds the result; OK tries again, fails again, says so again; the program goes on
+    int shown_rows = -1;
+    QTimer::singleShot(0, &score, [&score, &shown_rows] {
+        shown_rows = score.grade_table()->kaisu;
+        score.grade_table()->cmdok->click();
+    });
     score.cmdkekka->click();
+    QCOMPARE(shown_rows, 4);
     QCOMPARE(int(t.ask.shown.size()), 2);
     QCOMPARE(last(t).text, fault_text(fault_notice::score_not_saved));
     QCOMPARE(snapshot(t.folder()), before);

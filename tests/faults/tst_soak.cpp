@@ -14,6 +14,7 @@
 #include "cover/frmhyosi.h"
 #include "platform/style_cache.h"
 #include "reading/frmkanjiy1.h"
+#include "core/score_record.h"
 #include "results/frmkekka.h"
 #include "results/frmsiyousya.h"
 #include "results/frmtokuten.h"
@@ -209,7 +210,7 @@ void tst_soak::run_drill(int n, bool writing, int right)
     t->snd.played.clear();
     QCOMPARE(int(t->ask.shown.size()), writing ? 1 : 0);
     t->ask.shown.clear();
-    QVERIFY(score->grade_table());
+    QVERIFY(score->record());
     score->Command2->click();
     settle();
     QVERIFY2(!shown_screen<frmtokuten>(), "the score screen stayed open");

@@ -76,6 +76,8 @@ private slots:
     void full_record_then_erase();
     void erase_asks_and_takes_only_the_current_record();
     void help_message();
+    void menu_shortcuts_win_in_the_name_box_data();
+    void menu_shortcuts_win_in_the_name_box();
     void damaged_file_keeps_its_copy_data();
     void damaged_file_keeps_its_copy();
 };
@@ -332,6 +334,45 @@ void tst_frmkekka::help_message()
     QCOMPARE(t.ask.texts(), QStringList{"成績は１００回まで記録できます\r成績を部分的に消すことはできません。"});
     QCOMPARE(t.ask.shown[0].title, QStringLiteral("成績について"));
     QCOMPARE(t.ask.shown[0].kind, buttons::ok);
+}
+
+void tst_frmkekka::menu_shortcuts_win_in_the_name_box_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<int>("closed_as");
+    QTest::addColumn<QByteArray>("file");  // minnade.dat afterwards
+    QTest::addRow("Ctrl+X: おわる, the OK steps") << int(Qt::Key_X) << QStringList() << int(QDialog::Accepted)
+                                              << score_bytes({result("あき"), result("なつ")});
+    QTest::addRow("Ctrl+K: せいせきをけす") << int(Qt::Key_K) << QStringList{"成績を消していいですか。"}
+                                      << int(QDialog::Accepted) << QByteArray("0\r\n");
+}
+
+void tst_frmkekka::menu_shortcuts_win_in_the_name_box()
+{
+    QFETCH(int, key);
+    QFETCH(QStringList, asked);
+    QFETCH(int, closed_as);
+    QFETCH(QByteArray, file);
+    test_program t;
+    t.write_bytes("minnade.dat", score_bytes({result("あき"), result("ふゆ")}));
+    if (!asked.isEmpty()) t.ask.script = {answer::yes};
+    frmkekka f(t.app);
+    f.Form_Load();
+    QString left_in_box;
+    run_modal(f, [&] {
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.txtnamae->setFocus();
+        f.txtnamae->setText("なつ");
+        f.txtnamae->selectAll();
+        QTest::keyClick(f.txtnamae, Qt::Key(key), Qt::ControlModifier);
+        left_in_box = f.txtnamae->text();
+    });
+    QCOMPARE(t.ask.texts(), asked);
+    QCOMPARE(f.result(), closed_as);
+    QCOMPARE(t.read_bytes("minnade.dat"), file);
+    // the box did not take the key for itself (cut, or delete to the end)
+    QCOMPARE(left_in_box, QStringLiteral("なつ"));
 }
 
 void tst_frmkekka::damaged_file_keeps_its_copy_data()

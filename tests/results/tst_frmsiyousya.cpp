@@ -138,22 +138,25 @@ void tst_frmsiyousya::adds_a_learner()
 void tst_frmsiyousya::refuses_names_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("duplicate");
-    QTest::addRow("listed already") << "たろう" << true;
+    QTest::addColumn<QString>("told");  // the box the screen shows; empty: none
+    const QString same = QStringLiteral("同じ名前はだめです。");
+    QTest::addRow("listed already") << "たろう" << same;
     for (const char* c : {"\\", "/", ":", "*", "?", "\"", "<", ">", "|", "\t", "\x01"})
-        QTest::addRow("holds %s", c[0] < 32 ? "a control character" : c) << QString("た%1ろう").arg(c) << false;
-    QTest::addRow("comma") << "た,ろう" << false;
-    QTest::addRow("leading blank") << " たろう" << false;
-    QTest::addRow("leading double quote") << "\"たろう" << false;
-    QTest::addRow("no room in the code page") << QString::fromUtf8("た😀") << false;
-    QTest::addRow("wave dash comes back as another") << QString::fromUtf8("た〜ろう") << false;
-    QTest::addRow("too long for a file name") << QString(90, QChar(u'あ')) << false;
+        QTest::addRow("holds %s", c[0] < 32 ? "a control character" : c) << QString("た%1ろう").arg(c) << QString();
+    QTest::addRow("comma") << "た,ろう" << QString();
+    QTest::addRow("leading blank") << " たろう" << QString();
+    QTest::addRow("leading double quote") << "\"たろう" << QString();
+    QTest::addRow("no room in the code page") << QString::fromUtf8("た😀") << QString();
+    QTest::addRow("wave dash comes back as another") << QString::fromUtf8("た〜ろう") << QString();
+    // its score file cannot be made: refused like any other write the folder refuses
+    QTest::addRow("too long for a file name") << QString(90, QChar(u'あ')) << QStringLiteral("なまえを　ほぞんできませんでした。");
 }
 
 void tst_frmsiyousya::refuses_names()
 {
     QFETCH(QString, name);
-    QFETCH(bool, duplicate);
+    QFETCH(QString, told);
+    const bool duplicate = told == QStringLiteral("同じ名前はだめです。");
     test_program t;
     add_learners(t, {"たろう", "はなこ"});
     const QStringList files_before = files(t);
@@ -179,7 +182,8 @@ void tst_frmsiyousya::refuses_names()
         QCOMPARE(f.Text1->text(), QString());
         QVERIFY(!f.Command2->isEnabled());
     } else {
-        QVERIFY(t.ask.shown.empty());
+        QCOMPARE(t.ask.texts(), told.isEmpty() ? QStringList() : QStringList{told});
+        if (!told.isEmpty()) QCOMPARE(t.ask.shown[0].title, QStringLiteral("ふでまる"));
         QCOMPARE(f.Text1->text(), name);
     }
     // mending the name then goes through, Enter deciding like the button

@@ -1,11 +1,12 @@
 #include "core/record_file.h"
+#include "core/score_record.h"
+#include "platform/grid.h"
 #include "results/frmkekka.h"
 #include "results/frmtokuten.h"
 #include "results/score_layout.h"
 #include "support/fakes.h"
 #include "support/test_main.h"
 
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -100,10 +101,8 @@ void tst_frmtokuten::window()
     for (QLabel* l : {f.Label1, f.Label2, f.Label3}) {
         QVERIFY(!l->autoFillBackground());
         QCOMPARE(l->alignment(), Qt::AlignCenter);
-        QCOMPARE(l->font().family(), l == f.Label2 ? QStringLiteral("ＭＳ Ｐゴシック") : QStringLiteral("ＭＳ ゴシック"));
+        QCOMPARE(l->font().family(), QStringLiteral("ＭＳ ゴシック"));
     }
-    // the points are drawn with a plain zero, not the slashed one of the fixed-pitch face
-    QVERIFY(QFontInfo(f.Label2->font()).family() != QFontInfo(f.Label1->font()).family());
     QVERIFY(f.Label2->font().bold());
     QVERIFY(!f.Label1->font().bold());
     QVERIFY(f.cmdkekka->font().bold());
@@ -124,10 +123,8 @@ void tst_frmtokuten::points()
     QFETCH(int, seikai_su);
     score s(seikai_su);
     QTEST(s.f->Label2->text(), "shown");
-    // never cut: the label is at least as wide as its text, about the same centre
-    const QLabel* l = s.f->Label2;
-    QVERIFY(l->width() >= QFontMetrics(l->font()).horizontalAdvance(l->text()));
-    QVERIFY(qAbs(l->geometry().center().x() - 3 * 153) <= 1);
+    // in its own column whatever the score (the ink is tested in tst_drawn_text)
+    QCOMPARE(s.f->Label2->geometry(), QRect(2 * 153, 153, 2 * 153, 2 * 153));
 }
 
 void tst_frmtokuten::layout_at_575()
@@ -202,12 +199,23 @@ void tst_frmtokuten::grade_table_on()
     score s(8, true);
     frmtokuten& f = *s.f;
     QVERIFY(f.cmdkekka->isVisibleTo(&f));
-    frmkekka* k = f.grade_table();
-    QVERIFY(k);
-    QCOMPARE(k->parentWidget(), static_cast<QWidget*>(&f));
-    QVERIFY(!k->isVisible());
     QVERIFY(!s.t.st.kiroku_mati);
-    if (!grade_table_records(f)) QSKIP("the grade table screen is still a placeholder");
+    // recorded as the screen opened, and no grade table built for it
+    QCOMPARE(rows_in(s.t), int16_t(1));
+    QVERIFY(f.record());
+    QCOMPARE(f.record()->kaisu(), int16_t(1));
+    QVERIFY(!f.grade_table());
+    QVERIFY(!f.findChild<QDialog*>());
+    // asked for, it is built over this screen and shows that row
+    f.show();
+    QString points;
+    QTimer::singleShot(0, &f, [&f, &points] {
+        points = f.grade_table()->Grid1->text(1, 5);
+        f.grade_table()->close();
+    });
+    QTest::mouseClick(f.cmdkekka, Qt::LeftButton);
+    QCOMPARE(points, QStringLiteral("80点"));
+    QCOMPARE(f.grade_table()->parentWidget(), static_cast<QWidget*>(&f));
     QCOMPARE(rows_in(s.t), int16_t(1));
 }
 

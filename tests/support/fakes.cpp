@@ -126,3 +126,19 @@ QByteArray sjis(const QString& text)
 {
     return cp932::encode(text);
 }
+
+std::vector<kakijun::candidate> fake_handwriting::read(const kakijun::ink& strokes, QSizeF, int)
+{
+    ++reads;
+    seen.push_back(strokes);
+    if (script.empty()) return {};
+    std::vector<kakijun::candidate> g = script.front();
+    script.pop_front();
+    return g;
+}
+
+const kakijun::reference* fake_handwriting::strokes_of(const QString& c)
+{
+    const auto it = models.constFind(c);
+    return it == models.constEnd() ? nullptr : &*it;
+}

@@ -2,8 +2,10 @@
 // Stand-ins for the machine: they record what the program showed or played and
 // answer from a script.
 #include "app/program.h"
+#include "platform/handwriting.h"
 
 #include <QDir>
+#include <QHash>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
@@ -52,7 +54,9 @@ struct fake_sound : sound {
 
 struct fake_display : display {
     QRect rect{0, 0, 1024, 768};
+    QMargins margins;  // a window manager's frame; none by default
     QRect geometry() const override { return rect; }
+    QMargins frame(QWidget*) const override { return margins; }
 };
 
 // Scripted numbers first, then a seeded generator.
@@ -65,6 +69,22 @@ struct fake_chance : chance {
 struct fake_calendar : calendar {
     QDate day{2026, 12, 20};
     QDate today() const override { return day; }
+};
+
+// A recognizer that reads what its script says, with models given by the test.
+struct fake_handwriting : handwriting {
+    bool present = true;
+    int prepared = 0, reads = 0;
+    QHash<QString, kakijun::reference> models;
+    // the guesses for each character read, in turn; none left: no guess
+    std::deque<std::vector<kakijun::candidate>> script;
+    std::vector<kakijun::ink> seen;  // what was handed over to be read
+
+    bool installed() const override { return present; }
+    void prepare() override { ++prepared; }
+    bool ready() override { return present; }
+    std::vector<kakijun::candidate> read(const kakijun::ink& strokes, QSizeF, int) override;
+    const kakijun::reference* strokes_of(const QString& c) override;
 };
 
 struct fake_navigator : navigator {

@@ -1,0 +1,84 @@
+#include "sheets_command.h"
+
+#include "core/program_folder.h"
+#include "core/settings.h"
+#include "core/stroke_starts.h"
+#include "platform/fonts.h"
+#include "teacher/sheets_render.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// A file already at OUT that is no PDF (a problem set named by a slip of the
+// hand, the set itself) is not replaced.
+bool replaceable(const QString& out)
+{
+    QFile f(out);
+    if (!f.exists()) return true;
+    return f.open(QIODevice::ReadOnly) && f.read(5) == "%PDF-";
+}
+
+void say(const QString& line)
+{
+    std::fprintf(stderr, "fudemaru4: %s\n", line.toLocal8Bit().constData());
+}
+
+}
+
+bool run_sheets_command(int argc, char** argv, int& status)
+{
+    int at = -1;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--sheets") == 0) at = i;
+    if (at < 0) return false;
+    if (at + 2 >= argc) {
+        std::fprintf(stderr, "fudemaru4: --sheets SET.ka4 OUT.pdf\n");
+        status = 2;
+        return true;
+    }
+    // no window is opened: a display is neither needed nor asked for
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // standard error carries our one line, not the toolkit's notes
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    int qt_argc = 1;
+    QApplication qapp(qt_argc, argv);
+    install_font_substitutes();
+
+    const QString set_path = QFileInfo(QString::fromLocal8Bit(argv[at + 1])).absoluteFilePath();
+    const QString out = QFileInfo(QString::fromLocal8Bit(argv[at + 2])).absoluteFilePath();
+    // the drill's face from the settings of the folder a start would use
+    const program_places places =
+        find_places(QCoreApplication::applicationDirPath(), qEnvironmentVariable(qPrintable(folder_variable)),
+                    qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath(), QDir::currentPath());
+    mkanji2 st;
+    read_settings_file(st, places.program);
+    sheet_faces faces;
+    if (!st.font_name.isEmpty()) faces.text = st.font_name;
+
+    if (!replaceable(out)) {
+        say(QStringLiteral("PDFではないファイルは書きかえません。 %1").arg(QDir::toNativeSeparators(out)));
+        status = 1;
+        return true;
+    }
+    stroke_starts strokes;
+    switch (make_sheets_pdf(set_path, out, faces, &strokes)) {
+    case sheets_result::done:
+        status = 0;
+        break;
+    case sheets_result::set_unreadable:
+        say(QStringLiteral("この問題は読み込めません。 %1").arg(QDir::toNativeSeparators(set_path)));
+        status = 1;
+        break;
+    case sheets_result::output_unwritable:
+        say(QStringLiteral("PDFを書き出せませんでした。 %1").arg(QDir::toNativeSeparators(out)));
+        status = 1;
+        break;
+    }
+    return true;
+}

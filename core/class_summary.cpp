@@ -1,0 +1,175 @@
+#include "class_summary.h"
+
+#include "learners.h"
+
+#include <QSaveFile>
+
+std::optional<int> parse_points(const QString& text)
+{
+    if (!text.endsWith(u'点') || text.size() < 2 || text.size() > 4) return std::nullopt;
+    int v = 0;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c < u'0' || c > u'9') return std::nullopt;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    if (v > 100) return std::nullopt;
+    return v;
+}
+
+drill_kind kind_of(const QString& content)
+{
+    if (content.startsWith(QStringLiteral("よむ,"))) return drill_kind::reading;
+    if (content.startsWith(QStringLiteral("かく,"))) return drill_kind::writing;
+    return drill_kind::unknown;
+}
+
+QDate parse_short_date(const QString& text)
+{
+    const QDate d = QDate::fromString(text, QStringLiteral("yy/MM/dd"));
+    // Qt reads a two-digit year in the 1900s; the records are of this century
+    return d.isValid() ? d.addYears(100) : QDate();
+}
+
+learner_summary summarize(const QString& name, const QString& file, const score_load& record)
+{
+    learner_summary s;
+    s.name = name;
+    s.file = file;
+    s.damaged = record.damaged;
+    s.drills = int(record.rows.size());
+    if (!record.rows.empty()) {
+        const score_row& last = record.rows.back();
+        s.last_date = last[1];
+        s.last_points = parse_points(last[4]);
+    }
+    int sum = 0, counted = 0;
+    for (const score_row& r : record.rows)
+        if (const auto p = parse_points(r[4])) {
+            sum += *p;
+            ++counted;
+        }
+    if (counted) s.average = double(sum) / counted;
+    return s;
+}
+
+score_load read_record_file(const QString& program_folder, const QString& file)
+{
+    record_reader in;
+    return read_score_records(in, in.open(file_in(program_folder, file)));
+}
+
+class_summary read_class(const QString& program_folder)
+{
+    class_summary c;
+    c.rows.push_back(summarize(shared_learner_label, shared_score_file_name,
+                               read_record_file(program_folder, shared_score_file_name)));
+    record_reader list_in;
+    const learner_load list =
+        read_learner_list(list_in, list_in.open(file_in(program_folder, learner_list_file_name)));
+    c.list_damaged = list.damaged;
+    for (const QString& name : list.names) {
+        const QString file = learner_score_file_name(name);
+        c.rows.push_back(summarize(name, file, read_record_file(program_folder, file)));
+    }
+    return c;
+}
+
+std::vector<progress_point> progress_points(const std::vector<score_row>& rows)
+{
+    std::vector<progress_point> out;
+    for (const score_row& r : rows) {
+        const auto p = parse_points(r[4]);
+        if (!p) continue;
+        progress_point pt;
+        pt.index = int(out.size());
+        pt.date_text = r[1];
+        pt.date = parse_short_date(r[1]);
+        pt.points = *p;
+        pt.kind = kind_of(r[3]);
+        out.push_back(pt);
+    }
+    for (size_t i = 0; i < out.size(); ++i) {
+        const size_t from = i + 1 >= size_t(recent_results) ? i + 1 - recent_results : 0;
+        int sum = 0;
+        for (size_t k = from; k <= i; ++k) sum += out[k].points;
+        out[i].recent_average = double(sum) / double(i - from + 1);
+    }
+    return out;
+}
+
+QString average_text(double average)
+{
+    return QString::number(average, 'f', 1);
+}
+
+QByteArray csv_field(const QString& text)
+{
+    QString t = text;
+    // = + - @ at the start would make a spreadsheet compute the field
+    if (!t.isEmpty() && QStringView(u"=+-@\t\r").contains(t.front())) t.prepend(u'\'');
+    t.replace(u'"', QStringLiteral("\"\""));
+    return '"' + t.toUtf8() + '"';
+}
+
+namespace {
+
+const QByteArray bom("\xEF\xBB\xBF");
+
+QByteArray line(const QList<QByteArray>& fields)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i) out += ',';
+        out += fields[i];
+    }
+    return out + "\r\n";
+}
+
+QByteArray number_or_empty(const std::optional<int>& v)
+{
+    return v ? QByteArray::number(*v) : QByteArray();
+}
+
+}
+
+QByteArray class_csv(const class_summary& c)
+{
+    QByteArray out = bom;
+    out += line({csv_field(QStringLiteral("名前")), csv_field(QStringLiteral("回数")),
+                 csv_field(QStringLiteral("最後の日")), csv_field(QStringLiteral("平均")),
+                 csv_field(QStringLiteral("最後の点")), csv_field(QStringLiteral("記録"))});
+    for (const learner_summary& s : c.rows)
+        out += line({csv_field(s.name), QByteArray::number(s.drills), csv_field(s.last_date),
+                     s.average ? average_text(*s.average).toUtf8() : QByteArray(), number_or_empty(s.last_points),
+                     csv_field(s.damaged ? QStringLiteral("読めないところがあります") : QString())});
+    return out;
+}
+
+QByteArray record_csv(const std::vector<score_row>& rows)
+{
+    QByteArray out = bom;
+    out += line({csv_field(QStringLiteral("回")), csv_field(QStringLiteral("名前")),
+                 csv_field(QStringLiteral("学習した日")), csv_field(QStringLiteral("学年")),
+                 csv_field(QStringLiteral("学習した内容")), csv_field(QStringLiteral("得点"))});
+    int k = 0;
+    for (const score_row& r : rows) {
+        const auto p = parse_points(r[4]);
+        out += line({QByteArray::number(++k), csv_field(r[0]), csv_field(r[1]), csv_field(r[2]), csv_field(r[3]),
+                     p ? QByteArray::number(*p) : csv_field(r[4])});
+    }
+    return out;
+}
+
+bool write_whole_file(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    // a flush that fails (a full disk) is not seen by commit(): it must not
+    // put a short file in place of the old one
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The teacher's view of the score records: one line per learner, the points
+// of one learner over time, and both as CSV for a spreadsheet.
+#include "score_file.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
+
+// The row label of the shared record.
+inline const QString shared_learner_label = QStringLiteral("みんなで");
+
+enum class drill_kind { reading, writing, unknown };
+
+// "80点" gives 80; anything else (a file edited by hand) gives nothing.
+std::optional<int> parse_points(const QString& text);
+// "よむ,..." reading, "かく,..." writing.
+drill_kind kind_of(const QString& content);
+// The date column, yy/MM/dd, as a day of this century; invalid when it is not one.
+QDate parse_short_date(const QString& text);
+
+struct learner_summary {
+    QString name;       // the learner, or みんなで
+    QString file;       // the score file's name in the program folder
+    int drills = 0;     // results read
+    QString last_date;  // of the newest result, as recorded
+    std::optional<double> average;  // of the results whose points read
+    std::optional<int> last_points;
+    bool damaged = false;  // the file could not be read whole: what could be read is shown
+};
+
+learner_summary summarize(const QString& name, const QString& file, const score_load& record);
+
+struct class_summary {
+    std::vector<learner_summary> rows;  // みんなで first, then the list in its order
+    bool list_damaged = false;
+};
+
+// Reads k4siyou.dat and every score file; writes nothing.
+class_summary read_class(const QString& program_folder);
+// One score file of the program folder, read the same way.
+score_load read_record_file(const QString& program_folder, const QString& file);
+
+struct progress_point {
+    int index = 0;  // 0-based, oldest first
+    QString date_text;
+    QDate date;
+    int points = 0;
+    drill_kind kind = drill_kind::unknown;
+    double recent_average = 0;  // of this result and up to nine before it
+};
+// The results whose points read, oldest first.
+std::vector<progress_point> progress_points(const std::vector<score_row>& rows);
+constexpr int recent_results = 10;
+
+// "72.5": one decimal, as the tables show it.
+QString average_text(double average);
+
+// CSV as a spreadsheet on a Japanese desktop opens it on a double click: UTF-8
+// with a byte-order mark, CR LF, every field quoted.
+QByteArray class_csv(const class_summary& c);
+QByteArray record_csv(const std::vector<score_row>& rows);
+// One field: quoted, quotes doubled; a text a spreadsheet would take for a
+// formula is kept as text.
+QByteArray csv_field(const QString& text);
+
+// Replaces the file whole through a temporary file beside it, or leaves it as it was.
+bool write_whole_file(const QString& path, const QByteArray& bytes);

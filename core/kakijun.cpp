@@ -1,0 +1,427 @@
+#include "kakijun.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace kakijun {
+
+namespace {
+
+struct ends {
+    QPointF from, to;
+};
+
+double dist(QPointF a, QPointF b)
+{
+    return std::hypot(a.x() - b.x(), a.y() - b.y());
+}
+
+QRectF box_of(const std::vector<ends>& e)
+{
+    if (e.empty()) return {};
+    double l = e[0].from.x(), r = l, t = e[0].from.y(), b = t;
+    for (const ends& s : e)
+        for (QPointF p : {s.from, s.to}) {
+            l = std::min(l, p.x());
+            r = std::max(r, p.x());
+            t = std::min(t, p.y());
+            b = std::max(b, p.y());
+        }
+    return QRectF(QPointF(l, t), QPointF(r, b));
+}
+
+std::vector<ends> ends_of(const ink& strokes)
+{
+    std::vector<ends> e;
+    for (const stroke_points& s : strokes)
+        if (!s.empty()) e.push_back({s.front(), s.back()});
+    return e;
+}
+
+std::vector<ends> ends_of(const reference& strokes)
+{
+    std::vector<ends> e;
+    for (const ref_stroke& s : strokes) e.push_back({s.from, s.to});
+    return e;
+}
+
+// Into a unit box, each axis on its own (a child's kanji is often taller or
+// wider than the model's) but never stretching a side to more than twice its
+// share, so that 一 stays flat.
+std::vector<ends> normalised(std::vector<ends> e)
+{
+    const QRectF b = box_of(e);
+    const double big = std::max({b.width(), b.height(), 1e-6});
+    const double w = std::max(b.width(), big / 2), h = std::max(b.height(), big / 2);
+    const double ox = b.center().x() - w / 2, oy = b.center().y() - h / 2;
+    for (ends& s : e) {
+        s.from = QPointF((s.from.x() - ox) / w, (s.from.y() - oy) / h);
+        s.to = QPointF((s.to.x() - ox) / w, (s.to.y() - oy) / h);
+    }
+    return e;
+}
+
+double forward_cost(const ends& p, const ends& r)
+{
+    return dist(p.from, r.from) + dist(p.to, r.to);
+}
+
+double reversed_cost(const ends& p, const ends& r)
+{
+    return dist(p.from, r.to) + dist(p.to, r.from);
+}
+
+double pair_cost(const ends& p, const ends& r)
+{
+    return std::min(forward_cost(p, r), reversed_cost(p, r));
+}
+
+// Cheapest one-to-one pairing of rows and columns (Hungarian method); a row or
+// column left without a partner costs `unpaired`. Returns, for each row, its
+// column or -1, and the total.
+struct pairing {
+    std::vector<int> column_of;
+    double total = 0;
+};
+
+pairing cheapest_pairing(const std::vector<std::vector<double>>& cost, int rows, int cols,
+                         double unpaired)
+{
+    const int n = std::max(rows, cols);
+    pairing out;
+    out.column_of.assign(rows, -1);
+    if (n == 0) return out;
+    const auto c = [&](int i, int j) {  // 1-based
+        if (i > rows || j > cols) return unpaired;
+        return cost[i - 1][j - 1];
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> u(n + 1), v(n + 1);
+    std::vector<int> p(n + 1), way(n + 1);
+    for (int i = 1; i <= n; ++i) {
+        p[0] = i;
+        int j0 = 0;
+        std::vector<double> minv(n + 1, inf);
+        std::vector<char> used(n + 1, false);
+        do {
+            used[j0] = true;
+            const int i0 = p[j0];
+            double delta = inf;
+            int j1 = 0;
+            for (int j = 1; j <= n; ++j)
+                if (!used[j]) {
+                    const double cur = c(i0, j) - u[i0] - v[j];
+                    if (cur < minv[j]) {
+                        minv[j] = cur;
+                        way[j] = j0;
+                    }
+                    if (minv[j] < delta) {
+                        delta = minv[j];
+                        j1 = j;
+                    }
+                }
+            for (int j = 0; j <= n; ++j)
+                if (used[j]) {
+                    u[p[j]] += delta;
+                    v[j] -= delta;
+                } else {
+                    minv[j] -= delta;
+                }
+            j0 = j1;
+        } while (p[j0] != 0);
+        do {
+            const int j1 = way[j0];
+            p[j0] = p[j1];
+            j0 = j1;
+        } while (j0);
+    }
+    for (int j = 1; j <= n; ++j) {
+        const int i = p[j];
+        if (i >= 1 && i <= rows && j <= cols) out.column_of[i - 1] = j - 1;
+        out.total += c(i, j);
+    }
+    return out;
+}
+
+std::vector<std::vector<double>> pair_costs(const std::vector<ends>& pupil,
+                                            const std::vector<ends>& model)
+{
+    std::vector<std::vector<double>> m(pupil.size(), std::vector<double>(model.size()));
+    for (size_t i = 0; i < pupil.size(); ++i)
+        for (size_t j = 0; j < model.size(); ++j) m[i][j] = pair_cost(pupil[i], model[j]);
+    return m;
+}
+
+// A stroke without a partner costs as much as two ends half a box away.
+constexpr double unpaired_cost = 1.0;
+// The best pairing must beat writing order by this much before the order is
+// blamed: two similar strokes close together may trade places by a hair.
+constexpr double order_margin = 0.3;
+// Strokes shorter than this (in boxes) are dots: their direction is not judged.
+constexpr double shortest_directed = 0.12;
+
+}  // namespace
+
+QRectF end_bounds(const ink& strokes)
+{
+    return box_of(ends_of(strokes));
+}
+
+QRectF end_bounds(const reference& strokes)
+{
+    return box_of(ends_of(strokes));
+}
+
+std::vector<ink> split_characters(const ink& strokes, int count, const std::vector<int>& expected)
+{
+    std::vector<ink> out(std::max(count, 1));
+    if (count <= 1 || strokes.empty()) {
+        if (!out.empty()) out[0] = strokes;
+        return out;
+    }
+    struct span {
+        size_t index;
+        double left, right, middle;
+    };
+    std::vector<span> spans;
+    for (size_t i = 0; i < strokes.size(); ++i) {
+        if (strokes[i].empty()) continue;
+        double l = strokes[i][0].x(), r = l;
+        for (QPointF p : strokes[i]) {
+            l = std::min(l, p.x());
+            r = std::max(r, p.x());
+        }
+        spans.push_back({i, l, r, (l + r) / 2});
+    }
+    std::stable_sort(spans.begin(), spans.end(),
+                     [](const span& a, const span& b) { return a.middle < b.middle; });
+    const size_t n = spans.size();
+    // gap[k]: empty width between the first k strokes (by middle) and the rest
+    std::vector<double> gap(n, -std::numeric_limits<double>::infinity());
+    {
+        std::vector<double> right_max(n), left_min(n);
+        for (size_t k = 0; k < n; ++k)
+            right_max[k] = std::max(spans[k].right, k ? right_max[k - 1] : spans[k].right);
+        for (size_t k = n; k-- > 0;)
+            left_min[k] = std::min(spans[k].left, k + 1 < n ? left_min[k + 1] : spans[k].left);
+        for (size_t k = 1; k < n; ++k) gap[k] = left_min[k] - right_max[k - 1];
+    }
+    std::vector<size_t> cuts;
+    if (count == 2 && n >= 2) {
+        size_t best = 1;
+        for (size_t k = 2; k < n; ++k)
+            if (gap[k] > gap[best]) best = k;
+        const double width = spans.empty() ? 0 : std::max(0.0, end_bounds(strokes).width());
+        if (!expected.empty() && expected[0] >= 1 && size_t(expected[0]) < n &&
+            gap[size_t(expected[0])] >= gap[best] - 0.1 * width)
+            best = size_t(expected[0]);
+        cuts.push_back(best);
+    } else {
+        std::vector<size_t> order(n > 1 ? n - 1 : 0);
+        std::iota(order.begin(), order.end(), size_t(1));
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return gap[a] > gap[b]; });
+        for (size_t i = 0; i < order.size() && int(cuts.size()) < count - 1; ++i) cuts.push_back(order[i]);
+        std::sort(cuts.begin(), cuts.end());
+    }
+    std::vector<int> group_of(strokes.size(), -1);
+    for (size_t k = 0; k < n; ++k) {
+        const int g = int(std::upper_bound(cuts.begin(), cuts.end(), k) - cuts.begin());
+        group_of[spans[k].index] = g;
+    }
+    for (size_t i = 0; i < strokes.size(); ++i)
+        if (group_of[i] >= 0) out[size_t(group_of[i])].push_back(strokes[i]);
+    return out;
+}
+
+ink in_square(const ink& strokes, double side)
+{
+    double l = 0, r = 0, t = 0, b = 0;
+    bool first = true;
+    for (const stroke_points& s : strokes)
+        for (QPointF p : s) {
+            if (first) {
+                l = r = p.x();
+                t = b = p.y();
+                first = false;
+            }
+            l = std::min(l, p.x());
+            r = std::max(r, p.x());
+            t = std::min(t, p.y());
+            b = std::max(b, p.y());
+        }
+    const double big = std::max({r - l, b - t, 1e-6});
+    const double k = 0.8 * side / big;
+    const QPointF centre((l + r) / 2, (t + b) / 2), middle(side / 2, side / 2);
+    ink out;
+    for (const stroke_points& s : strokes) {
+        stroke_points moved;
+        for (QPointF p : s) moved.push_back(middle + (p - centre) * k);
+        out.push_back(moved);
+    }
+    return out;
+}
+
+order_check check_order(const ink& pupil_strokes, const reference& model_strokes)
+{
+    const std::vector<ends> pupil = normalised(ends_of(pupil_strokes));
+    const std::vector<ends> model = normalised(ends_of(model_strokes));
+    const int n = int(pupil.size()), m = int(model.size());
+    if (m == 0) return {};
+    const auto costs = pair_costs(pupil, model);
+    const pairing best = cheapest_pairing(costs, n, m, unpaired_cost);
+
+    if (n < m) {
+        std::vector<char> paired(size_t(m), false);
+        for (int j : best.column_of)
+            if (j >= 0) paired[size_t(j)] = true;
+        for (int j = 0; j < m; ++j)
+            if (!paired[size_t(j)]) return {fault::missing, j + 1};
+    }
+    if (n > m) return {fault::extra, 0};
+
+    std::vector<int> meant(static_cast<size_t>(n));
+    std::iota(meant.begin(), meant.end(), 0);
+    double in_order = 0;
+    for (int i = 0; i < n; ++i) in_order += costs[size_t(i)][size_t(i)];
+    if (best.total < in_order - order_margin) {
+        meant = best.column_of;
+        for (int i = 0; i < n; ++i)
+            if (meant[size_t(i)] != i) return {fault::order, i + 1};
+    }
+    for (int i = 0; i < n; ++i) {
+        const ends& p = pupil[size_t(i)];
+        const ends& r = model[size_t(meant[size_t(i)])];
+        const double length = dist(r.from, r.to);
+        if (length < shortest_directed) continue;
+        if (forward_cost(p, r) - reversed_cost(p, r) > length) return {fault::reversed, meant[size_t(i)] + 1};
+    }
+    return {};
+}
+
+ink in_model_order(const ink& pupil_strokes, const reference& model_strokes)
+{
+    const std::vector<ends> pupil = normalised(ends_of(pupil_strokes));
+    const std::vector<ends> model = normalised(ends_of(model_strokes));
+    const int n = int(pupil.size()), m = int(model.size());
+    const pairing best = cheapest_pairing(pair_costs(pupil, model), n, m, unpaired_cost);
+    std::vector<int> at(size_t(m), -1);
+    ink out, rest;
+    for (int i = 0; i < n; ++i) {
+        const int j = best.column_of[size_t(i)];
+        if (j >= 0) at[size_t(j)] = i;
+        else rest.push_back(pupil_strokes[size_t(i)]);
+    }
+    for (int j = 0; j < m; ++j) {
+        const int i = at[size_t(j)];
+        if (i < 0) continue;
+        stroke_points s = pupil_strokes[size_t(i)];
+        if (reversed_cost(pupil[size_t(i)], model[size_t(j)]) < forward_cost(pupil[size_t(i)], model[size_t(j)]))
+            std::reverse(s.begin(), s.end());
+        out.push_back(s);
+    }
+    out.insert(out.end(), rest.begin(), rest.end());
+    return out;
+}
+
+double shape_distance(const ink& pupil_strokes, const reference& model_strokes)
+{
+    const std::vector<ends> pupil = normalised(ends_of(pupil_strokes));
+    const std::vector<ends> model = normalised(ends_of(model_strokes));
+    const int n = int(pupil.size()), m = int(model.size());
+    if (n == 0 && m == 0) return 0;
+    const pairing best = cheapest_pairing(pair_costs(pupil, model), n, m, unpaired_cost);
+    return best.total / std::max(n, m);
+}
+
+// What the guesses and the model strokes must show before the writing counts
+// as the target; measured with bench_reading (see bench/README.md).
+namespace {
+// the target's strokes at most this far from its model, when the recognizer
+// ranked it below other guesses, or did not guess it at all
+constexpr double close_enough = 0.30;
+constexpr double very_close = 0.18;
+// The target guessed first loses to a guess that fits this much better; guessed
+// further down, it must itself fit better than every guess by this much.
+constexpr double beaten_first = 0.05;
+constexpr double beaten_by = -0.03;
+constexpr size_t compared_guesses = 10;
+// read again in the model's order: the strokes at most this far from the model
+constexpr double reordered_close = 0.20;
+}  // namespace
+
+bool accepts(const QString& target, const std::vector<candidate>& guesses,
+             const std::function<std::optional<double>(const QString&)>& distance_to)
+{
+    size_t rank = guesses.size();  // not guessed
+    for (size_t i = 0; i < guesses.size(); ++i)
+        if (guesses[i].text == target) {
+            rank = i;
+            break;
+        }
+    const bool first = rank == 0 && !guesses.empty();
+    const std::optional<double> own = distance_to(target);
+    if (!own) return first;  // without model strokes only the recognizer's first guess counts
+    if (!first && *own > (rank < guesses.size() ? close_enough : very_close)) return false;
+    // A guess that fits the strokes clearly better than the target is what was
+    // written, even where the recognizer put the target first.
+    const double margin = first ? beaten_first : beaten_by;
+    const size_t upto = std::min(guesses.size(), std::max(rank, compared_guesses));
+    for (size_t i = 0; i < upto; ++i) {
+        if (i == rank) continue;
+        const std::optional<double> other = distance_to(guesses[i].text);
+        if (other && *other + margin < *own) return false;
+    }
+    return true;
+}
+
+bool accepts_reordered(const QString& target, const std::vector<candidate>& guesses,
+                       const std::vector<candidate>& again,
+                       const std::function<std::optional<double>(const QString&)>& distance_to)
+{
+    if (again.empty() || again[0].text != target) return false;
+    const std::optional<double> own = distance_to(target);
+    if (!own || *own > reordered_close) return false;
+    for (const std::vector<candidate>* list : {&guesses, &again})
+        for (size_t i = 0; i < std::min(list->size(), compared_guesses); ++i) {
+            if ((*list)[i].text == target) continue;
+            const std::optional<double> other = distance_to((*list)[i].text);
+            if (other && *other + beaten_first < *own) return false;
+        }
+    return true;
+}
+
+QString order_line(const order_check& c, int character, int characters, int model_strokes)
+{
+    const QString prefix = characters > 1 ? QStringLiteral("%1もじめの ").arg(character + 1) : QString();
+    switch (c.kind) {
+    case fault::none:
+        return {};
+    case fault::missing:
+        return prefix + QStringLiteral("%1かくめを わすれて いないかな").arg(c.stroke);
+    case fault::extra:
+        return prefix + QStringLiteral("%1かくで かく じだよ").arg(model_strokes);
+    case fault::order:
+        return prefix + QStringLiteral("%1かくめの かきじゅんを みてね").arg(c.stroke);
+    case fault::reversed:
+        return prefix + QStringLiteral("%1かくめの むきを みてね").arg(c.stroke);
+    }
+    return {};
+}
+
+std::vector<QString> characters_of(const QString& answer)
+{
+    std::vector<QString> out;
+    for (int i = 0; i < answer.size(); ++i) {
+        if (answer[i].isHighSurrogate() && i + 1 < answer.size() && answer[i + 1].isLowSurrogate()) {
+            out.push_back(answer.mid(i, 2));
+            ++i;
+        } else {
+            out.push_back(answer.mid(i, 1));
+        }
+    }
+    return out;
+}
+
+}  // namespace kakijun

@@ -1,0 +1,85 @@
+#pragma once
+// One score record as the grade table works on it: the results read from the
+// current score file, a finished drill's result added as the newest, the name
+// and school grade of the newest result changed, the whole saved or erased.
+// The table shows this; it keeps no rows of its own.
+#include "score_file.h"
+
+#include <optional>
+
+enum class save_outcome {
+    saved,
+    full,    // more than 100 results: the record is not saved, the file keeps what it held
+    failed,  // the folder or the disk refused, or no file of ours has the learner's name;
+             // the file keeps what it held
+    busy,    // another program held the file's lock for longer than lock_wait; nothing written
+};
+
+// What the name box and the grade buttons start from: the newest result's name
+// and the button of its school grade (the first button when none carries it).
+struct entry_defaults {
+    QString name;
+    int grade = 0;
+};
+entry_defaults defaults_of(const std::vector<score_row>& rows);
+
+// The row a finished drill adds: namae (empty in the shared mode), the date,
+// the school grade, naiyou and the points.
+score_row drill_result(const mkanji2& st, const QDate& today, const QString& gakunen);
+
+// Other programs may change the same file meanwhile (a shared program folder):
+// what this record adds and edits is kept apart from what it read, and each
+// save applies it, under the file's lock, to the file as it is at that moment.
+class score_record {
+public:
+    // Reads the file at path (the current score file when it is called); a
+    // missing file, or an empty path (no file of ours), is an empty record. The
+    // record works on this file from now on.
+    void load(const QString& path);
+    // Appends a result as the newest; false when the table has no row left for
+    // it (only a damaged file fills all 103).
+    bool add(const score_row& result);
+    // The newest result takes this name and school grade; nothing when empty.
+    void set_newest(const QString& name, const QString& grade);
+    // Under the lock: reads the file again; results others added since stay, in
+    // their place; the edit of the newest result goes to that same result (same
+    // row, same date, content and points), and is dropped if the result is no
+    // longer there (erased meanwhile); the results added here follow at the end.
+    // Saved unless that makes more than 100; the record then holds what the
+    // file holds.
+    save_outcome save();
+    // Under the lock, replaces the file by the count 0; the results go only when
+    // that worked (a lock held too long by another program fails it too).
+    file_error erase();
+
+    int16_t kaisu() const { return int16_t(results.size()); }
+    const std::vector<score_row>& rows() const { return results; }
+    bool full() const { return kaisu() > max_saved_results; }
+    // the defaults as they were when the file was read, before anything was added
+    const entry_defaults& loaded_defaults() const { return at_load; }
+    const QString& path() const { return file; }
+    // what reading the file met, and where a damaged file was copied before its replace
+    const score_load& loaded() const { return read_result; }
+    QString kept_copy() const { return store.kept_copy(); }
+
+private:
+    struct newest_edit {
+        size_t row;
+        score_row was;
+        QString name, grade;
+    };
+    QString file;
+    std::vector<score_row> results;
+    // of results: how many came from the file, then the changes not saved yet
+    size_t from_file = 0;
+    std::optional<newest_edit> edit;
+    entry_defaults at_load;
+    score_load read_result;
+    score_store store;
+};
+
+// What the score screen does as it opens with the grade table in use: reads the
+// current score file, adds the drill's result with the school grade of the
+// result before it, and saves. The record then holds what the table shows.
+save_outcome record_finished_drill(score_record& record, const mkanji2& st, const QString& program_folder,
+                                   const QDate& today);

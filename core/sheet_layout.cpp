@@ -1,0 +1,181 @@
+#include "sheet_layout.h"
+
+#include "mkanji2.h"
+#include "problem_set.h"
+
+#include <QList>
+#include <algorithm>
+
+namespace {
+
+QString code_points(const QList<uint>& cps, qsizetype from, qsizetype count)
+{
+    QString out;
+    for (qsizetype k = std::max<qsizetype>(from, 0); k < from + count && k < cps.size(); ++k) {
+        const char32_t c = cps[k];
+        out.append(QString::fromUcs4(&c, 1));
+    }
+    return out;
+}
+
+}
+
+int char_count(const QString& text)
+{
+    return int(text.toUcs4().size());
+}
+
+sheet_problem split_problem(int number, const QString& mondai, const QString& kanji, int iti, int mojisu)
+{
+    sheet_problem p;
+    p.number = number;
+    p.sentence = mondai;
+    p.answer = kanji;
+    const QList<uint> s = mondai.toUcs4();
+    const qsizetype n = s.size();
+    // the drills' own condition: the kana part lies whole inside the sentence
+    p.fits = iti >= 1 && mojisu >= 0 && iti + mojisu - 1 <= n;
+    if (!p.fits) {
+        p.before = mondai;
+        return p;
+    }
+    p.before = code_points(s, 0, iti - 1);
+    p.target = code_points(s, iti - 1, mojisu);
+    p.after = code_points(s, iti - 1 + mojisu, n);
+    return p;
+}
+
+file_error read_sheet_set(const QString& path, sheet_set& out)
+{
+    mkanji2 st;
+    if (const file_error e = load_for_editor(st, path); e != file_error::none) return e;
+    if (st.mondai_su < 0) return file_error::past_end;
+    out.name = set_name(path);
+    out.problems.clear();
+    for (int i = 0; i <= st.mondai_su; ++i)
+        out.problems.push_back(split_problem(i + 1, st.mondai[i], st.kotae[i], st.iti[i], st.mojisu[i]));
+    return file_error::none;
+}
+
+namespace sheet {
+
+bool box::inside(const box& o) const
+{
+    constexpr double e = 1e-9;
+    return x >= o.x - e && y >= o.y - e && right() <= o.right() + e && bottom() <= o.bottom() + e;
+}
+
+bool box::overlaps(const box& o) const
+{
+    constexpr double e = 1e-9;
+    return x < o.right() - e && o.x < right() - e && y < o.bottom() - e && o.y < bottom() - e;
+}
+
+box page_area()
+{
+    return {margin, margin, page_width - 2 * margin, page_height - 2 * margin};
+}
+
+header page_header()
+{
+    const box a = page_area();
+    header h;
+    h.title = {a.x, a.y, a.w, 14};
+    h.name_line = {a.x + a.w / 2, a.y + 16, a.w / 2, 10};
+    const double top = h.name_line.bottom() + 6;
+    h.body = {a.x, top, a.w, a.bottom() - top};
+    return h;
+}
+
+box row_band(int index, int rows)
+{
+    const box b = page_header().body;
+    const double h = b.h / std::max(rows, 1);
+    return {b.x, b.y + h * index, b.w, h};
+}
+
+double fit_char_mm(int chars, double width, double largest)
+{
+    if (chars <= 0) return largest;
+    return std::min(largest, width / chars);
+}
+
+std::vector<box> square_run(int count, double left, double top, double size, double room)
+{
+    std::vector<box> out;
+    if (count <= 0) return out;
+    const double s = std::min(size, room / count);
+    for (int k = 0; k < count; ++k) out.push_back({left + s * k, top, s, s});
+    return out;
+}
+
+namespace {
+constexpr double number_width = 10;
+constexpr double text_left = margin + number_width + 2;
+
+box number_box(const box& row) { return {row.x, row.y, number_width, row.h}; }
+}
+
+reading_row reading_row_layout(int index, const sheet_problem& p)
+{
+    const box row = row_band(index);
+    reading_row r;
+    r.number = number_box(row);
+    r.sentence = {text_left, row.y, 104, row.h};
+    r.char_mm = fit_char_mm(char_count(p.shown()), r.sentence.w, 10);
+    const double left = r.sentence.right() + 4;
+    r.reading_box = {left, row.y + 3, row.right() - left, row.h - 6};
+    return r;
+}
+
+writing_row writing_row_layout(int index, const sheet_problem& p)
+{
+    const box row = row_band(index);
+    writing_row r;
+    r.number = number_box(row);
+    r.sentence = {text_left, row.y, 104, row.h};
+    r.char_mm = fit_char_mm(char_count(p.sentence), r.sentence.w, 10);
+    const double left = r.sentence.right() + 4;
+    const double size = std::min(18.0, row.h - 4);
+    r.squares = square_run(std::max(1, char_count(p.answer)), left, row.y + (row.h - size) / 2, size,
+                           row.right() - left);
+    return r;
+}
+
+tracing_row tracing_row_layout(int index, const sheet_problem& p)
+{
+    const box row = row_band(index);
+    tracing_row r;
+    r.number = number_box(row);
+    r.reading_mm = 4.5;
+    r.reading = {text_left, row.y + 0.5, row.right() - text_left, 5};
+    const int n = std::max(1, char_count(p.answer));
+    constexpr double gap = 3, largest = 17;
+    const double top = r.reading.bottom() + 0.5;
+    const double room = row.right() - text_left;
+    // as many groups of the answer as the row holds, half of them to trace
+    const int groups = std::clamp(int((room + gap) / (n * largest + gap)), min_tracing_groups, max_tracing_groups);
+    const int models = (groups + 1) / 2;
+    const double size = std::min({largest, row.bottom() - top - 0.5, (room - gap * (groups - 1)) / (groups * n)});
+    double left = text_left;
+    for (int g = 0; g < groups; ++g) {
+        for (const box& b : square_run(n, left, top, size, size * n)) (g < models ? r.model : r.blank).push_back(b);
+        left += size * n + gap;
+    }
+    return r;
+}
+
+answer_row answer_row_layout(int index, const sheet_problem& p)
+{
+    const box row = row_band(index);
+    answer_row r;
+    r.number = number_box(row);
+    r.shown = {text_left, row.y, 110, row.h};
+    r.char_mm = fit_char_mm(char_count(p.shown()), r.shown.w, 8);
+    const double left = r.shown.right() + 4;
+    r.reading = {left, row.y, row.right() - left, row.h};
+    r.key_mm = fit_char_mm(char_count(p.reading()) + 1 + char_count(p.answer), r.reading.w, 7);
+    return r;
+}
+
+}  // namespace sheet

@@ -1,0 +1,116 @@
+#include "zinnia_handwriting.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
+
+#include <malloc.h>
+
+namespace {
+
+QString from_env(const char* name, const char* fallback)
+{
+    const QByteArray v = qgetenv(name);
+    return v.isEmpty() ? QString::fromLatin1(fallback) : QString::fromLocal8Bit(v);
+}
+
+}  // namespace
+
+QString zinnia_handwriting::default_model()
+{
+    return from_env("FUDEMARU_ZINNIA_MODEL", "/usr/share/tegaki/models/zinnia/handwriting-ja.model");
+}
+
+QString zinnia_handwriting::default_strokes()
+{
+    return from_env("FUDEMARU_STROKE_DATA", "/usr/lib/python3/dist-packages/kanjidraw/data.json");
+}
+
+zinnia_handwriting::zinnia_handwriting(QString model, QString strokes, QString folder)
+    : model_file(model.isEmpty() ? default_model() : model),
+      strokes_file(strokes.isEmpty() ? default_strokes() : strokes),
+      module_folder(folder)
+{
+}
+
+zinnia_handwriting::~zinnia_handwriting()
+{
+    if (pending.valid()) pending.wait();
+}
+
+QString zinnia_handwriting::module_path() const
+{
+    const QString folder = module_folder.isEmpty() ? QCoreApplication::applicationDirPath() : module_folder;
+    return QDir(folder).filePath(QStringLiteral("libfudemaru_reader.so"));
+}
+
+bool zinnia_handwriting::installed() const
+{
+    return QFileInfo::exists(model_file) && QFileInfo::exists(strokes_file) &&
+           QFileInfo::exists(module_path());
+}
+
+zinnia_handwriting::loaded zinnia_handwriting::load(QString model, QString strokes, QString module)
+{
+    loaded out;
+    QLibrary lib(module);
+    using maker = handwriting_engine* (*)(const char*);
+    // the module stays loaded for the rest of the run (QLibrary does not unload it here)
+    if (auto make = reinterpret_cast<maker>(lib.resolve("fudemaru_make_reader")))
+        out.engine.reset(make(QFile::encodeName(model).constData()));
+    if (!out.engine) return out;
+    QFile f(strokes);
+    if (f.open(QIODevice::ReadOnly)) out.strokes = parse_stroke_data(f.readAll());
+    if (out.strokes.kanji.isEmpty()) out.engine.reset();
+    // the parsed document was several times the file: give its memory back
+    malloc_trim(0);
+    return out;
+}
+
+void zinnia_handwriting::prepare()
+{
+    const std::lock_guard<std::mutex> lock(loading);
+    if (done || pending.valid() || !installed()) return;
+    pending = std::async(std::launch::async, &zinnia_handwriting::load, model_file, strokes_file, module_path());
+}
+
+bool zinnia_handwriting::ready()
+{
+    const std::lock_guard<std::mutex> lock(loading);
+    if (!done) {
+        if (!pending.valid() && installed())
+            pending = std::async(std::launch::deferred, &zinnia_handwriting::load, model_file, strokes_file,
+                                 module_path());
+        if (pending.valid()) data = pending.get();
+        done = true;
+    }
+    return data.engine != nullptr;
+}
+
+std::vector<kakijun::candidate> zinnia_handwriting::read(const kakijun::ink& strokes, QSizeF box, int best)
+{
+    if (!ready()) return {};
+    return data.engine->classify(strokes, box, best);
+}
+
+std::vector<std::vector<kakijun::candidate>> zinnia_handwriting::read_each(
+    const std::vector<kakijun::ink>& characters, QSizeF box, int best)
+{
+    std::vector<std::vector<kakijun::candidate>> out(characters.size());
+    if (!ready()) return out;
+    // the model is only read while classifying: one thread per character
+    std::vector<std::future<std::vector<kakijun::candidate>>> jobs;
+    for (size_t i = 1; i < characters.size(); ++i)
+        jobs.push_back(std::async(std::launch::async, [&, i] { return data.engine->classify(characters[i], box, best); }));
+    if (!characters.empty()) out[0] = data.engine->classify(characters[0], box, best);
+    for (size_t i = 1; i < characters.size(); ++i) out[i] = jobs[i - 1].get();
+    return out;
+}
+
+const kakijun::reference* zinnia_handwriting::strokes_of(const QString& character)
+{
+    if (!ready()) return nullptr;
+    return data.strokes.find(character);
+}

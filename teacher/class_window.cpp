@@ -1,0 +1,153 @@
+#include "class_window.h"
+
+#include "app/program.h"
+#include "platform/look.h"
+#include "teacher_tools.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString gothic = QStringLiteral("ＭＳ ゴシック");
+const QColor damaged_ground(255, 215, 215);
+
+// Sorted by a number of its own (a missing one lowest), shown as text.
+class number_item : public QTableWidgetItem {
+public:
+    number_item(const QString& text, double key) : QTableWidgetItem(text) { setData(Qt::UserRole, key); }
+    bool operator<(const QTableWidgetItem& other) const override
+    {
+        return data(Qt::UserRole).toDouble() < other.data(Qt::UserRole).toDouble();
+    }
+};
+
+// Dates of the records sort as their day, not as their text.
+class date_item : public QTableWidgetItem {
+public:
+    explicit date_item(const QString& text) : QTableWidgetItem(text)
+    {
+        const QDate d = parse_short_date(text);
+        setData(Qt::UserRole, d.isValid() ? d.toJulianDay() : qint64(-1));
+    }
+    bool operator<(const QTableWidgetItem& other) const override
+    {
+        return data(Qt::UserRole).toLongLong() < other.data(Qt::UserRole).toLongLong();
+    }
+};
+
+QPushButton* make_button(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+}
+
+class_window::class_window(program& app_, teacher_tools& tools_, QWidget* parent)
+    : QDialog(parent), app(app_), tools(tools_)
+{
+    setObjectName(QStringLiteral("class_window"));
+    setWindowTitle(QStringLiteral("クラスの成績"));
+    setFont(design_font(gothic, 11));
+    resize(760, 520);
+
+    tblclass = new QTableWidget(0, columns, this);
+    tblclass->setObjectName(QStringLiteral("tblclass"));
+    tblclass->setAccessibleName(QStringLiteral("クラスの成績の表"));
+    tblclass->setHorizontalHeaderLabels({QStringLiteral("名前"), QStringLiteral("回数"), QStringLiteral("最後の日"),
+                                         QStringLiteral("平均"), QStringLiteral("最後の点"), QStringLiteral("記録")});
+    tblclass->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tblclass->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tblclass->setSelectionMode(QAbstractItemView::SingleSelection);
+    tblclass->verticalHeader()->hide();
+    tblclass->horizontalHeader()->setStretchLastSection(true);
+
+    auto* hint = new QLabel(QStringLiteral("見出しをおすと　ならびかえます。名前を　ダブルクリックすると　グラフが出ます。"), this);
+    cmdgraph = make_button(this, "cmdgraph", QStringLiteral("グラフを見る"));
+    cmdrecordcsv = make_button(this, "cmdrecordcsv", QStringLiteral("この人の記録をCSVに…"));
+    cmdcsv = make_button(this, "cmdcsv", QStringLiteral("クラスの表をCSVに…"));
+    cmdclose = make_button(this, "cmdclose", QStringLiteral("とじる"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdgraph);
+    buttons->addWidget(cmdrecordcsv);
+    buttons->addWidget(cmdcsv);
+    buttons->addStretch();
+    buttons->addWidget(cmdclose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(hint);
+    layout->addWidget(tblclass);
+    layout->addLayout(buttons);
+
+    connect(cmdgraph, &QPushButton::clicked, this, &class_window::cmdgraph_Click);
+    connect(cmdcsv, &QPushButton::clicked, this, &class_window::cmdcsv_Click);
+    connect(cmdrecordcsv, &QPushButton::clicked, this, &class_window::cmdrecordcsv_Click);
+    connect(cmdclose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(tblclass, &QTableWidget::cellDoubleClicked, this, [this] { cmdgraph_Click(); });
+}
+
+void class_window::Form_Load()
+{
+    data = read_class(app.program_folder);
+    tblclass->setSortingEnabled(false);
+    tblclass->clearContents();
+    tblclass->setRowCount(int(data.rows.size()));
+    for (int r = 0; r < int(data.rows.size()); ++r) {
+        const learner_summary& s = data.rows[size_t(r)];
+        auto* name = new QTableWidgetItem(s.name);
+        // the line's own place in the summary, whatever the sorting makes of rows
+        name->setData(Qt::UserRole, r);
+        tblclass->setItem(r, col_name, name);
+        tblclass->setItem(r, col_drills, new number_item(QString::number(s.drills), s.drills));
+        tblclass->setItem(r, col_last_date, new date_item(s.last_date));
+        tblclass->setItem(r, col_average,
+                          new number_item(s.average ? average_text(*s.average) : QString(), s.average.value_or(-1)));
+        tblclass->setItem(r, col_last_points,
+                          new number_item(s.last_points ? QString::number(*s.last_points) + u'点' : QString(),
+                                          s.last_points.value_or(-1)));
+        tblclass->setItem(r, col_state,
+                          new QTableWidgetItem(s.damaged ? QStringLiteral("読めないところがあります") : QString()));
+        for (int c = col_drills; c <= col_last_points; ++c)
+            tblclass->item(r, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (s.damaged)
+            for (int c = 0; c < columns; ++c) tblclass->item(r, c)->setBackground(damaged_ground);
+    }
+    tblclass->resizeColumnsToContents();
+    // the list's own order first: みんなで, then the learners as listed
+    tblclass->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    tblclass->setSortingEnabled(true);
+    tblclass->horizontalHeader()->setSortIndicatorShown(true);
+    if (tblclass->rowCount() > 0) tblclass->selectRow(0);
+}
+
+const learner_summary* class_window::chosen() const
+{
+    const int row = tblclass->currentRow();
+    if (row < 0 || !tblclass->item(row, col_name)) return nullptr;
+    const int at = tblclass->item(row, col_name)->data(Qt::UserRole).toInt();
+    return at >= 0 && at < int(data.rows.size()) ? &data.rows[size_t(at)] : nullptr;
+}
+
+void class_window::cmdgraph_Click()
+{
+    if (const learner_summary* s = chosen())
+        tools.show_graph(app, this, s->name, read_record_file(app.program_folder, s->file).rows);
+}
+
+void class_window::cmdrecordcsv_Click()
+{
+    if (const learner_summary* s = chosen())
+        tools.export_record(app, this, read_record_file(app.program_folder, s->file).rows);
+}
+
+void class_window::cmdcsv_Click()
+{
+    export_csv(app, this, class_csv(data), QStringLiteral("クラスの成績.csv"));
+}

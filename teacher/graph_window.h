@@ -1,0 +1,35 @@
+#pragma once
+// One record's points over its drills: reading and writing told apart, with
+// the average of the last ten drills. Drawn with QPainter.
+#include "core/class_summary.h"
+
+#include <QDialog>
+#include <QWidget>
+
+class graph_view : public QWidget {
+    Q_OBJECT
+public:
+    explicit graph_view(QWidget* parent = nullptr);
+    void set_points(std::vector<progress_point> pts);
+    const std::vector<progress_point>& points() const { return pts; }
+
+    // where a drill's point is drawn, in the widget
+    QPointF place(int index, int points) const;
+    QRectF plot_area() const;
+
+    static QColor colour(drill_kind k);
+    static QColor average_colour() { return QColor(130, 210, 130); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    std::vector<progress_point> pts;
+};
+
+class graph_window : public QDialog {
+    Q_OBJECT
+public:
+    graph_window(const QString& who, const std::vector<score_row>& rows, QWidget* parent = nullptr);
+    graph_view* graph;
+};

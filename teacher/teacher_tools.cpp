@@ -1,0 +1,91 @@
+#include "teacher_tools.h"
+
+#include "app/program.h"
+#include "class_window.h"
+#include "graph_window.h"
+#include "platform/fault_notice.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+sheet_faces faces_of(const program& app)
+{
+    sheet_faces f;
+    if (!app.st.font_name.isEmpty()) f.text = app.st.font_name;
+    return f;
+}
+
+namespace {
+
+bool read_or_say(program& app, QWidget* parent, const QString& path, sheet_set& set)
+{
+    if (read_sheet_set(path, set) == file_error::none) return true;
+    app.plat.ask.message(parent, set_unreadable_text, QStringLiteral("エラー"));
+    return false;
+}
+
+}
+
+void qt_teacher_tools::print_sheets(program& app, QWidget* parent, const QString& set_path)
+{
+    sheet_set set;
+    if (!read_or_say(app, parent, set_path, set)) return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    printer.setFullPage(true);
+    printer.setDocName(set.name + QStringLiteral("　プリント"));
+    QPrintPreviewDialog preview(&printer, parent);
+    preview.setWindowTitle(set.name + QStringLiteral("　プリント"));
+    // a whole page in view, on a small display too
+    const QRect display = app.plat.screen.geometry();
+    preview.resize(std::min(900, display.width() - 40), std::min(1000, display.height() - 60));
+    const sheet_faces faces = faces_of(app);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* p) {
+        QPainter painter(p);
+        paint_sheets(painter, *p, set, faces, &strokes);
+    });
+    preview.exec();
+}
+
+void qt_teacher_tools::save_sheets(program& app, QWidget* parent, const QString& set_path)
+{
+    sheet_set set;
+    if (!read_or_say(app, parent, set_path, set)) return;
+    // the dialog opens on the problem folder with the set's name filled in
+    const QString out = app.plat.dlg.save_file(parent, file_in(app.problem_folder(), set.name + QStringLiteral(".pdf")),
+                                               QStringLiteral("PDF|*.pdf"), QStringLiteral("pdf"));
+    if (out.isEmpty()) return;
+    if (write_sheets_pdf(set, out, faces_of(app), &strokes) != sheets_result::done)
+        app.plat.ask.message(parent, pdf_unwritable_text, fault_title());
+}
+
+void qt_teacher_tools::show_class(program& app, QWidget* parent)
+{
+    class_window w(app, *this, parent);
+    w.Form_Load();
+    w.exec();
+}
+
+void qt_teacher_tools::show_graph(program& app, QWidget* parent, const QString& who,
+                                  const std::vector<score_row>& rows)
+{
+    Q_UNUSED(app);
+    graph_window w(who, rows, parent);
+    w.exec();
+}
+
+void qt_teacher_tools::export_record(program& app, QWidget* parent, const std::vector<score_row>& rows)
+{
+    export_csv(app, parent, record_csv(rows), QStringLiteral("きろく.csv"));
+}
+
+void export_csv(program& app, QWidget* parent, const QByteArray& bytes, const QString& suggested)
+{
+    const QString out = app.plat.dlg.save_file(parent, file_in(app.program_folder, suggested),
+                                               QStringLiteral("CSV|*.csv"), QStringLiteral("csv"));
+    if (out.isEmpty()) return;
+    if (!write_whole_file(out, bytes)) app.plat.ask.message(parent, csv_unwritable_text, fault_title());
+}

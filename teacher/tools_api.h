@@ -1,0 +1,33 @@
+#pragma once
+// The teacher's tools as the screens reach them. They live in a module of
+// their own (libfudemaru_teacher.so), loaded when a teacher first asks for one:
+// printing and its dialogs are not loaded before the cover is up.
+#include "core/score_file.h"
+
+#include <QString>
+#include <vector>
+
+class QWidget;
+struct program;
+
+struct teacher_tools {
+    virtual ~teacher_tools() = default;
+    // The three sheets of the set at a full path, in the print preview.
+    virtual void print_sheets(program& app, QWidget* parent, const QString& set_path) = 0;
+    // The same sheets into a PDF file chosen in a save dialog.
+    virtual void save_sheets(program& app, QWidget* parent, const QString& set_path) = 0;
+    // Every learner of the list and みんなで, one line each.
+    virtual void show_class(program& app, QWidget* parent) = 0;
+    // One record's points over its drills.
+    virtual void show_graph(program& app, QWidget* parent, const QString& who, const std::vector<score_row>& rows) = 0;
+    // One record into a CSV file chosen in a save dialog.
+    virtual void export_record(program& app, QWidget* parent, const std::vector<score_row>& rows) = 0;
+};
+
+// The tools of this run: app.teacher when set (tests put theirs there),
+// else the module in app.modules (or beside the executable), loaded once. Null when it cannot be
+// loaded; the teacher has then been told.
+teacher_tools* reach_teacher_tools(program& app, QWidget* parent);
+
+// The problem-set filter of the open dialog, the editor's own.
+inline const QString problem_set_filter = QStringLiteral("漢字問題４年|*.ka4|漢字問題ファイル|*.kam");

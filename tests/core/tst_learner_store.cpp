@@ -1,0 +1,147 @@
+#include "core/learners.h"
+#include "core/score_file.h"
+#include "support/fakes.h"
+#include "support/test_main.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+QByteArray list_bytes(const QStringList& names)
+{
+    QByteArray b = ' ' + QByteArray::number(qsizetype(names.size())) + " \r\n";
+    for (const QString& n : names) b += sjis(n) + "\r\n";
+    return b;
+}
+
+const QByteArray fresh = " 0 \r\n";
+QByteArray results_of(const QString& name) { return "1\r\n\"" + sjis(name) + "\"\r\n\"a\"\r\n\"b\"\r\n\"c\"\r\n\"d\"\r\n"; }
+
+// Every file of the folder with its bytes; a folder standing in a file's place shows as "<folder>".
+QMap<QString, QByteArray> contents(const test_program& t)
+{
+    QMap<QString, QByteArray> m;
+    for (const QFileInfo& fi : QDir(t.folder()).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+        m[fi.fileName()] = fi.isDir() ? QByteArray("<folder>") : t.read_bytes(fi.fileName());
+    return m;
+}
+
+// A folder (not empty) where a file should be: it can be neither replaced nor deleted.
+void block(const test_program& t, const QString& name)
+{
+    QFile::remove(t.path(name));
+    QVERIFY(QDir(t.folder()).mkpath(name + "/inside"));
+}
+}
+
+class tst_learner_store : public QObject {
+    Q_OBJECT
+private slots:
+    void changes_data();
+    void changes();
+};
+
+// Each row: learners listed (each with a score file of one result), an operation
+// on the store after it has read the list, and a file the machine will not
+// write or delete from then on. Afterwards the store's names, the list file and
+// the score files agree; a change that failed leaves the folder as it was.
+void tst_learner_store::changes_data()
+{
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<bool>("lost");         // a score file of the added name is there already, with results
+    QTest::addColumn<QString>("op");        // add NAME, remove INDEX, remove_all
+    QTest::addColumn<QString>("arg");
+    QTest::addColumn<QString>("blocked");   // the file that cannot be written or deleted; empty: none
+    QTest::addColumn<QString>("outcome");   // added/refused/same_name/not_saved, or true/false
+    QTest::addColumn<QStringList>("names"); // names() afterwards, also what the list file holds
+    QTest::addColumn<QStringList>("gone");  // learners whose score file is deleted
+
+    const QStringList two{"あき", "ふゆ"};
+    const QStringList none;
+    const QString list = learner_list_file_name;
+    QTest::addRow("add the first learner") << none << false << "add" << "たろう" << "" << "added" << QStringList{"たろう"} << none;
+    QTest::addRow("add at the end") << two << false << "add" << "なつ" << "" << "added" << QStringList{"あき", "ふゆ", "なつ"} << none;
+    QTest::addRow("add a listed name") << two << false << "add" << "ふゆ" << "" << "same_name" << two << none;
+    QTest::addRow("add: full-width differs") << QStringList{"ＡＢ"} << false << "add" << "AB" << "" << "added"
+                                             << QStringList{"ＡＢ", "AB"} << none;
+    QTest::addRow("add a name with a comma") << two << false << "add" << "な,つ" << "" << "refused" << two << none;
+    QTest::addRow("add a name too long for a file") << two << false << "add" << QString(90, u'な') << "" << "not_saved" << two << none;
+    QTest::addRow("add: score file cannot be made") << two << false << "add" << "なつ" << "k4なつ.dat" << "not_saved" << two << none;
+    QTest::addRow("add: list cannot be rewritten") << two << false << "add" << "なつ" << list << "not_saved" << two << none;
+    QTest::addRow("add over a lost learner's results") << two << true << "add" << "なつ" << "" << "added"
+                                                       << QStringList{"あき", "ふゆ", "なつ"} << none;
+    QTest::addRow("add over them, list cannot be rewritten") << two << true << "add" << "なつ" << list << "not_saved" << two << none;
+    QTest::addRow("remove the middle") << QStringList{"あき", "ふゆ", "なつ"} << false << "remove" << "1" << "" << "true"
+                                       << QStringList{"あき", "なつ"} << QStringList{"ふゆ"};
+    QTest::addRow("remove the last one") << QStringList{"あき"} << false << "remove" << "0" << "" << "true" << none
+                                         << QStringList{"あき"};
+    QTest::addRow("remove: score file will not go") << two << false << "remove" << "0" << "k4あき.dat" << "false" << two << none;
+    // a list that cannot be read is not merged with: nothing is deleted
+    QTest::addRow("remove: list cannot be read") << two << false << "remove" << "0" << list << "false" << two << none;
+    QTest::addRow("remove all: list cannot be read") << two << false << "remove_all" << "" << list << "false" << two << none;
+    QTest::addRow("remove all") << two << false << "remove_all" << "" << "" << "true" << none << two;
+    QTest::addRow("remove all of none") << none << false << "remove_all" << "" << "" << "true" << none << none;
+    QTest::addRow("remove all: one file will not go") << QStringList{"あき", "ふゆ", "なつ"} << false << "remove_all" << ""
+                                                      << "k4ふゆ.dat" << "false" << QStringList{"ふゆ"}
+                                                      << QStringList{"あき", "なつ"};
+}
+
+void tst_learner_store::changes()
+{
+    QFETCH(QStringList, listed);
+    QFETCH(bool, lost);
+    QFETCH(QString, op);
+    QFETCH(QString, arg);
+    QFETCH(QString, blocked);
+    QFETCH(QString, outcome);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, gone);
+    test_program t;
+    t.write_bytes(learner_list_file_name, list_bytes(listed));
+    for (const QString& n : listed) t.write_bytes(learner_score_file_name(n), results_of(n));
+    if (lost) t.write_bytes(learner_score_file_name(arg), results_of(arg));
+    t.write_bytes(shared_score_file_name, results_of("みんな"));
+
+    learner_store store;
+    QCOMPARE(store.read(t.folder()).names, listed);
+    QCOMPARE(store.names(), listed);
+    if (!blocked.isEmpty()) block(t, blocked);
+    const auto before = contents(t);
+
+    QString got;
+    if (op == u"add") {
+        const add_outcome a = store.add(t.folder(), arg);
+        got = a == add_outcome::added       ? "added"
+              : a == add_outcome::refused   ? "refused"
+              : a == add_outcome::same_name ? "same_name"
+                                            : "not_saved";
+    } else if (op == u"remove") {
+        got = store.remove(t.folder(), arg.toInt()) ? "true" : "false";
+    } else {
+        got = store.remove_all(t.folder()) ? "true" : "false";
+    }
+    QCOMPARE(got, outcome);
+    QCOMPARE(store.names(), names);
+
+    if (names == listed && gone.isEmpty()) {
+        // nothing of a change that did not happen stays behind
+        QCOMPARE(contents(t), before);
+        return;
+    }
+    if (blocked != learner_list_file_name) {
+        QCOMPARE(t.read_bytes(learner_list_file_name), list_bytes(names));
+        learner_store again;
+        QCOMPARE(again.read(t.folder()).names, names);
+    }
+    for (const QString& n : names) {
+        if (learner_score_file_name(n) == blocked || gone.contains(n)) continue;
+        QCOMPARE(t.read_bytes(learner_score_file_name(n)), !listed.contains(n) ? fresh : results_of(n));
+    }
+    for (const QString& n : gone) QVERIFY(!QFile::exists(t.path(learner_score_file_name(n))));
+    // a lost learner's results stay beside the new file
+    if (lost) QCOMPARE(t.read_bytes(learner_score_file_name(arg) + ".old"), results_of(arg));
+    QCOMPARE(t.read_bytes(shared_score_file_name), results_of("みんな"));
+}
+
+FUDEMARU_TEST_MAIN(tst_learner_store)
+#include "tst_learner_store.moc"

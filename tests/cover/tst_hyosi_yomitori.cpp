@@ -1,0 +1,66 @@
+// The teacher's switch for the writing drill's second opinion on the cover screen.
+#include "core/settings.h"
+#include "cover/frmhyosi.h"
+#include "support/fakes.h"
+#include "support/test_main.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSettings>
+
+class tst_hyosi_yomitori : public QObject {
+    Q_OBJECT
+private slots:
+    void switch_after_the_options();
+    void nothing_without_the_recognizer();
+};
+
+void tst_hyosi_yomitori::switch_after_the_options()
+{
+    QSettings(QStringLiteral("morinoapri"), QString()).clear();
+    test_program t;
+    fake_handwriting reader;
+    t.app.reader = &reader;
+    frmhyosi f(t.app);
+    f.Form_Load();
+    auto* options = f.findChild<QMenu*>(QStringLiteral("mnuoption"));
+    auto* item = f.findChild<QAction*>(QStringLiteral("mnuyomitori"));
+    QVERIFY(options && item);
+    // after the menu's own items
+    const QList<QAction*> all = options->actions();
+    QCOMPARE(all.last(), item);
+    QCOMPARE(all.at(all.size() - 3)->objectName(), QStringLiteral("mnufont"));
+    emit options->aboutToShow();
+    QVERIFY(item->isVisible());
+    QVERIFY(item->isChecked());  // on by default
+    item->trigger();
+    QVERIFY(!item->isChecked());
+    QSettings s(QStringLiteral("morinoapri"), QString());
+    QCOMPARE(s.value(QStringLiteral("password/yomitori")).toString(), QStringLiteral("False"));
+    emit options->aboutToShow();
+    QVERIFY(!item->isChecked());
+    QVERIFY(!yomitori_yomi(true));
+}
+
+void tst_hyosi_yomitori::nothing_without_the_recognizer()
+{
+    test_program t;
+    fake_handwriting reader;
+    reader.present = false;
+    t.app.reader = &reader;
+    frmhyosi f(t.app);
+    f.Form_Load();
+    auto* options = f.findChild<QMenu*>(QStringLiteral("mnuoption"));
+    emit options->aboutToShow();
+    int visible = 0;
+    for (QAction* a : options->actions()) visible += a->isVisible();
+    QCOMPARE(visible, 3);  // 問題の保存場所について, the line, フォントの変更
+    QVERIFY(!f.findChild<QAction*>(QStringLiteral("mnuyomitori"))->isVisible());
+
+    test_program plain;  // no recognizer at all: no item
+    frmhyosi g(plain.app);
+    QVERIFY(!g.findChild<QAction*>(QStringLiteral("mnuyomitori")));
+}
+
+FUDEMARU_TEST_MAIN(tst_hyosi_yomitori)
+#include "tst_hyosi_yomitori.moc"

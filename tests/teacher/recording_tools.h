@@ -1,0 +1,24 @@
+#pragma once
+// Teacher's tools that only note what a screen asked of them.
+#include "teacher/tools_api.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+struct recording_tools : teacher_tools {
+    QStringList calls;             // "save よみかき１.ka4", "graph たろう", ...
+    std::vector<score_row> rows;   // the rows handed to the last graph or record
+    void print_sheets(program&, QWidget*, const QString& p) override { calls << "print " + QFileInfo(p).fileName(); }
+    void save_sheets(program&, QWidget*, const QString& p) override { calls << "save " + QFileInfo(p).fileName(); }
+    void show_class(program&, QWidget*) override { calls << "class"; }
+    void show_graph(program&, QWidget*, const QString& who, const std::vector<score_row>& r) override
+    {
+        calls << "graph " + who;
+        rows = r;
+    }
+    void export_record(program&, QWidget*, const std::vector<score_row>& r) override
+    {
+        calls << "record";
+        rows = r;
+    }
+};

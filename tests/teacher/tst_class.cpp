@@ -1,0 +1,271 @@
+// The class at a glance and the CSV files: figures from a folder of score
+// files (one of them damaged and left exactly as it was), sorting, the graph
+// reached by a double click, and the CSV bytes.
+#include "core/class_summary.h"
+#include "recording_tools.h"
+#include "support/fakes.h"
+#include "support/test_main.h"
+#include "teacher/class_window.h"
+#include "teacher/teacher_tools.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+QByteArray score_bytes(const QList<QStringList>& rows)
+{
+    QByteArray b = QByteArray::number(rows.size()) + "\r\n";
+    for (const QStringList& r : rows)
+        for (const QString& f : r) b += '"' + sjis(f) + "\"\r\n";
+    return b;
+}
+
+QStringList result(const QString& date, const QString& points, const QString& content = "よむ,よみかき１")
+{
+    return {"", date, "４年", content, points};
+}
+
+
+// みんなで and three learners; けんた's file breaks off in its second result.
+void class_fixture(test_program& t)
+{
+    t.write_bytes("k4siyou.dat", sjis(" 3 \r\nたろう\r\nはなこ\r\nけんた\r\n"));
+    t.write_bytes("minnade.dat", score_bytes({result("26/11/30", "100点"), result("26/12/01", "70点")}));
+    t.write_bytes("k4たろう.dat", score_bytes({result("26/12/02", "80点", "かく,よみかき２"), result("26/12/03", "90点"),
+                                                result("26/12/04", "60点")}));
+    t.write_bytes("k4はなこ.dat", sjis(" 0 \r\n"));
+    t.write_bytes("k4けんた.dat", score_bytes({result("26/12/05", "50点")}).replace("1\r\n", "2\r\n") + "\"けんた\"\r\n\"26/1");
+    // the copy an earlier save kept of it
+    t.write_bytes("k4けんた.dat.damaged", "kept");
+}
+
+QStringList folder_state(const test_program& t)
+{
+    QStringList out;
+    QDir d(t.folder());
+    for (const QString& n : d.entryList(QDir::Files, QDir::Name))
+        out << n + " " + QString::fromLatin1(QCryptographicHash::hash(t.read_bytes(n), QCryptographicHash::Sha1).toHex());
+    return out;
+}
+
+}
+
+class tst_class : public QObject {
+    Q_OBJECT
+private slots:
+    void points_data();
+    void points();
+    void progress_averages_the_last_ten();
+    void summary_of_the_class();
+    void window_shows_and_sorts();
+    void window_opens_graph_and_exports();
+    void csv_fields_data();
+    void csv_fields();
+    void csv_bytes();
+};
+
+void tst_class::points_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("points");  // -1: none
+    QTest::addRow("80") << "80点" << 80;
+    QTest::addRow("0") << "0点" << 0;
+    QTest::addRow("100") << "100点" << 100;
+    QTest::addRow("no unit") << "80" << -1;
+    QTest::addRow("full-width digits") << "８０点" << -1;
+    QTest::addRow("above 100") << "110点" << -1;
+    QTest::addRow("empty") << "" << -1;
+    QTest::addRow("unit only") << "点" << -1;
+    QTest::addRow("sign") << "-10点" << -1;
+}
+
+void tst_class::points()
+{
+    QFETCH(QString, text);
+    QFETCH(int, points);
+    QCOMPARE(parse_points(text).value_or(-1), points);
+}
+
+void tst_class::progress_averages_the_last_ten()
+{
+    std::vector<score_row> rows;
+    for (int i = 0; i < 12; ++i)
+        rows.push_back({"", QString("26/12/%1").arg(i + 1, 2, 10, QChar('0')), "４年",
+                        i % 2 ? "かく,a" : "よむ,a", QString::number(i * 10 % 110) + "点"});
+    rows.insert(rows.begin() + 3, score_row{"", "26/12/03", "４年", "よむ,a", "たくさん"});  // not a result to plot
+    const std::vector<progress_point> pts = progress_points(rows);
+    QCOMPARE(int(pts.size()), 12);
+    QCOMPARE(pts[0].recent_average, 0.0);
+    QCOMPARE(pts[1].recent_average, 5.0);
+    QCOMPARE(pts[9].recent_average, 45.0);                       // 0..90
+    QCOMPARE(pts[11].recent_average, (20 + 30 + 40 + 50 + 60 + 70 + 80 + 90 + 100 + 0) / 10.0);  // the last ten
+    QCOMPARE(pts[1].kind, drill_kind::writing);
+    QCOMPARE(pts[2].kind, drill_kind::reading);
+    QCOMPARE(pts[3].date, QDate(2026, 12, 4));
+    QCOMPARE(pts[11].index, 11);
+}
+
+void tst_class::summary_of_the_class()
+{
+    test_program t;
+    class_fixture(t);
+    const QStringList before = folder_state(t);
+    const class_summary c = read_class(t.folder());
+    QCOMPARE(folder_state(t), before);  // nothing written, nothing kept anew
+
+    QCOMPARE(int(c.rows.size()), 4);
+    struct want { const char* name; int drills; const char* last; double avg; int last_points; bool damaged; };
+    const want wants[] = {
+        {"みんなで", 2, "26/12/01", 85.0, 70, false},
+        {"たろう", 3, "26/12/04", 230.0 / 3, 60, false},
+        {"はなこ", 0, "", -1, -1, false},
+        {"けんた", 1, "26/12/05", 50.0, 50, true},
+    };
+    for (size_t i = 0; i < std::size(wants); ++i) {
+        const learner_summary& s = c.rows[i];
+        QCOMPARE(s.name, QString::fromUtf8(wants[i].name));
+        QCOMPARE(s.drills, wants[i].drills);
+        QCOMPARE(s.last_date, QString::fromUtf8(wants[i].last));
+        QCOMPARE(s.average.value_or(-1), wants[i].avg);
+        QCOMPARE(s.last_points.value_or(-1), wants[i].last_points);
+        QCOMPARE(s.damaged, wants[i].damaged);
+    }
+    QVERIFY(!c.list_damaged);
+    QCOMPARE(average_text(230.0 / 3), QString("76.7"));
+}
+
+void tst_class::window_shows_and_sorts()
+{
+    test_program t;
+    class_fixture(t);
+    const QStringList before = folder_state(t);
+    recording_tools tools;
+    class_window w(t.app, tools);
+    w.Form_Load();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(folder_state(t), before);
+
+    QTableWidget* tbl = w.tblclass;
+    QCOMPARE(tbl->rowCount(), 4);
+    auto column = [tbl](int c) {
+        QStringList out;
+        for (int r = 0; r < tbl->rowCount(); ++r) out << tbl->item(r, c)->text();
+        return out;
+    };
+    // the list's order until a heading is pressed
+    QCOMPARE(column(class_window::col_name), (QStringList{"みんなで", "たろう", "はなこ", "けんた"}));
+    QCOMPARE(column(class_window::col_average), (QStringList{"85.0", "76.7", "", "50.0"}));
+    QCOMPARE(column(class_window::col_last_points), (QStringList{"70点", "60点", "", "50点"}));
+    QCOMPARE(column(class_window::col_state), (QStringList{"", "", "", "読めないところがあります"}));
+
+    // the damaged record's line is marked in colour, as drawn
+    const QImage shot = tbl->viewport()->grab().toImage();
+    const QRect damaged = tbl->visualItemRect(tbl->item(3, class_window::col_drills));
+    const QRect fine = tbl->visualItemRect(tbl->item(2, class_window::col_drills));
+    QCOMPARE(QColor(shot.pixel(damaged.left() + 3, damaged.center().y())), QColor(255, 215, 215));
+    QCOMPARE(QColor(shot.pixel(fine.left() + 3, fine.center().y())), QColor(Qt::white));
+
+    // numbers sort as numbers (100 above 85, none lowest), dates as days
+    QTest::mouseClick(tbl->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(tbl->horizontalHeader()->sectionViewportPosition(class_window::col_drills) + 5, 5));
+    const Qt::SortOrder first = tbl->horizontalHeader()->sortIndicatorOrder();
+    QStringList drills = column(class_window::col_drills);
+    if (first == Qt::DescendingOrder) std::reverse(drills.begin(), drills.end());
+    QCOMPARE(drills, (QStringList{"0", "1", "2", "3"}));
+    tbl->sortItems(class_window::col_average, Qt::DescendingOrder);
+    QCOMPARE(column(class_window::col_name), (QStringList{"みんなで", "たろう", "けんた", "はなこ"}));
+    tbl->sortItems(class_window::col_last_date, Qt::AscendingOrder);
+    QCOMPARE(column(class_window::col_name), (QStringList{"はなこ", "みんなで", "たろう", "けんた"}));
+}
+
+void tst_class::window_opens_graph_and_exports()
+{
+    test_program t;
+    class_fixture(t);
+    recording_tools tools;
+    class_window w(t.app, tools);
+    w.Form_Load();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTableWidget* tbl = w.tblclass;
+    tbl->sortItems(class_window::col_name, Qt::DescendingOrder);  // rows no longer in the list's order
+
+    int taro = -1;
+    for (int r = 0; r < tbl->rowCount(); ++r)
+        if (tbl->item(r, 0)->text() == "たろう") taro = r;
+    const QRect cell = tbl->visualItemRect(tbl->item(taro, 0));
+    QTest::mouseClick(tbl->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(tbl->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(tools.calls, QStringList{"graph たろう"});
+    QCOMPARE(int(tools.rows.size()), 3);
+    QCOMPARE(tools.rows[0][4], QString("80点"));
+
+    QTest::mouseClick(w.cmdrecordcsv, Qt::LeftButton);
+    QCOMPARE(tools.calls.last(), QString("record"));
+    QCOMPARE(tools.rows[2][1], QString("26/12/04"));
+
+    // the class table goes straight to a file
+    t.dlg.save_answer = t.path("class.csv");
+    QTest::mouseClick(w.cmdcsv, Qt::LeftButton);
+    QCOMPARE(t.read_bytes("class.csv"), class_csv(read_class(t.folder())));
+    QVERIFY(t.ask.shown.empty());
+}
+
+void tst_class::csv_fields_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("field");
+    QTest::addRow("plain") << "たろう" << QByteArray("\"\xE3\x81\x9F\xE3\x82\x8D\xE3\x81\x86\"");
+    QTest::addRow("comma") << "よむ,a" << QByteArray("\"\xE3\x82\x88\xE3\x82\x80,a\"");
+    QTest::addRow("quote") << "a\"b" << QByteArray("\"a\"\"b\"");
+    QTest::addRow("formula") << "=1+1" << QByteArray("\"'=1+1\"");
+    QTest::addRow("at sign") << "@x" << QByteArray("\"'@x\"");
+    QTest::addRow("empty") << "" << QByteArray("\"\"");
+}
+
+void tst_class::csv_fields()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, field);
+    QCOMPARE(csv_field(text), field);
+}
+
+void tst_class::csv_bytes()
+{
+    test_program t;
+    class_fixture(t);
+    const QByteArray expected_class =
+        "\xEF\xBB\xBF"
+        "\"名前\",\"回数\",\"最後の日\",\"平均\",\"最後の点\",\"記録\"\r\n"
+        "\"みんなで\",2,\"26/12/01\",85.0,70,\"\"\r\n"
+        "\"たろう\",3,\"26/12/04\",76.7,60,\"\"\r\n"
+        "\"はなこ\",0,\"\",,,\"\"\r\n"
+        "\"けんた\",1,\"26/12/05\",50.0,50,\"読めないところがあります\"\r\n";
+    QCOMPARE(class_csv(read_class(t.folder())), expected_class);
+
+    const std::vector<score_row> rows = read_record_file(t.folder(), "k4たろう.dat").rows;
+    const QByteArray expected_record =
+        "\xEF\xBB\xBF"
+        "\"回\",\"名前\",\"学習した日\",\"学年\",\"学習した内容\",\"得点\"\r\n"
+        "1,\"\",\"26/12/02\",\"４年\",\"かく,よみかき２\",80\r\n"
+        "2,\"\",\"26/12/03\",\"４年\",\"よむ,よみかき１\",90\r\n"
+        "3,\"\",\"26/12/04\",\"４年\",\"よむ,よみかき１\",60\r\n";
+    QCOMPARE(record_csv(rows), expected_record);
+
+    // written through the save dialog, read back byte for byte; an earlier
+    // file is replaced whole
+    qt_teacher_tools tools;
+    t.write_bytes("taro.csv", QByteArray(5000, 'x'));
+    t.dlg.save_answer = t.path("taro.csv");
+    tools.export_record(t.app, nullptr, rows);
+    QCOMPARE(t.dlg.last_filter, QString("CSV|*.csv"));
+    QCOMPARE(t.dlg.last_default_ext, QString("csv"));
+    QCOMPARE(t.read_bytes("taro.csv"), expected_record);
+    QVERIFY(QDir(t.folder()).entryList({"taro.csv?*"}).isEmpty());
+}
+
+FUDEMARU_TEST_MAIN(tst_class)
+#include "tst_class.moc"

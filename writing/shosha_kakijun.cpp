@@ -1,0 +1,52 @@
+// The writing drill's stroke order control and menu, beside the drill's own.
+#include "app/program.h"
+#include "frmshosha.h"
+#include "drawing_pad.h"
+#include "kakijun_view.h"
+#include "platform/handwriting.h"
+#include "platform/look.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+void frmshosha::add_kakijun()
+{
+    if (!app.reader || !app.reader->installed()) return;
+    cmdkakijun = new QPushButton(QStringLiteral("かきじゅん"), centralWidget());
+    cmdkakijun->setObjectName(QStringLiteral("cmdkakijun"));
+    cmdkakijun->setToolTip(QStringLiteral("かきじゅんを見る。もういちどおすと とまる。"));
+    set_ground(cmdkakijun, QColor(255, 200, 120));
+    pickakijun = new kakijun_view(pickotae);
+
+    mnukakijun = menuBar()->addMenu(QStringLiteral("かきじゅん"));
+    mnukakijun->setObjectName(QStringLiteral("mnukakijun"));
+    mnukakijunmiru = mnukakijun->addAction(QStringLiteral("かきじゅんを見る"));
+    mnukakijunmiru->setObjectName(QStringLiteral("mnukakijunmiru"));
+    mnukakijuntomeru = mnukakijun->addAction(QStringLiteral("とめる"));
+    mnukakijuntomeru->setObjectName(QStringLiteral("mnukakijuntomeru"));
+
+    connect(cmdkakijun, &QPushButton::clicked, this, &frmshosha::cmdkakijun_Click);
+    connect(mnukakijunmiru, &QAction::triggered, this, &frmshosha::cmdkakijun_Click);
+    connect(mnukakijuntomeru, &QAction::triggered, this, &frmshosha::mnukakijuntomeru_Click);
+}
+
+void frmshosha::cmdkakijun_Click()
+{
+    if (!pickakijun) return;
+    // a second press stops it
+    if (pickakijun->isVisible()) {
+        pickakijun->stop();
+        return;
+    }
+    const QString answer = app.st.kotae[p()];
+    std::vector<const kakijun::reference*> models;
+    for (const QString& c : kakijun::characters_of(answer)) models.push_back(app.reader->strokes_of(c));
+    pickakijun->start(answer, models, pickotae->pad_text_font());
+}
+
+void frmshosha::mnukakijuntomeru_Click()
+{
+    if (pickakijun) pickakijun->stop();
+}
