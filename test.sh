@@ -13,22 +13,26 @@ if [[ ${1:-} == --quick ]]; then quick=true; shift; fi
 jobs=$(nproc)
 status=0
 
-run_suite() {  # run_suite BUILD_DIR CMAKE_ARGS...
-  local dir=$1; shift
+run_suite() {  # run_suite BUILD_DIR CTEST_ARGS_VAR CMAKE_ARGS...
+  local dir=$1; local -n args=$2; shift 2
   cmake -S . -B "$dir" -G Ninja -DFUDEMARU_TESTS=ON "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
-  (cd "$dir" && ctest --output-on-failure -j"$jobs" "${ctest_args[@]}") || status=1
+  (cd "$dir" && ctest --output-on-failure -j"$jobs" "${args[@]}") || status=1
 }
 ctest_args=("$@")
 
 echo "== ordinary build"
-run_suite build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite build-test ctest_args -DCMAKE_BUILD_TYPE=RelWithDebInfo
 if $quick; then exit $status; fi
 
 echo "== sanitizer build"
 # Qt and fontconfig keep caches for the life of the process: leak reports would be theirs
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DFUDEMARU_SANITIZE=ON
+# The walks of packaging, folders and the window manager drive the same screens as the
+# others and take minutes under the sanitizers: the ordinary pass runs them, this one
+# runs every other test (a two-core machine stays well inside its time).
+asan_args=(-E '^e2e_(package|folder|wm_.*|faults_.*|teacher|cover_wide|start)$' "${ctest_args[@]}")
+run_suite build-asan asan_args -DCMAKE_BUILD_TYPE=Debug -DFUDEMARU_SANITIZE=ON
 
 if command -v clang++ >/dev/null && ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
   echo "== fuzzing"
