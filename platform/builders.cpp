@@ -40,6 +40,18 @@ QPushButton* option_button(QWidget* parent, const char* name, const QString& cap
     return b;
 }
 
+QPushButton* button_from_row(QWidget* parent, const char* name, const char16_t* caption, const QColor& back,
+                             const char16_t* tip, const QColor& text, const QString* face, bool option)
+{
+    const QString words = caption ? QString::fromUtf16(caption) : QString();
+    QPushButton* b = !back.isValid() ? named_button(parent, name, words)
+                     : option        ? option_button(parent, name, words, back, text)
+                                     : coloured_button(parent, name, words, back, text);
+    if (tip) b->setToolTip(QString::fromUtf16(tip));
+    if (face) set_face(b, *face, 0, true);
+    return b;
+}
+
 QLabel* named_label(QWidget* parent, const char* name, const QString& text, Qt::Alignment align)
 {
     auto* l = new QLabel(text, parent);

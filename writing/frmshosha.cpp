@@ -25,14 +25,6 @@ namespace {
 const QColor yellow{255, 255, 0};
 const QColor cyan{0, 255, 255};
 
-// a picture button of the drill: what it does is in its tip
-QPushButton* tool_button(QWidget* parent, const char* name, const QString& tip, const QColor& ground)
-{
-    QPushButton* b = coloured_button(parent, name, QString(), ground);
-    b->setToolTip(tip);
-    return b;
-}
-
 // texts placed by hand: no margin or indent of the label's own
 QLabel* text_label(QWidget* parent, const char* name, Qt::Alignment align)
 {
@@ -131,30 +123,19 @@ frmshosha::frmshosha(program& app_) : QMainWindow(), app(app_)
     set_ground(pictool, QColor(0, 255, 0));
 
     using self = frmshosha;
-    const struct {
-        QPushButton* self::*member;
-        QWidget* parent;
-        const char* name;
-        const char16_t* tip;
-        const QColor& ground;
-        void (self::*run)();
-    } buttons[] = {
-        {&self::cmdtasikame, client, "cmdtasikame", u"答えをたしかめます。", yellow, &self::cmdtasikame_Click},
-        {&self::cmdmaru, client, "cmdmaru", u"答えが合っていたらおす。", yellow, &self::cmdmaru_Click},
-        {&self::cmdbatu, client, "cmdbatu", u"まちがえたときにおす。", yellow, &self::cmdbatu_Click},
-        {&self::cmdrensyu, client, "cmdrensyu", u"かんじのれんしゅうをするときにおす。", yellow, &self::cmdrensyu_Click},
-        {&self::cmdtugi, client, "cmdtugi", u"つぎのもんだいを出すときにおす。", yellow, &self::cmdtugi_Click},
-        {&self::cmdsen, pictool, "cmdsen", u"せんをかく。", cyan, &self::cmdsen_Click},
-        {&self::cmdkesu, pictool, "cmdkesu", u"せんをけす。", cyan, &self::cmdkesu_Click},
-        {&self::cmdyarinaosi, pictool, "cmdyarinaosi", u"今かいたものをけす。", cyan, &self::cmdyarinaosi_Click},
-        {&self::cmdclear, pictool, "cmdclear", u"ぜんぶけす。", cyan, &self::cmdclear_Click},
-        {&self::cmdfutosa, pictool, "cmdfutosa", u"せんの太さをかえる。", cyan, &self::cmdfutosa_Click},
-        {&self::cmdcolor, pictool, "cmdcolor", u"せんの色をかえる。", cyan, &self::cmdcolor_Click},
-    };
-    for (const auto& b : buttons) {
-        this->*b.member = tool_button(b.parent, b.name, QString::fromUtf16(b.tip), b.ground);
-        connect(this->*b.member, &QPushButton::clicked, this, b.run);
-    }
+    fill_buttons<self>(this, {
+        {&self::cmdtasikame, client, "cmdtasikame", nullptr, yellow, u"答えをたしかめます。", &self::cmdtasikame_Click},
+        {&self::cmdmaru, client, "cmdmaru", nullptr, yellow, u"答えが合っていたらおす。", &self::cmdmaru_Click},
+        {&self::cmdbatu, client, "cmdbatu", nullptr, yellow, u"まちがえたときにおす。", &self::cmdbatu_Click},
+        {&self::cmdrensyu, client, "cmdrensyu", nullptr, yellow, u"かんじのれんしゅうをするときにおす。", &self::cmdrensyu_Click},
+        {&self::cmdtugi, client, "cmdtugi", nullptr, yellow, u"つぎのもんだいを出すときにおす。", &self::cmdtugi_Click},
+        {&self::cmdsen, pictool, "cmdsen", nullptr, cyan, u"せんをかく。", &self::cmdsen_Click},
+        {&self::cmdkesu, pictool, "cmdkesu", nullptr, cyan, u"せんをけす。", &self::cmdkesu_Click},
+        {&self::cmdyarinaosi, pictool, "cmdyarinaosi", nullptr, cyan, u"今かいたものをけす。", &self::cmdyarinaosi_Click},
+        {&self::cmdclear, pictool, "cmdclear", nullptr, cyan, u"ぜんぶけす。", &self::cmdclear_Click},
+        {&self::cmdfutosa, pictool, "cmdfutosa", nullptr, cyan, u"せんの太さをかえる。", &self::cmdfutosa_Click},
+        {&self::cmdcolor, pictool, "cmdcolor", nullptr, cyan, u"せんの色をかえる。", &self::cmdcolor_Click},
+    });
     cmdmaru->setIcon(QIcon(maru_picture()));
     cmdbatu->setIcon(QIcon(batu_picture()));
     cmdmaru->setIconSize(QSize(32, 32));
