@@ -75,9 +75,12 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     client->setPalette(pal);
     setCentralWidget(client);
 
-    opyomi = option_button(client, "opyomi", QStringLiteral("よみかた"), QColor(0, 192, 192), QColor(255, 0, 0));
-    opkaki = option_button(client, "opkaki", QStringLiteral("かきかた"), QColor(0, 192, 192), QColor(255, 0, 0));
-    for (QPushButton* b : {opyomi, opkaki}) set_face(b, design_face::pgothic, 0, true);
+    using self = frmhyosi;
+    const QColor teal(0, 192, 192), red(255, 0, 0);
+    fill_buttons<self>(this, {
+        {&self::opyomi, client, "opyomi", u"よみかた", teal, nullptr, &self::opyomi_Click, red, &design_face::pgothic, true},
+        {&self::opkaki, client, "opkaki", u"かきかた", teal, nullptr, &self::opkaki_Click, red, &design_face::pgothic, true},
+    });
     mode_group = new QButtonGroup(this);
     mode_group->setExclusive(true);
     mode_group->addButton(opyomi);
@@ -102,11 +105,13 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     imghyosi->setObjectName(QStringLiteral("imghyosi"));
     imghyosi->setAccessibleName(QStringLiteral("ひょうしの　え"));
 
-    cmdok = coloured_button(client, "cmdok", QStringLiteral("がくしゅうをはじめる"), QColor(0, 255, 0));
-    set_face(cmdok, design_face::gothic, 0, true);
-    cmdsiyosya = coloured_button(client, "cmdsiyosya", QStringLiteral("学習する人"), QColor(255, 255, 255));
-    cmdseiseki = coloured_button(client, "cmdseiseki", QStringLiteral("成績を見る"), QColor(255, 255, 0));
-    cmdmondai = coloured_button(client, "cmdmondai", QStringLiteral("問題をつくる"), QColor(255, 0, 255));
+    fill_buttons<self>(this, {
+        {&self::cmdok, client, "cmdok", u"がくしゅうをはじめる", QColor(0, 255, 0), nullptr, &self::cmdok_Click,
+         Qt::black, &design_face::gothic},
+        {&self::cmdsiyosya, client, "cmdsiyosya", u"学習する人", QColor(255, 255, 255), nullptr, &self::cmdsiyosya_Click},
+        {&self::cmdseiseki, client, "cmdseiseki", u"成績を見る", QColor(255, 255, 0), nullptr, &self::cmdseiseki_Click},
+        {&self::cmdmondai, client, "cmdmondai", u"問題をつくる", QColor(255, 0, 255), nullptr, &self::cmdmondai_Click},
+    });
 
     // tab order as the screen reads: drill, set, start, then the others
     setTabOrder(opyomi, opkaki);
@@ -116,16 +121,9 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     setTabOrder(cmdsiyosya, cmdseiseki);
     setTabOrder(cmdseiseki, cmdmondai);
 
-    connect(opyomi, &QPushButton::clicked, this, &frmhyosi::opyomi_Click);
-    connect(opkaki, &QPushButton::clicked, this, &frmhyosi::opkaki_Click);
     connect(File1, &QListWidget::itemSelectionChanged, this, &frmhyosi::File1_Click);
     connect(File1, &QListWidget::itemDoubleClicked, this, &frmhyosi::File1_DblClick);
-    connect(cmdok, &QPushButton::clicked, this, &frmhyosi::cmdok_Click);
-    connect(cmdsiyosya, &QPushButton::clicked, this, &frmhyosi::cmdsiyosya_Click);
-    connect(cmdseiseki, &QPushButton::clicked, this, &frmhyosi::cmdseiseki_Click);
-    connect(cmdmondai, &QPushButton::clicked, this, &frmhyosi::cmdmondai_Click);
 
-    using self = frmhyosi;
     QMenuBar* bar = menuBar();
     mnufile = named_menu(bar, "mnufile", QStringLiteral("えらぶ(&F)"));
     fill_menu<self>(this, mnufile, {
