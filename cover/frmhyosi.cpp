@@ -78,8 +78,8 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     using self = frmhyosi;
     const QColor teal(0, 192, 192), red(255, 0, 0);
     fill_buttons<self>(this, {
-        {&self::opyomi, client, "opyomi", u"よみかた", teal, nullptr, &self::opyomi_Click, red, &design_face::pgothic, true},
-        {&self::opkaki, client, "opkaki", u"かきかた", teal, nullptr, &self::opkaki_Click, red, &design_face::pgothic, true},
+        {&self::opyomi, client, "opyomi", u"よみかた", teal, nullptr, &self::opyomi_Click, red, &design_face::pgothic, 0, true, true},
+        {&self::opkaki, client, "opkaki", u"かきかた", teal, nullptr, &self::opkaki_Click, red, &design_face::pgothic, 0, true, true},
     });
     mode_group = new QButtonGroup(this);
     mode_group->setExclusive(true);
@@ -107,7 +107,7 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
 
     fill_buttons<self>(this, {
         {&self::cmdok, client, "cmdok", u"がくしゅうをはじめる", QColor(0, 255, 0), nullptr, &self::cmdok_Click,
-         Qt::black, &design_face::gothic},
+         Qt::black, &design_face::gothic, 0, true},
         {&self::cmdsiyosya, client, "cmdsiyosya", u"学習する人", QColor(255, 255, 255), nullptr, &self::cmdsiyosya_Click},
         {&self::cmdseiseki, client, "cmdseiseki", u"成績を見る", QColor(255, 255, 0), nullptr, &self::cmdseiseki_Click},
         {&self::cmdmondai, client, "cmdmondai", u"問題をつくる", QColor(255, 0, 255), nullptr, &self::cmdmondai_Click},

@@ -94,13 +94,6 @@ void frmmondai::build_controls()
         l = named_label(client, name, text, align | Qt::AlignTop);
         set_face(l, form_face, points);
     };
-    auto button = [client](QPushButton*& b, const char* name, const QString& text, const QColor& back,
-                           const QString& tip) {
-        b = coloured_button(client, name, text, back);
-        set_face(b, form_face, 12);
-        b->setToolTip(tip);
-        b->setAutoDefault(false);
-    };
     auto line_box = [client, this](QLineEdit*& t, const char* name, const QFont& f, const QString& said) {
         t = new QLineEdit(client);
         t->setObjectName(QString::fromLatin1(name));
@@ -112,10 +105,9 @@ void frmmondai::build_controls()
     label(Label1, "Label1", QStringLiteral("第１問"), 14.25, Qt::AlignHCenter);
     label(Label2, "Label2", QString(), 12, Qt::AlignLeft);
     set_text_colour(Label2, QColor(255, 0, 0));
-    cmdyomikomu = named_button(client, "cmdyomikomu", QStringLiteral("よみこむ"));
-    set_face(cmdyomikomu, form_face, 12);
-    cmdyomikomu->setToolTip(QStringLiteral("今まで作った問題をよみこみます。"));
-    cmdyomikomu->setAutoDefault(false);
+    using self = frmmondai;
+    fill_buttons<self>(this, {{&self::cmdyomikomu, client, "cmdyomikomu", u"よみこむ", QColor(),
+                               u"今まで作った問題をよみこみます。", &self::cmdyomikomu_Click, Qt::black, &form_face, 12}});
     label(Label3, "Label3", QStringLiteral("問題（１０文字まで、漢字にするところはカタカナかひらがなで）"), 12,
           Qt::AlignHCenter);
 
@@ -143,14 +135,22 @@ void frmmondai::build_controls()
     Text4->setInputMethodHints(Qt::ImhPreferNumbers);
 
     const QColor yellow(255, 255, 0);
-    button(cmdmodoru, "cmdmodoru", QStringLiteral("もどる"), yellow, QStringLiteral("前の問題にもどります。"));
-    button(cmdtugi, "cmdtugi", QStringLiteral("次の問題"), yellow, QStringLiteral("次の問題を作ります。"));
+    const QColor black = Qt::black;
+    fill_buttons<self>(this, {
+        {&self::cmdmodoru, client, "cmdmodoru", u"もどる", yellow, u"前の問題にもどります。", &self::cmdmodoru_Click,
+         black, &form_face, 12},
+        {&self::cmdtugi, client, "cmdtugi", u"次の問題", yellow, u"次の問題を作ります。", &self::cmdtugi_Click, black,
+         &form_face, 12},
+        {&self::cmdkesu, client, "cmdkesu", u"けす", yellow, u"問題をけします。", &self::cmdkesu_Click, black,
+         &form_face, 12},
+        {&self::cmdhozon, client, "cmdhozon", u"保存する", QColor(0, 255, 0), u"作った問題を保存します。",
+         &self::cmdhozon_Click, black, &form_face, 12},
+        {&self::cmdcancel, client, "cmdcancel", u"表紙へ", QColor(0, 255, 255), u"前の画面にもどります。",
+         &self::cmdcancel_Click, black, &form_face, 12},
+    });
+    // Enter belongs to 次の問題 alone
+    for (QPushButton* b : {cmdyomikomu, cmdmodoru, cmdtugi, cmdkesu, cmdhozon, cmdcancel}) b->setAutoDefault(false);
     cmdtugi->setDefault(true);
-    button(cmdkesu, "cmdkesu", QStringLiteral("けす"), yellow, QStringLiteral("問題をけします。"));
-    button(cmdhozon, "cmdhozon", QStringLiteral("保存する"), QColor(0, 255, 0),
-           QStringLiteral("作った問題を保存します。"));
-    button(cmdcancel, "cmdcancel", QStringLiteral("表紙へ"), QColor(0, 255, 255),
-           QStringLiteral("前の画面にもどります。"));
 
     place_at_design_size({
         {Label1, 16, 8, 121, 25},
@@ -187,13 +187,6 @@ void frmmondai::build_controls()
     connect(Text2, &QLineEdit::textChanged, this, [this] { fit_line(Text2, 2); });
     connect(Text3, &QLineEdit::textChanged, this, [this] { fit_line(Text3, 1); });
     connect(Text4, &QLineEdit::textChanged, this, [this] { fit_line(Text4, 1); });
-
-    connect(cmdtugi, &QPushButton::clicked, this, &frmmondai::cmdtugi_Click);
-    connect(cmdmodoru, &QPushButton::clicked, this, &frmmondai::cmdmodoru_Click);
-    connect(cmdkesu, &QPushButton::clicked, this, &frmmondai::cmdkesu_Click);
-    connect(cmdhozon, &QPushButton::clicked, this, &frmmondai::cmdhozon_Click);
-    connect(cmdyomikomu, &QPushButton::clicked, this, &frmmondai::cmdyomikomu_Click);
-    connect(cmdcancel, &QPushButton::clicked, this, &frmmondai::cmdcancel_Click);
 }
 
 void frmmondai::build_menus()

@@ -41,14 +41,15 @@ QPushButton* option_button(QWidget* parent, const char* name, const QString& cap
 }
 
 QPushButton* button_from_row(QWidget* parent, const char* name, const char16_t* caption, const QColor& back,
-                             const char16_t* tip, const QColor& text, const QString* face, bool option)
+                             const char16_t* tip, const QColor& text, const QString* face, double points,
+                             bool bold, bool option)
 {
     const QString words = caption ? QString::fromUtf16(caption) : QString();
     QPushButton* b = !back.isValid() ? named_button(parent, name, words)
                      : option        ? option_button(parent, name, words, back, text)
                                      : coloured_button(parent, name, words, back, text);
     if (tip) b->setToolTip(QString::fromUtf16(tip));
-    if (face) set_face(b, *face, 0, true);
+    if (face) set_face(b, *face, points, bold);
     return b;
 }
 
