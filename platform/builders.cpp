@@ -53,6 +53,16 @@ QPushButton* button_from_row(QWidget* parent, const char* name, const char16_t* 
     return b;
 }
 
+QLabel* label_from_row(QWidget* parent, const char* name, const char16_t* text, Qt::Alignment align,
+                       const QColor& colour, const QColor& ground, const QString* face, double points, bool bold)
+{
+    QLabel* l = named_label(parent, name, text ? QString::fromUtf16(text) : QString(), align);
+    if (face) set_face(l, *face, points, bold);
+    if (colour.isValid()) set_text_colour(l, colour);
+    if (ground.isValid()) set_ground(l, ground);
+    return l;
+}
+
 QLabel* named_label(QWidget* parent, const char* name, const QString& text, Qt::Alignment align)
 {
     auto* l = new QLabel(text, parent);

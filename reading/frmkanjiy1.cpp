@@ -40,12 +40,6 @@ QFont gothic(bool bold)
     return design_font(design_face::gothic, 0, bold);
 }
 
-QPushButton* command(QWidget* parent, const char* name, const QString& caption, const QColor& back)
-{
-    QPushButton* b = coloured_button(parent, name, caption, back);
-    b->setFont(gothic(true));
-    return b;
-}
 }
 
 frmkanjiy1::frmkanjiy1(program& app_) : QMainWindow(), app(app_)
@@ -64,24 +58,16 @@ frmkanjiy1::frmkanjiy1(program& app_) : QMainWindow(), app(app_)
 
     // The mark lies beneath the buttons it overlaps, as labels lie beneath
     // windowed controls; so it is made first.
-    lblmaru = named_label(client, "lblmaru", QStringLiteral("○"), Qt::AlignCenter);
-    lblmaru->setFont(gothic(false));
-    set_text_colour(lblmaru, QColor(255, 0, 0));
+    using self = frmkanjiy1;
+    const Qt::Alignment top_left = Qt::AlignLeft | Qt::AlignTop;
+    fill_labels<self>(this, {
+        {&self::lblmaru, client, "lblmaru", u"○", Qt::AlignCenter, QColor(255, 0, 0)},
+        {&self::lblkai, client, "lblkai", u"だい１もん", Qt::Alignment(), QColor(0, 0, 255)},
+        {&self::lblmondai, client, "lblmondai", nullptr, top_left, QColor(0, 0, 0), QColor(255, 255, 255)},
+        {&self::Label1, client, "Label1", nullptr, top_left, QColor(255, 0, 0), QColor(128, 255, 255)},
+    });
+    for (QLabel* l : {lblmaru, lblkai, lblmondai, Label1}) l->setFont(gothic(false));
     lblmaru->hide();
-
-    lblkai = named_label(client, "lblkai", QStringLiteral("だい１もん"));
-    lblkai->setFont(gothic(false));
-    set_text_colour(lblkai, QColor(0, 0, 255));
-
-    lblmondai = named_label(client, "lblmondai", QString(), Qt::AlignLeft | Qt::AlignTop);
-    lblmondai->setFont(gothic(false));
-    set_ground(lblmondai, QColor(255, 255, 255));
-    set_text_colour(lblmondai, QColor(0, 0, 0));
-
-    Label1 = named_label(client, "Label1", QString(), Qt::AlignLeft | Qt::AlignTop);
-    Label1->setFont(gothic(false));
-    set_text_colour(Label1, QColor(255, 0, 0));
-    set_ground(Label1, QColor(128, 255, 255));
     Label1->hide();
     // the sentence, its overlay and the bold labels keep the design face's
     // line when a taller bold face draws them
@@ -103,10 +89,14 @@ frmkanjiy1::frmkanjiy1(program& app_) : QMainWindow(), app(app_)
     keep_design_line(lblhinto);
     lblhinto->setAccessibleName(QStringLiteral("ヒント"));
 
-    cmdmodoru = command(client, "cmdmodoru", QStringLiteral("もどる"), QColor(128, 128, 255));
+    fill_buttons<self>(this, {
+        {&self::cmdmodoru, client, "cmdmodoru", u"もどる", QColor(128, 128, 255), nullptr, &self::cmdmodoru_Click},
+        {&self::cmdtasikame, client, "cmdtasikame", u"たしかめる", QColor(0, 192, 192), nullptr,
+         &self::cmdtasikame_Click},
+        {&self::cmdkesu, client, "cmdkesu", u"けす", QColor(255, 128, 128), nullptr, &self::cmdkesu_Click},
+    });
+    for (QPushButton* b : {cmdmodoru, cmdtasikame, cmdkesu}) b->setFont(gothic(true));
     cmdmodoru->setEnabled(false);
-    cmdtasikame = command(client, "cmdtasikame", QStringLiteral("たしかめる"), QColor(0, 192, 192));
-    cmdkesu = command(client, "cmdkesu", QStringLiteral("けす"), QColor(255, 128, 128));
 
     picten = new QWidget(client);
     picten->setObjectName(QStringLiteral("picten"));
@@ -132,9 +122,6 @@ frmkanjiy1::frmkanjiy1(program& app_) : QMainWindow(), app(app_)
     pause_timer.setSingleShot(true);
     connect(&pause_timer, &QTimer::timeout, this, &frmkanjiy1::tugi);
 
-    connect(cmdtasikame, &QPushButton::clicked, this, &frmkanjiy1::cmdtasikame_Click);
-    connect(cmdmodoru, &QPushButton::clicked, this, &frmkanjiy1::cmdmodoru_Click);
-    connect(cmdkesu, &QPushButton::clicked, this, &frmkanjiy1::cmdkesu_Click);
     connect(lblhinto, &click_label::clicked, this, &frmkanjiy1::lblhinto_Click);
     connect(lbl1[0], &QPushButton::clicked, this, [this] { lbl1_Click(0); });
 }
