@@ -46,24 +46,21 @@ frmsiyousya::frmsiyousya(program& app_, QWidget* parent) : QDialog(parent), app(
     back.setColor(QPalette::Window, QColor(192, 255, 255));
     client->setPalette(back);
 
-    auto option = [this](const char* name, const QString& caption, const QString& tip) {
-        QPushButton* b = option_button(client, name, caption, QColor(0, 255, 255));
-        b->setToolTip(tip);
-        set_face(b, mincho, 12);
-        b->setAutoDefault(false);
-        return b;
-    };
-    Option1 = option("Option1", QStringLiteral("みんなで学習する"), QStringLiteral("いろいろな人が自由にするとき"));
-    Option2 = option("Option2", QStringLiteral("学習者をえらぶ"), QStringLiteral("自分だけの学習の記録をつけるとき"));
-    Option3 = option("Option3", QStringLiteral("新しい学習者"), QStringLiteral("学習者が新しくなるとき"));
+    const QColor cyan(0, 255, 255), black = Qt::black;
+    fill_buttons<self>(this, {
+        {&self::Option1, client, "Option1", u"みんなで学習する", cyan, u"いろいろな人が自由にするとき",
+         &self::Option1_Click, black, &mincho, 12, false, true},
+        {&self::Option2, client, "Option2", u"学習者をえらぶ", cyan, u"自分だけの学習の記録をつけるとき",
+         &self::Option2_Click, black, &mincho, 12, false, true},
+        {&self::Option3, client, "Option3", u"新しい学習者", cyan, u"学習者が新しくなるとき", &self::Option3_Click,
+         black, &mincho, 12, false, true},
+    });
     auto* group = new QButtonGroup(this);
     group->setExclusive(true);
     for (QPushButton* b : {Option1, Option2, Option3}) group->addButton(b);
 
-    cmddel = coloured_button(client, "cmddel", QStringLiteral("学習者を消す"), QColor(255, 0, 255));
-    cmddel->setToolTip(QStringLiteral("学習者を消します。"));
-    set_face(cmddel, mincho, 12);
-    cmddel->setAutoDefault(false);
+    fill_buttons<self>(this, {{&self::cmddel, client, "cmddel", u"学習者を消す", QColor(255, 0, 255),
+                               u"学習者を消します。", &self::cmddel_Click, black, &mincho, 12}});
 
     Text1 = new QLineEdit(client);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -78,10 +75,9 @@ frmsiyousya::frmsiyousya(program& app_, QWidget* parent) : QDialog(parent), app(
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->hide();
 
-    Command2 = coloured_button(client, "Command2", QStringLiteral("決定"), QColor(0, 255, 0));
-    Command2->setToolTip(QStringLiteral("学習を始めます。"));
-    set_face(Command2, mincho, 20.25, true);
-    Command2->setAutoDefault(false);
+    fill_buttons<self>(this, {{&self::Command2, client, "Command2", u"決定", QColor(0, 255, 0), u"学習を始めます。",
+                               &self::Command2_Click, black, &mincho, 20.25, true}});
+    for (QPushButton* b : {Option1, Option2, Option3, cmddel, Command2}) b->setAutoDefault(false);
 
     place_at_design_size({
         {Option1, 16, 8, 137, 33},
@@ -93,9 +89,6 @@ frmsiyousya::frmsiyousya(program& app_, QWidget* parent) : QDialog(parent), app(
         {Command2, 264, 104, 153, 105},
     });
 
-    connect(Option1, &QPushButton::clicked, this, &frmsiyousya::Option1_Click);
-    connect(Option2, &QPushButton::clicked, this, &frmsiyousya::Option2_Click);
-    connect(Option3, &QPushButton::clicked, this, &frmsiyousya::Option3_Click);
     connect(List1, &QListWidget::itemClicked, this, &frmsiyousya::List1_Click);
     connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0) List1_Click();
@@ -105,8 +98,6 @@ frmsiyousya::frmsiyousya(program& app_, QWidget* parent) : QDialog(parent), app(
     connect(Text1, &QLineEdit::returnPressed, this, [this] {
         if (Command2->isEnabled()) Command2_Click();
     });
-    connect(Command2, &QPushButton::clicked, this, &frmsiyousya::Command2_Click);
-    connect(cmddel, &QPushButton::clicked, this, &frmsiyousya::cmddel_Click);
 
     const int bar = menu_bar->sizeHint().height();
     menu_bar->setGeometry(0, 0, client_width, bar);
