@@ -72,8 +72,8 @@ frmkekka::frmkekka(program& app_, score_record* loaded, QWidget* parent)
     client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
 
-    lblnamae = named_label(client, "lblnamae");
-    set_face(lblnamae, pgothic, 9);
+    fill_labels<self>(this, {{&self::lblnamae, client, "lblnamae", nullptr, Qt::Alignment(), QColor(), QColor(),
+                              &pgothic, 9}});
 
     txtnamae = new QLineEdit(client);
     txtnamae->setObjectName(QStringLiteral("txtnamae"));
@@ -100,16 +100,14 @@ frmkekka::frmkekka(program& app_, score_record* loaded, QWidget* parent)
     Grid1->setAccessibleName(QStringLiteral("せいせきの表"));
     set_face(Grid1, gothic, 9);
 
-    cmdkesu = coloured_button(client, "cmdkesu", QStringLiteral("けす"), QColor(255, 255, 0));
+    fill_buttons<self>(this, {
+        {&self::cmdkesu, client, "cmdkesu", u"けす", QColor(255, 255, 0), nullptr, &self::cmdkesu_Click, Qt::black,
+         &pgothic, 9},
+        {&self::cmdok, client, "cmdok", u"OK", QColor(0, 255, 0), nullptr, &self::cmdok_Click, Qt::black, &pgothic, 9},
+    });
     cmdkesu->setAutoDefault(false);
-    set_face(cmdkesu, pgothic, 9);
-
-    cmdok = coloured_button(client, "cmdok", QStringLiteral("OK"), QColor(0, 255, 0));
-    set_face(cmdok, pgothic, 9);
     cmdok->setDefault(true);
 
-    connect(cmdok, &QPushButton::clicked, this, &frmkekka::cmdok_Click);
-    connect(cmdkesu, &QPushButton::clicked, this, &frmkekka::cmdkesu_Click);
     connect(mnuhelp, &QAction::triggered, this, &frmkekka::mnuhelp_Click);
 
     fit_inside(this, menu_bar, client, QSize(window_width, window_height));
