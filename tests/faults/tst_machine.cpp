@@ -21,6 +21,7 @@
 #include "results/frmtokuten.h"
 #include "support/fakes.h"
 #include "support/controls.h"
+#include "support/test_main.h"
 #include "writing/frmshosha.h"
 
 #include <QAbstractButton>
@@ -605,11 +606,8 @@ int main(int argc, char** argv)
 {
     // before any thread starts: mounts made by this test stay its own
     enter_private_mounts();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    use_test_environment(home);
     QApplication app(argc, argv);
     install_font_substitutes();
     install_japanese_translation();

@@ -6,6 +6,7 @@
 #include "core/class_summary.h"
 #include "core/stroke_starts.h"
 #include "support/fakes.h"
+#include "support/test_main.h"
 #include "teacher/sheets_render.h"
 #include "teacher/teacher_tools.h"
 
@@ -360,11 +361,8 @@ int main(int argc, char** argv)
 {
     // before any thread starts: the full disk's mount stays this test's own
     enter_private_mounts();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    use_test_environment(home);
     QApplication app(argc, argv);
     install_font_substitutes();
     tst_sheets tc;
