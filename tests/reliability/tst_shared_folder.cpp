@@ -311,8 +311,13 @@ void tst_shared_folder::killed_while_holding_the_lock()
         QVERIFY(!after.damaged);
         QCOMPARE(after.rows.back()[3], st.naiyou);
         rows = int(after.rows.size());
-        // no half-written temporary file of the killed replace, no lock left over
-        QCOMPARE(litter(dir.path()), QStringList());
+        // no lock left over; a kill between writing the replacement and renaming it
+        // may leave that temporary file (never the record itself half written)
+        QStringList left = litter(dir.path());
+        left.removeIf([](const QString& f) {
+            return f.startsWith(shared_score_file_name + u'.') && !f.endsWith(u".lock");
+        });
+        QCOMPARE(left, QStringList());
     }
     qInfo("the next program after a kill waited at most %lld ms", slowest);
     QVERIFY(slowest < lock_wait.count());
