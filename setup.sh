@@ -10,7 +10,9 @@ packages=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-
 if [ "${1:-}" = test ]; then
   packages+=(xvfb xdotool imagemagick x11-utils x11-xserver-utils openbox dbus-daemon at-spi2-core
              python3-pyatspi dpkg-dev file lintian desktop-file-utils appstream strace
-             poppler-utils python3-kanjidraw)
+             poppler-utils python3-kanjidraw
+             # the test builds link with it
+             lld)
 fi
 
 missing=()

@@ -6,7 +6,15 @@
 set -euo pipefail
 E2E_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-e2e_fail() { echo "FAIL: $*" >&2; exit 1; }
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  # what the X server said, when it ended early
+  if [ -n "${E2E_XVFB_PID:-}" ] && ! kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
+    echo "the X server (display ${DISPLAY:-?}) has ended:" >&2
+    cat "$E2E_TMP/xvfb.log" >&2 2>/dev/null || true
+  fi
+  exit 1
+}
 
 e2e_cleanup() {
   [ -n "${E2E_APP_PID:-}" ] && kill "$E2E_APP_PID" 2>/dev/null || true
@@ -40,13 +48,29 @@ e2e_start() {
   E2E_DIR=$E2E_TMP/program
   mkdir -p "$E2E_DIR"
   cp -a "$source"/. "$E2E_DIR"/
-  # the X server picks a free display number itself and tells it through a fifo
-  local fifo=$E2E_TMP/display
-  mkfifo "$fifo"
-  Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp 5>"$fifo" >/dev/null 2>&1 &
-  E2E_XVFB_PID=$!
-  local n
-  read -r -t 20 n <"$fifo" || e2e_fail "Xvfb did not start"
+  # The X server picks a free display number itself and tells it through a fifo.
+  # Walks run side by side, and beside other X servers on the machine: a server
+  # that took a number another one was still giving up may not answer, so it is
+  # only used once a client got an answer from it, else another one is started.
+  # -noreset: a server resetting as its last client leaves (that first client, a
+  # program run that ended) turned away clients that came meanwhile.
+  local fifo=$E2E_TMP/display n try i
+  for ((try = 1; ; try++)); do
+    rm -f "$fifo"
+    mkfifo "$fifo"
+    Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp -noreset 5>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    read -r -t 20 n <"$fifo" || { cat "$E2E_TMP/xvfb.log" >&2; e2e_fail "Xvfb did not start"; }
+    for ((i = 0; i < 50; i++)); do
+      DISPLAY=:$n xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 && break 2
+      kill -0 "$E2E_XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$E2E_XVFB_PID" 2>/dev/null || true
+    wait "$E2E_XVFB_PID" 2>/dev/null || true
+    [ "$try" -lt 5 ] || { cat "$E2E_TMP/xvfb.log" >&2; e2e_fail "no X server answered on :$n"; }
+    echo "the X server on :$n did not answer; starting another" >&2
+  done
   export DISPLAY=:$n
   unset QT_QPA_PLATFORM
   # a session bus of our own; the program reaches the accessibility bus through it
