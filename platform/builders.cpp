@@ -205,3 +205,11 @@ QWidget* client_area(QWidget* form, const QColor& ground)
     if (auto* main = qobject_cast<QMainWindow*>(form)) main->setCentralWidget(client);
     return client;
 }
+
+void fit_under_bar(QWidget* form, QMenuBar* bar, QWidget* client, QSize inside)
+{
+    const int height = bar->sizeHint().height();
+    bar->setGeometry(0, 0, inside.width(), height);
+    client->setGeometry(0, height, inside.width(), inside.height() - height);
+    form->setFixedSize(inside);
+}

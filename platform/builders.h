@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QPushButton>
+#include <QSize>
 #include <QString>
 #include <Qt>
 #include <initializer_list>
@@ -351,3 +352,6 @@ void set_up_window(QWidget* window, const window_spec& spec);
 // window; in `ground` when one is given (the window colour only, so that boxes
 // and lists on it keep their own).
 QWidget* client_area(QWidget* form, const QColor& ground = QColor());
+
+// A dialog's own menu bar across the top of `inside`, the client area below it.
+void fit_under_bar(QWidget* form, QMenuBar* bar, QWidget* client, QSize inside);

@@ -45,6 +45,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    struct tables;  // the controls' and menus' rows
     void ransu();
     void set_mondai();
     void jyunbi();
