@@ -57,16 +57,6 @@ QPushButton* button_from_row(QWidget* parent, const char* name, const char16_t* 
     return b;
 }
 
-QLabel* label_from_row(QWidget* parent, const char* name, const char16_t* text, Qt::Alignment align,
-                       const QColor& colour, const QColor& ground, const QString* face, double points, bool bold)
-{
-    QLabel* l = named_label(parent, name, text ? QString::fromUtf16(text) : QString(), align);
-    if (face) set_face(l, *face, points, bold);
-    if (colour.isValid()) set_text_colour(l, colour);
-    if (ground.isValid()) set_ground(l, ground);
-    return l;
-}
-
 QLabel* named_label(QWidget* parent, const char* name, const QString& text, Qt::Alignment align)
 {
     auto* l = new QLabel(text, parent);
@@ -127,7 +117,11 @@ QPushButton* button(QWidget* parent, const char* name, const char16_t* caption, 
 QLabel* label(QWidget* parent, const char* name, const char16_t* text, const face_spec& face, Qt::Alignment align,
               const QColor& colour, const QColor& ground)
 {
-    return label_from_row(parent, name, text, align, colour, ground, face.family, face.points, face.bold);
+    QLabel* l = named_label(parent, name, words(text), align);
+    apply_face(l, face);
+    if (colour.isValid()) set_text_colour(l, colour);
+    if (ground.isValid()) set_ground(l, ground);
+    return l;
 }
 
 QLineEdit* box(QWidget* parent, const char* name, const char16_t* said, const face_spec& face, const char16_t* tip,

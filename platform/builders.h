@@ -76,7 +76,9 @@ void fill_menu(Form* form, QMenu* menu, std::initializer_list<item_row<Form>> ro
     }
 }
 
-// One row of a table of push buttons: the member that keeps it, where it sits,
+// One row of a table of push buttons with its parent in the row, for a table
+// built in a constructor (the rows of rows_of<Form> below are static data and
+// take the parent from fill_controls): the member that keeps it, where it sits,
 // its name and caption, its ground (none: the platform's look), its tip and the
 // form's handler for a click, its text colour and face (points 0: the size is
 // set later); an option row stays sunk in while chosen.
@@ -109,36 +111,6 @@ void fill_buttons(Form* form, std::initializer_list<button_row<Form>> rows)
                                          r.option);
         if (r.member) form->*r.member = b;
         if (r.run) QObject::connect(b, &QPushButton::clicked, form, r.run);
-    }
-}
-
-// One row of a table of labels: the member that keeps it, where it sits, its
-// name, text and alignment (none: the label's own), its text colour and ground
-// (none: the label's own) and its face (points 0: the size is set later).
-template <typename Form>
-struct label_row {
-    QLabel* Form::*member = nullptr;
-    QWidget* parent = nullptr;
-    const char* name = nullptr;
-    const char16_t* text = nullptr;
-    Qt::Alignment align = Qt::Alignment();
-    QColor colour = QColor();
-    QColor ground = QColor();
-    const QString* face = nullptr;
-    double points = 0;
-    bool bold = false;
-};
-
-QLabel* label_from_row(QWidget* parent, const char* name, const char16_t* text, Qt::Alignment align,
-                       const QColor& colour, const QColor& ground, const QString* face, double points, bool bold);
-
-// The table's labels in its order.
-template <typename Form>
-void fill_labels(Form* form, std::initializer_list<label_row<Form>> rows)
-{
-    for (const label_row<Form>& r : rows) {
-        QLabel* l = label_from_row(r.parent, r.name, r.text, r.align, r.colour, r.ground, r.face, r.points, r.bold);
-        if (r.member) form->*r.member = l;
     }
 }
 
