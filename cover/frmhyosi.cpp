@@ -57,9 +57,9 @@ struct frmhyosi::tables : rows_of<frmhyosi> {
     static inline const QColor teal{0, 192, 192}, red{255, 0, 0};
     static inline const control controls[] = {
         button{&self::opyomi, "opyomi", u"よみかた", teal, nullptr, &self::opyomi_Click,
-               {&design_face::pgothic, 0, true}, red, true},
+               {&design_face::pgothic, 0, true}, red, option},
         button{&self::opkaki, "opkaki", u"かきかた", teal, nullptr, &self::opkaki_Click,
-               {&design_face::pgothic, 0, true}, red, true},
+               {&design_face::pgothic, 0, true}, red, option},
         // centred: the bold face's taller line moves it down a few pixels only,
         // and measuring the design face's line would load that face at start-up
         label{&self::lbl1, "lbl1", u"もんだいをえらんでね", {&design_face::gothic, 0, true}, Qt::AlignCenter,

@@ -166,8 +166,13 @@ template <typename Form>
 struct rows_of {
     using self = Form;
 
+    // A button pushed once, or an option that stays sunk in while chosen.
+    enum button_kind : bool { push, option };
+    // A box's frame, and whether the form's eventFilter sees its keys first.
+    enum box_option : unsigned { plain = 0, frameless = 1, keys_to_form = 2 };
+
     // A push button: its ground (none: the platform's look), tip, the form's
-    // handler for a click, face and text colour; an option stays sunk in while chosen.
+    // handler for a click, face, text colour and kind.
     struct button {
         QPushButton* Form::*member = nullptr;
         const char* name = nullptr;
@@ -177,10 +182,10 @@ struct rows_of {
         void (Form::*run)() = nullptr;
         face_spec face = {};
         QColor text = Qt::black;
-        bool option = false;
+        button_kind kind = push;
         void build(Form* form, QWidget* parent) const
         {
-            QPushButton* b = row_build::button(parent, name, caption, back, tip, face, text, option);
+            QPushButton* b = row_build::button(parent, name, caption, back, tip, face, text, kind == option);
             if (member) form->*member = b;
             if (run) QObject::connect(b, &QPushButton::clicked, form, run);
         }
@@ -203,21 +208,20 @@ struct rows_of {
         }
     };
 
-    // A one-line box: what a screen reader calls it, its face and tip, whether
-    // it has a frame, what an input method should offer first, and whether the
-    // form sees its events first (its eventFilter).
+    // A one-line box: what a screen reader calls it, its face and tip, what an
+    // input method should offer first, and its box_options.
     struct box {
         QLineEdit* Form::*member = nullptr;
         const char* name = nullptr;
         const char16_t* said = nullptr;
         face_spec face = {};
         const char16_t* tip = nullptr;
-        bool frame = true;
         Qt::InputMethodHints hints = Qt::ImhNone;
-        bool filtered = false;
+        unsigned options = plain;
         void build(Form* form, QWidget* parent) const
         {
-            form->*member = row_build::box(parent, name, said, face, tip, frame, hints, filtered ? form : nullptr);
+            form->*member = row_build::box(parent, name, said, face, tip, !(options & frameless), hints,
+                                           options & keys_to_form ? form : nullptr);
         }
     };
 

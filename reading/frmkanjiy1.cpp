@@ -88,7 +88,7 @@ struct frmkanjiy1::tables : rows_of<frmkanjiy1> {
         label{&self::lblkai, "lblkai", u"だい１もん", regular, Qt::Alignment(), QColor(0, 0, 255)},
         label{&self::lblmondai, "lblmondai", nullptr, regular, top_left, QColor(0, 0, 0), QColor(255, 255, 255)},
         label{&self::Label1, "Label1", nullptr, regular, top_left, QColor(255, 0, 0), QColor(128, 255, 255)},
-        box{&self::txtkana, "txtkana", u"こたえ", {}, nullptr, false},
+        box{&self::txtkana, "txtkana", u"こたえ", {}, nullptr, Qt::ImhNone, frameless},
         widget{hint, "lblhinto", u"ヒント", bold},
         button{&self::cmdmodoru, "cmdmodoru", u"もどる", QColor(128, 128, 255), nullptr, &self::cmdmodoru_Click, bold},
         button{&self::cmdtasikame, "cmdtasikame", u"たしかめる", QColor(0, 192, 192), nullptr, &self::cmdtasikame_Click,

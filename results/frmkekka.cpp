@@ -41,7 +41,7 @@ struct frmkekka::tables : rows_of<frmkekka> {
     // the name, then the grades' options (made in the constructor), then these
     static inline const control name_row[] = {
         label{&self::lblnamae, "lblnamae", nullptr, small},
-        box{&self::txtnamae, "txtnamae", u"なまえ", small, nullptr, true, Qt::ImhNone, true},
+        box{&self::txtnamae, "txtnamae", u"なまえ", small, nullptr, Qt::ImhNone, keys_to_form},
     };
     static inline const control table_and_buttons[] = {
         widget{grid, "Grid1", u"せいせきの表", {&gothic, 9}},

@@ -23,11 +23,11 @@ struct frmsiyousya::tables : rows_of<frmsiyousya> {
     static constexpr QColor cyan{0, 255, 255};
     static inline const control controls[] = {
         button{&self::Option1, "Option1", u"みんなで学習する", cyan, u"いろいろな人が自由にするとき", &self::Option1_Click,
-               small, Qt::black, true},
+               small, Qt::black, option},
         button{&self::Option2, "Option2", u"学習者をえらぶ", cyan, u"自分だけの学習の記録をつけるとき",
-               &self::Option2_Click, small, Qt::black, true},
+               &self::Option2_Click, small, Qt::black, option},
         button{&self::Option3, "Option3", u"新しい学習者", cyan, u"学習者が新しくなるとき", &self::Option3_Click, small,
-               Qt::black, true},
+               Qt::black, option},
         button{&self::cmddel, "cmddel", u"学習者を消す", QColor(255, 0, 255), u"学習者を消します。", &self::cmddel_Click,
                small},
         box{&self::Text1, "Text1", u"新しい学習者の名前", large},
