@@ -126,9 +126,14 @@ frmkanjiy1::frmkanjiy1(program& app_) : QMainWindow(), app(app_)
     connect(lbl1[0], &QPushButton::clicked, this, [this] { lbl1_Click(0); });
 }
 
+QSize frmkanjiy1::place_on_display()
+{
+    return fill_display(this, app.plat.screen);
+}
+
 void frmkanjiy1::Form_Load()
 {
-    const QSize inner = fill_display(this, app.plat.screen);
+    const QSize inner = place_on_display();
     // By height, as drawn; on a display narrower than 800:573 the width decides
     // instead, so the score column on the right stays on the screen.
     bairitu = std::min(static_cast<float>(inner.height()) / 573.0f, static_cast<float>(inner.width()) / 800.0f);

@@ -23,6 +23,8 @@ class frmkanjiy1 : public QMainWindow {
 public:
     explicit frmkanjiy1(program& app_);
     void Form_Load();
+    // the whole display; Form_Load starts with it, and a screen built ahead takes it early
+    QSize place_on_display();
 
     // handlers
     void cmdtasikame_Click();
