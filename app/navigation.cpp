@@ -10,17 +10,42 @@
 #include "writing/frmfutosa.h"
 #include "writing/frmshosha.h"
 
+#include "platform/layout.h"
+
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
 #include <QWidget>
 
+#include <functional>
+#include <utility>
+
 namespace {
-template <typename Form>
-void open_top_level(program& app)
+// A pupil looks at a new screen for longer than this before doing anything.
+constexpr int settle_ms = 250;
+
+// Runs `then` once the window has been painted and the pupil has had a moment
+// to look at it: nothing the pupil waits for is slowed by work done ahead.
+void when_settled(QWidget* window, std::function<void()> then)
 {
-    auto* f = new Form(app);
-    f->setAttribute(Qt::WA_DeleteOnClose);
-    f->Form_Load();
-    f->show();
+    struct watch : QObject {
+        std::function<void()> then;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) {
+                o->removeEventFilter(this);
+                QTimer::singleShot(settle_ms, this, [this] {
+                    then();
+                    deleteLater();
+                });
+            }
+            return false;
+        }
+    };
+    auto* w = new watch;
+    w->then = std::move(then);
+    w->setParent(window);  // gone with the window, and its pending call with it
+    window->installEventFilter(w);
 }
 
 template <typename Form>
@@ -32,11 +57,73 @@ void run_modal(program& app, QWidget* parent)
 }
 }
 
-void screen_navigator::open_cover() { open_top_level<frmhyosi>(*app); }
-void screen_navigator::open_reading() { open_top_level<frmkanjiy1>(*app); }
-void screen_navigator::open_writing() { open_top_level<frmshosha>(*app); }
-void screen_navigator::open_score() { open_top_level<frmtokuten>(*app); }
-void screen_navigator::open_editor() { open_top_level<frmmondai>(*app); }
+template <typename Form>
+QWidget* screen_navigator::open()
+{
+    Form* f = qobject_cast<Form*>(spare.data());
+    if (f)
+        spare = nullptr;
+    else {
+        drop_spare();
+        f = new Form(*app);
+        f->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    f->Form_Load();
+    f->show();
+    return f;
+}
+
+template <typename Form>
+void screen_navigator::build_spare()
+{
+    if (qobject_cast<Form*>(spare.data())) return;
+    drop_spare();
+    auto* f = new Form(*app);
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    f->place_on_display();
+    prepare_surface(f);
+    spare = f;
+}
+
+void screen_navigator::drop_spare()
+{
+    delete spare.data();
+    spare = nullptr;
+}
+
+void screen_navigator::open_cover()
+{
+    drop_spare();
+    open<frmhyosi>();
+}
+
+void screen_navigator::open_reading()
+{
+    // every drill ends on the score screen
+    when_settled(open<frmkanjiy1>(), [this] { build_spare<frmtokuten>(); });
+}
+
+void screen_navigator::open_writing()
+{
+    when_settled(open<frmshosha>(), [this] { build_spare<frmtokuten>(); });
+}
+
+void screen_navigator::open_score()
+{
+    // "もういちどする" is the likeliest next step
+    when_settled(open<frmtokuten>(), [this] {
+        if (app->st.kakimode)
+            build_spare<frmshosha>();
+        else
+            build_spare<frmkanjiy1>();
+    });
+}
+
+void screen_navigator::open_editor()
+{
+    drop_spare();
+    open<frmmondai>();
+}
 
 void screen_navigator::run_learners(QWidget* parent) { run_modal<frmsiyousya>(*app, parent); }
 void screen_navigator::run_grade_table(QWidget* parent) { run_modal<frmkekka>(*app, parent); }
@@ -50,6 +137,7 @@ std::unique_ptr<QDialog> screen_navigator::load_score_table(QWidget* parent, sco
 
 void screen_navigator::end_run()
 {
+    drop_spare();
     // no screen runs its closing steps: the event loop simply stops
     QApplication::exit(0);
 }

@@ -1,7 +1,13 @@
 #pragma once
 #include "screens/program.h"
 
+#include <QPointer>
+#include <QWidget>
+
 // Opens the real forms; each top-level screen deletes itself when it closes.
+// While a pupil works on a drill or looks at the score, the screen that comes
+// next is built ahead, hidden: a new display-sized window spends most of its
+// first showing on making its surface.
 struct screen_navigator : navigator {
     program* app = nullptr;
     void open_cover() override;
@@ -15,4 +21,15 @@ struct screen_navigator : navigator {
     void run_line_width(QWidget* parent) override;
     std::unique_ptr<QDialog> load_score_table(QWidget* parent, score_record& kiroku) override;
     void end_run() override;
+
+    // the screen built ahead, if any (hidden until it is opened)
+    QWidget* spare_screen() const { return spare.data(); }
+
+private:
+    template <typename Form>
+    QWidget* open();
+    template <typename Form>
+    void build_spare();
+    void drop_spare();
+    QPointer<QWidget> spare;
 };

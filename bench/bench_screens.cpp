@@ -241,6 +241,10 @@ frmhyosi* open_cover(rig& r)
     return cover;
 }
 
+// The least time a pupil spends on a screen before the next click; the program
+// builds the screen that comes next in that time, as it does for a real pupil.
+constexpr int pupil_ms = 400;
+
 void switches(rig& r, int reps)
 {
     // 99 results before each drill: the score screen adds the 100th and
@@ -264,7 +268,7 @@ void switches(rig& r, int reps)
         t = time_to_paint(window_of("frmshosha"), [&] { cover->cmdok_Click(); });
         r.check(t, "writing drill");
         to_writing.push_back(t);
-        settle();
+        settle(pupil_ms);
 
         // on to the last question, then the score screen
         auto* drill = top_level<frmshosha>();
@@ -274,7 +278,7 @@ void switches(rig& r, int reps)
         t = time_to_paint(window_of("frmtokuten"), [&] { drill->cmdtugi_Click(); });
         r.check(t, "score screen");
         to_score.push_back(t);
-        settle();
+        settle(pupil_ms);
 
         auto* score = top_level<frmtokuten>();
         t = time_to_paint(window_of("frmshosha"), [&] { score->Command1_Click(); });
@@ -317,7 +321,7 @@ void reading_interactions(rig& r, int reps)
     r.st.kakimode = false;
     frmhyosi* cover = open_cover(r);
     cover->cmdok_Click();
-    settle();
+    settle(pupil_ms);
     auto* drill = top_level<frmkanjiy1>();
     int key = 0;
     for (int i = 0; i < reps; ++i) {
@@ -325,7 +329,7 @@ void reading_interactions(rig& r, int reps)
             drill->close();
             settle();
             r.nav.open_reading();
-            settle();
+            settle(pupil_ms);
             drill = top_level<frmkanjiy1>();
         }
         // two kana from the board, then the mark
@@ -356,7 +360,7 @@ void writing_interactions(rig& r, int reps, int strokes)
     frmhyosi* cover = open_cover(r);
     cover->findChild<QPushButton*>(QStringLiteral("opkaki"))->click();
     cover->cmdok_Click();
-    settle();
+    settle(pupil_ms);
     auto* drill = top_level<frmshosha>();
     auto* pad = drill->findChild<drawing_pad*>(QStringLiteral("pickotae"));
     auto* answer = drill->findChild<QWidget*>(QStringLiteral("lblkotae"));
@@ -386,7 +390,7 @@ void writing_interactions(rig& r, int reps, int strokes)
             drill->close();
             settle();
             r.nav.open_writing();
-            settle();
+            settle(pupil_ms);
             drill = top_level<frmshosha>();
             pad = drill->findChild<drawing_pad*>(QStringLiteral("pickotae"));
             answer = drill->findChild<QWidget*>(QStringLiteral("lblkotae"));
@@ -440,7 +444,7 @@ void second_opinion(rig& r, int reps)
             if (drill) drill->close();
             settle();
             r.nav.open_writing();
-            settle();
+            settle(pupil_ms);
             drill = top_level<frmshosha>();
             reader.ready();  // loaded in the background since the drill opened
         }

@@ -20,15 +20,6 @@ namespace {
 
 const QString up_item = QStringLiteral("..");
 
-QPushButton* tipped_button(QWidget* parent, const char* name, const QString& caption, const QString& tip)
-{
-    QPushButton* b = named_button(parent, name, caption);
-    b->setToolTip(tip);
-    // Enter opens a folder in the list; it must not also press a button
-    b->setAutoDefault(false);
-    return b;
-}
-
 bool under(const QString& path, const QString& root)
 {
     if (root == u"/") return path.startsWith(u'/');
@@ -64,27 +55,27 @@ QStringList frmfile::drives()
     return QStringList{QStringLiteral("/")} + others;
 }
 
+struct frmfile::tables : rows_of<frmfile> {
+    static inline const control controls[] = {
+        box{&self::txthenko, "txthenko", u"問題の保存場所"},
+        widget{make<&self::Drive1>, "Drive1", u"ドライブ"},
+        list{&self::Dir1, "Dir1", u"フォルダ"},
+        button{&self::cmdhenko, "cmdhenko", u"決定", QColor(), u"問題の保存場所を決定します。", &self::cmdhenko_Click},
+        button{&self::CMDCANCEL, "CMDCANCEL", u"やめる", QColor(), u"やめて元にもどります。", &self::CMDCANCEL_Click},
+        button{&self::cmdmodoru, "cmdmodoru", u"元に戻す", QColor(), u"元の保存場所に戻します。", &self::cmdmodoru_Click},
+    };
+};
+
 frmfile::frmfile(program& app_, QWidget* parent) : QDialog(parent), app(app_)
 {
-    setObjectName(QStringLiteral("frmfile"));
-    setWindowTitle(QStringLiteral("ふでまる"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    set_up_window(this, {"frmfile", u"ふでまる",
+                         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                             Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint});
     setWindowIcon(fudemaru_icon());
 
-    txthenko = new QLineEdit(this);
-    txthenko->setObjectName(QStringLiteral("txthenko"));
-    txthenko->setAccessibleName(QStringLiteral("問題の保存場所"));
-    Drive1 = new QComboBox(this);
-    Drive1->setObjectName(QStringLiteral("Drive1"));
-    Drive1->setAccessibleName(QStringLiteral("ドライブ"));
-    Dir1 = new QListWidget(this);
-    Dir1->setObjectName(QStringLiteral("Dir1"));
-    Dir1->setAccessibleName(QStringLiteral("フォルダ"));
-    cmdhenko = tipped_button(this, "cmdhenko", QStringLiteral("決定"), QStringLiteral("問題の保存場所を決定します。"));
-    CMDCANCEL = tipped_button(this, "CMDCANCEL", QStringLiteral("やめる"), QStringLiteral("やめて元にもどります。"));
-    cmdmodoru = tipped_button(this, "cmdmodoru", QStringLiteral("元に戻す"), QStringLiteral("元の保存場所に戻します。"));
-
+    fill_controls(this, this, tables::controls);
+    // Enter opens a folder in the list; it must not also press a button
+    for (QPushButton* b : {cmdhenko, CMDCANCEL, cmdmodoru}) b->setAutoDefault(false);
     place_at_design_size({
         {txthenko, 0, 8, 257, 25},
         {Drive1, 4, 40, 137, 20},
@@ -98,9 +89,6 @@ frmfile::frmfile(program& app_, QWidget* parent) : QDialog(parent), app(app_)
 
     connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
     connect(Dir1, &QListWidget::itemActivated, this, &frmfile::Dir1_Activated);
-    connect(cmdhenko, &QPushButton::clicked, this, &frmfile::cmdhenko_Click);
-    connect(cmdmodoru, &QPushButton::clicked, this, &frmfile::cmdmodoru_Click);
-    connect(CMDCANCEL, &QPushButton::clicked, this, &frmfile::CMDCANCEL_Click);
 }
 
 void frmfile::Form_Load()

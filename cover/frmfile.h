@@ -28,6 +28,7 @@ public:
     static QStringList drives();
 
 private:
+    struct tables;  // the controls' rows
     // Opens a folder in Dir1; false when the drive's root cannot be read.
     bool open_dir(const QString& folder);
     void Dir1_Activated(QListWidgetItem* item);

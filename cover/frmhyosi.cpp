@@ -53,109 +53,81 @@ struct placement {
 
 }
 
+struct frmhyosi::tables : rows_of<frmhyosi> {
+    static inline const QColor teal{0, 192, 192}, red{255, 0, 0};
+    static inline const control controls[] = {
+        button{&self::opyomi, "opyomi", u"よみかた", teal, nullptr, &self::opyomi_Click,
+               {&design_face::pgothic, 0, true}, red, option},
+        button{&self::opkaki, "opkaki", u"かきかた", teal, nullptr, &self::opkaki_Click,
+               {&design_face::pgothic, 0, true}, red, option},
+        // centred: the bold face's taller line moves it down a few pixels only,
+        // and measuring the design face's line would load that face at start-up
+        label{&self::lbl1, "lbl1", u"もんだいをえらんでね", {&design_face::gothic, 0, true}, Qt::AlignCenter,
+              QColor(0, 0, 255)},
+        list{&self::File1, "File1", u"もんだいの　いちらん", {&design_face::pgothic}},
+        widget{make<&self::imghyosi>, "imghyosi", u"ひょうしの　え"},
+        button{&self::cmdok, "cmdok", u"がくしゅうをはじめる", QColor(0, 255, 0), nullptr, &self::cmdok_Click,
+               {&design_face::gothic, 0, true}},
+        button{&self::cmdsiyosya, "cmdsiyosya", u"学習する人", QColor(255, 255, 255), nullptr, &self::cmdsiyosya_Click},
+        button{&self::cmdseiseki, "cmdseiseki", u"成績を見る", QColor(255, 255, 0), nullptr, &self::cmdseiseki_Click},
+        button{&self::cmdmondai, "cmdmondai", u"問題をつくる", QColor(255, 0, 255), nullptr, &self::cmdmondai_Click},
+    };
+
+    static inline const menu bar[] = {
+        {&self::mnufile, "mnufile", u"えらぶ(&F)", {
+            {&self::mnugakusyu, "mnugakusyu", u"学習をはじめる", &self::cmdok_Click},
+            {},
+            {&self::mnuotoari, "mnuotoari", u"音をだす", &self::mnuotoari_Click},
+            {&self::mnuotonasi, "mnuotonasi", u"音を出さない", &self::mnuotonasi_Click},
+            {},
+            {&self::mnugakusyusya, "mnugakusyusya", u"学習する人", &self::cmdsiyosya_Click},
+            {&self::mnumondai, "mnumondai", u"問題を作る", &self::cmdmondai_Click},
+            {&self::mnuseiseki, "mnuseiseki", u"成績を見る", &self::cmdseiseki_Click},
+            {},
+            {&self::mnuend, "mnuend", u"おわる(&X)", &self::mnuend_Click, QKeySequence(Qt::CTRL | Qt::Key_X)},
+        }},
+        {&self::mnuseisekisiyou, "mnuseisekisiyou", u"成績表の使用について", {
+            {&self::mnuonsiyou, "mnuonsiyou", u"使用する", &self::mnuonsiyou_Click},
+            {&self::mnunosiyou, "mnunosiyou", u"使用しない", &self::mnunosiyou_Click},
+        }},
+        {&self::mnuoption, "mnuoption", u"オプション", {
+            {&self::mnumondaihozon, "mnumondaihozon", u"問題の保存場所について", &self::mnumondaihozon_Click},
+            {},
+            {&self::mnufont, "mnufont", u"フォントの変更", &self::mnufont_Click},
+        }},
+        {&self::mnusensei, "mnusensei", u"先生", {
+            {&self::mnupurinto, "mnupurinto", u"プリントを見る・印刷する…", &self::mnupurinto_Click},
+            {&self::mnupdf, "mnupdf", u"プリントをPDFにする…", &self::mnupdf_Click},
+            {},
+            {&self::mnukurasu, "mnukurasu", u"クラスの成績…", &self::mnukurasu_Click},
+        }},
+    };
+};
+
 frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
 {
-    setObjectName(QStringLiteral("frmhyosi"));
-    setWindowTitle(QStringLiteral("ふでまる。　４年 Ver 1.31"));
-    // fixed border with a close box only; a tool window stays out of the task bar
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    // a tool window would not end the run when it is the last one closed
-    setAttribute(Qt::WA_QuitOnClose, true);
+    // fixed border with a close box only; a tool window stays out of the task bar,
+    // and still ends the run when it is the last one closed
+    set_up_window(this, {"frmhyosi", u"ふでまる。　４年 Ver 1.31",
+                         Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                             Qt::WindowCloseButtonHint,
+                         QColor(255, 255, 128), true});
     setWindowIcon(fudemaru_icon());
-
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(255, 255, 128));
-    setPalette(pal);
-
-    client = new QWidget(this);
-    client->setObjectName(QStringLiteral("client"));
     // the window behind is already this yellow: filling the whole display a
     // second time only delayed the first paint
-    client->setPalette(pal);
-    setCentralWidget(client);
+    client = client_area(this);
 
-    using self = frmhyosi;
-    const QColor teal(0, 192, 192), red(255, 0, 0);
-    fill_buttons<self>(this, {
-        {&self::opyomi, client, "opyomi", u"よみかた", teal, nullptr, &self::opyomi_Click, red, &design_face::pgothic, 0, true, true},
-        {&self::opkaki, client, "opkaki", u"かきかた", teal, nullptr, &self::opkaki_Click, red, &design_face::pgothic, 0, true, true},
-    });
-    mode_group = new QButtonGroup(this);
-    mode_group->setExclusive(true);
-    mode_group->addButton(opyomi);
-    mode_group->addButton(opkaki);
+    fill_controls(this, client, tables::controls);
+    mode_group = exclusive_group(this, {opyomi, opkaki});
     opyomi->setChecked(true);
-
-    lbl1 = named_label(client, "lbl1", QStringLiteral("もんだいをえらんでね"), Qt::AlignCenter);
     lbl1->setAttribute(Qt::WA_TranslucentBackground);
-    // centred: the bold face's taller line moves it down a few pixels only,
-    // and measuring the design face's line would load that face at start-up
-    set_face(lbl1, design_face::gothic, 0, true);
-    set_text_colour(lbl1, QColor(0, 0, 255));
-
-    File1 = new QListWidget(client);
-    File1->setObjectName(QStringLiteral("File1"));
-    File1->setAccessibleName(QStringLiteral("もんだいの　いちらん"));
-    File1->setSelectionMode(QAbstractItemView::SingleSelection);
-    set_face(File1, design_face::pgothic);
     File1->setItemDelegate(new choice_only_delegate(File1));
-
-    imghyosi = new cover_picture(client);
-    imghyosi->setObjectName(QStringLiteral("imghyosi"));
-    imghyosi->setAccessibleName(QStringLiteral("ひょうしの　え"));
-
-    fill_buttons<self>(this, {
-        {&self::cmdok, client, "cmdok", u"がくしゅうをはじめる", QColor(0, 255, 0), nullptr, &self::cmdok_Click,
-         Qt::black, &design_face::gothic, 0, true},
-        {&self::cmdsiyosya, client, "cmdsiyosya", u"学習する人", QColor(255, 255, 255), nullptr, &self::cmdsiyosya_Click},
-        {&self::cmdseiseki, client, "cmdseiseki", u"成績を見る", QColor(255, 255, 0), nullptr, &self::cmdseiseki_Click},
-        {&self::cmdmondai, client, "cmdmondai", u"問題をつくる", QColor(255, 0, 255), nullptr, &self::cmdmondai_Click},
-    });
-
     // tab order as the screen reads: drill, set, start, then the others
-    setTabOrder(opyomi, opkaki);
-    setTabOrder(opkaki, File1);
-    setTabOrder(File1, cmdok);
-    setTabOrder(cmdok, cmdsiyosya);
-    setTabOrder(cmdsiyosya, cmdseiseki);
-    setTabOrder(cmdseiseki, cmdmondai);
-
+    chain_tabs({opyomi, opkaki, File1, cmdok, cmdsiyosya, cmdseiseki, cmdmondai});
     connect(File1, &QListWidget::itemSelectionChanged, this, &frmhyosi::File1_Click);
     connect(File1, &QListWidget::itemDoubleClicked, this, &frmhyosi::File1_DblClick);
 
-    QMenuBar* bar = menuBar();
-    mnufile = named_menu(bar, "mnufile", QStringLiteral("えらぶ(&F)"));
-    fill_menu<self>(this, mnufile, {
-        {&self::mnugakusyu, "mnugakusyu", u"学習をはじめる", &self::cmdok_Click},
-        {},
-        {&self::mnuotoari, "mnuotoari", u"音をだす", &self::mnuotoari_Click},
-        {&self::mnuotonasi, "mnuotonasi", u"音を出さない", &self::mnuotonasi_Click},
-        {},
-        {&self::mnugakusyusya, "mnugakusyusya", u"学習する人", &self::cmdsiyosya_Click},
-        {&self::mnumondai, "mnumondai", u"問題を作る", &self::cmdmondai_Click},
-        {&self::mnuseiseki, "mnuseiseki", u"成績を見る", &self::cmdseiseki_Click},
-        {},
-        {&self::mnuend, "mnuend", u"おわる(&X)", &self::mnuend_Click, QKeySequence(Qt::CTRL | Qt::Key_X)},
-    });
-    mnuseisekisiyou = named_menu(bar, "mnuseisekisiyou", QStringLiteral("成績表の使用について"));
-    fill_menu<self>(this, mnuseisekisiyou, {
-        {&self::mnuonsiyou, "mnuonsiyou", u"使用する", &self::mnuonsiyou_Click},
-        {&self::mnunosiyou, "mnunosiyou", u"使用しない", &self::mnunosiyou_Click},
-    });
-    mnuoption = named_menu(bar, "mnuoption", QStringLiteral("オプション"));
-    fill_menu<self>(this, mnuoption, {
-        {&self::mnumondaihozon, "mnumondaihozon", u"問題の保存場所について", &self::mnumondaihozon_Click},
-        {},
-        {&self::mnufont, "mnufont", u"フォントの変更", &self::mnufont_Click},
-    });
-    mnusensei = named_menu(bar, "mnusensei", QStringLiteral("先生"));
-    fill_menu<self>(this, mnusensei, {
-        {&self::mnupurinto, "mnupurinto", u"プリントを見る・印刷する…", &self::mnupurinto_Click},
-        {&self::mnupdf, "mnupdf", u"プリントをPDFにする…", &self::mnupdf_Click},
-        {},
-        {&self::mnukurasu, "mnukurasu", u"クラスの成績…", &self::mnukurasu_Click},
-    });
+    fill_bar(this, menuBar(), tables::bar);
     add_yomitori_switch();
 }
 

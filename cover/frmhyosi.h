@@ -44,6 +44,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct tables;  // the controls' and menus' rows
     void set_form();
     void set_font();
     void File1_Refresh();

@@ -56,102 +56,114 @@ QString problem_number(int n)
 
 }
 
+struct frmmondai::tables : rows_of<frmmondai> {
+    static constexpr Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
+    static constexpr Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
+    static constexpr face_spec small{&form_face, 12}, large{&form_face, 14.25}, box_large{&box_face, 20.25};
+    static constexpr QColor yellow{255, 255, 0};
+
+    // The sentence wraps inside its box and never scrolls; Tab leaves it.
+    static QWidget* sentence_box(frmmondai& f, QWidget* parent)
+    {
+        QPlainTextEdit* t = f.Text1 = new QPlainTextEdit(parent);
+        t->setTabChangesFocus(true);
+        t->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        t->setWordWrapMode(QTextOption::WrapAnywhere);
+        t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        return t;
+    }
+
+    // In this order: Label4 reaches 1 px under Text2, which is drawn over it.
+    static inline const control controls[] = {
+        label{&self::Label1, "Label1", u"第１問", large, centred},
+        label{&self::Label2, "Label2", nullptr, small, left, QColor(255, 0, 0)},
+        button{&self::cmdyomikomu, "cmdyomikomu", u"よみこむ", QColor(), u"今まで作った問題をよみこみます。",
+               &self::cmdyomikomu_Click, small},
+        label{&self::Label3, "Label3", u"問題（１０文字まで、漢字にするところはカタカナかひらがなで）", small, centred},
+        widget{sentence_box, "Text1", u"問題文", box_large},
+        label{&self::Label4, "Label4", u"答え（２文字まで）", large, centred},
+        box{&self::Text2, "Text2", u"答え", box_large, nullptr, Qt::ImhNone, keys_to_form},
+        label{&self::Label5, "Label5", u"位置", small, centred},
+        // an input method may offer digits first in the two number boxes
+        box{&self::Text3, "Text3", u"位置", small, u"答えが前から何文字めかを書く", Qt::ImhPreferNumbers,
+            keys_to_form},
+        label{&self::Label6, "Label6", u"文字数", small, left},
+        box{&self::Text4, "Text4", u"文字数", small, u"答えの文字数を書く", Qt::ImhPreferNumbers, keys_to_form},
+        button{&self::cmdmodoru, "cmdmodoru", u"もどる", yellow, u"前の問題にもどります。", &self::cmdmodoru_Click, small},
+        button{&self::cmdtugi, "cmdtugi", u"次の問題", yellow, u"次の問題を作ります。", &self::cmdtugi_Click, small},
+        button{&self::cmdkesu, "cmdkesu", u"けす", yellow, u"問題をけします。", &self::cmdkesu_Click, small},
+        button{&self::cmdhozon, "cmdhozon", u"保存する", QColor(0, 255, 0), u"作った問題を保存します。",
+               &self::cmdhozon_Click, small},
+        button{&self::cmdcancel, "cmdcancel", u"表紙へ", QColor(0, 255, 255), u"前の画面にもどります。",
+               &self::cmdcancel_Click, small},
+    };
+
+    static inline const menu bar[] = {
+        {&self::mnufile, "mnufile", u"えらぶ", {
+            {&self::mnuyomikomu, "mnuyomikomu", u"よみこむ", &self::cmdyomikomu_Click},
+            {},
+            {&self::mnuhajimekara, "mnuhajimekara", u"はじめから", &self::mnuhajimekara_Click},
+            {},
+            {&self::mnuhozon, "mnuhozon", u"保存する", &self::cmdhozon_Click},
+            {},
+            {&self::mnucancel, "mnucancel", u"表紙へ", &self::cmdcancel_Click},
+            {},
+            {&self::mnuend, "mnuend", u"おわりにする", &self::mnuend_Click},
+        }},
+        {&self::mnumondai, "mnumondai", u"問題", {
+            {&self::mnutugi, "mnutugi", u"次の問題", &self::cmdtugi_Click},
+            {&self::mnumodoru, "mnumodoru", u"もどる", &self::cmdmodoru_Click},
+            {},
+            {&self::mnukesu, "mnukesu", u"けす", &self::cmdkesu_Click},
+        }},
+        {nullptr, "mnusetumei", u"位置と文字数について", {}, &self::mnusetumei, &self::mnusetumei_Click},
+    };
+};
+
 frmmondai::frmmondai(program& app_) : QMainWindow(), app(app_)
 {
-    // a small fixed window without a task-bar entry of its own
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    // while the editor is the only screen, closing it still ends the run
-    setAttribute(Qt::WA_QuitOnClose, true);
-    setObjectName(QStringLiteral("frmmondai"));
-    setWindowTitle(QStringLiteral("問題を作る"));
+    // a small fixed window without a task-bar entry of its own; while the
+    // editor is the only screen, closing it still ends the run
+    set_up_window(this, {"frmmondai", u"問題を作る",
+                         Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                             Qt::MSWindowsFixedSizeDialogHint,
+                         QColor(), true});
     setFont(design_font(form_face, 9));
-    build_controls();
-    build_menus();
+
+    fill_controls(this, client_area(this), tables::controls);
+    Text1->installEventFilter(this);
+    // Enter belongs to 次の問題 alone
+    for (QPushButton* b : {cmdyomikomu, cmdmodoru, cmdtugi, cmdkesu, cmdhozon, cmdcancel}) b->setAutoDefault(false);
+    cmdtugi->setDefault(true);
+    set_form();
+    // the boxes in reading order, then the buttons along the bottom, then よみこむ
+    chain_tabs({Text1, Text2, Text3, Text4, cmdtugi, cmdmodoru, cmdkesu, cmdhozon, cmdcancel, cmdyomikomu});
+    connect(Text1, &QPlainTextEdit::textChanged, this, &frmmondai::fit_sentence);
+    // every change: the program's fillings tell the boxes how much they hold
+    connect(Text2, &QLineEdit::textChanged, this, [this] { fit_line(Text2, 2); });
+    connect(Text3, &QLineEdit::textChanged, this, [this] { fit_line(Text3, 1); });
+    connect(Text4, &QLineEdit::textChanged, this, [this] { fit_line(Text4, 1); });
+
+    menuBar()->setFont(design_font(form_face, 9));
+    fill_bar(this, menuBar(), tables::bar);
+
     int height = client_height;
     if (app.words && app.words->available()) {
         // the helps lie below the editor's own controls and menus, which stay as they are
         helps = new problem_helps(centralWidget(), *app.words, Text1, Text2, Text3, Text4);
         helps->setGeometry(0, client_height, client_width, problem_helps::panel_height);
-        auto* menu = menuBar()->addMenu(QStringLiteral("てつだい"));
-        menu->setObjectName(QStringLiteral("help_menu"));
-        QAction* fill = menu->addAction(QStringLiteral("位置と文字数を入れる"));
-        fill->setObjectName(QStringLiteral("help_fill"));
-        connect(fill, &QAction::triggered, helps, &problem_helps::fill_target);
+        QMenu* menu = named_menu(menuBar(), "help_menu", QStringLiteral("てつだい"));
+        connect(named_item(menu, "help_fill", QStringLiteral("位置と文字数を入れる")), &QAction::triggered, helps,
+                &problem_helps::fill_target);
         height += problem_helps::panel_height;
     }
     centralWidget()->setFixedSize(client_width, height);
     setFixedSize(client_width, height + menuBar()->sizeHint().height());
 }
 
-void frmmondai::build_controls()
+void frmmondai::set_form()
 {
-    auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("client"));
-    setCentralWidget(client);
-
-    auto label = [client](QLabel*& l, const char* name, const QString& text, double points, Qt::Alignment align) {
-        l = named_label(client, name, text, align | Qt::AlignTop);
-        set_face(l, form_face, points);
-    };
-    auto line_box = [client, this](QLineEdit*& t, const char* name, const QFont& f, const QString& said) {
-        t = new QLineEdit(client);
-        t->setObjectName(QString::fromLatin1(name));
-        t->setFont(f);
-        t->setAccessibleName(said);
-        t->installEventFilter(this);
-    };
-
-    label(Label1, "Label1", QStringLiteral("第１問"), 14.25, Qt::AlignHCenter);
-    label(Label2, "Label2", QString(), 12, Qt::AlignLeft);
-    set_text_colour(Label2, QColor(255, 0, 0));
-    using self = frmmondai;
-    fill_buttons<self>(this, {{&self::cmdyomikomu, client, "cmdyomikomu", u"よみこむ", QColor(),
-                               u"今まで作った問題をよみこみます。", &self::cmdyomikomu_Click, Qt::black, &form_face, 12}});
-    label(Label3, "Label3", QStringLiteral("問題（１０文字まで、漢字にするところはカタカナかひらがなで）"), 12,
-          Qt::AlignHCenter);
-
-    Text1 = new QPlainTextEdit(client);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setFont(design_font(box_face, 20.25));
-    Text1->setAccessibleName(QStringLiteral("問題文"));
-    Text1->setTabChangesFocus(true);
-    Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Text1->setWordWrapMode(QTextOption::WrapAnywhere);
-    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Text1->installEventFilter(this);
-
-    label(Label4, "Label4", QStringLiteral("答え（２文字まで）"), 14.25, Qt::AlignHCenter);
-    line_box(Text2, "Text2", design_font(box_face, 20.25), QStringLiteral("答え"));
-    label(Label5, "Label5", QStringLiteral("位置"), 12, Qt::AlignHCenter);
-    line_box(Text3, "Text3", design_font(form_face, 12), QStringLiteral("位置"));
-    Text3->setToolTip(QStringLiteral("答えが前から何文字めかを書く"));
-    label(Label6, "Label6", QStringLiteral("文字数"), 12, Qt::AlignLeft);
-    line_box(Text4, "Text4", design_font(form_face, 12), QStringLiteral("文字数"));
-    Text4->setToolTip(QStringLiteral("答えの文字数を書く"));
-    // an input method may offer digits first in the two number boxes
-    Text3->setInputMethodHints(Qt::ImhPreferNumbers);
-    Text4->setInputMethodHints(Qt::ImhPreferNumbers);
-
-    const QColor yellow(255, 255, 0);
-    const QColor black = Qt::black;
-    fill_buttons<self>(this, {
-        {&self::cmdmodoru, client, "cmdmodoru", u"もどる", yellow, u"前の問題にもどります。", &self::cmdmodoru_Click,
-         black, &form_face, 12},
-        {&self::cmdtugi, client, "cmdtugi", u"次の問題", yellow, u"次の問題を作ります。", &self::cmdtugi_Click, black,
-         &form_face, 12},
-        {&self::cmdkesu, client, "cmdkesu", u"けす", yellow, u"問題をけします。", &self::cmdkesu_Click, black,
-         &form_face, 12},
-        {&self::cmdhozon, client, "cmdhozon", u"保存する", QColor(0, 255, 0), u"作った問題を保存します。",
-         &self::cmdhozon_Click, black, &form_face, 12},
-        {&self::cmdcancel, client, "cmdcancel", u"表紙へ", QColor(0, 255, 255), u"前の画面にもどります。",
-         &self::cmdcancel_Click, black, &form_face, 12},
-    });
-    // Enter belongs to 次の問題 alone
-    for (QPushButton* b : {cmdyomikomu, cmdmodoru, cmdtugi, cmdkesu, cmdhozon, cmdcancel}) b->setAutoDefault(false);
-    cmdtugi->setDefault(true);
-
     place_at_design_size({
         {Label1, 16, 8, 121, 25},
         {Label2, 144, 0, 153, 33},
@@ -170,53 +182,6 @@ void frmmondai::build_controls()
         {cmdhozon, 280, 192, 73, 33},
         {cmdcancel, 368, 192, 65, 33},
     });
-
-    // the boxes in reading order, then the buttons along the bottom, then よみこむ
-    setTabOrder(Text1, Text2);
-    setTabOrder(Text2, Text3);
-    setTabOrder(Text3, Text4);
-    setTabOrder(Text4, cmdtugi);
-    setTabOrder(cmdtugi, cmdmodoru);
-    setTabOrder(cmdmodoru, cmdkesu);
-    setTabOrder(cmdkesu, cmdhozon);
-    setTabOrder(cmdhozon, cmdcancel);
-    setTabOrder(cmdcancel, cmdyomikomu);
-
-    connect(Text1, &QPlainTextEdit::textChanged, this, &frmmondai::fit_sentence);
-    // every change: the program's fillings tell the boxes how much they hold
-    connect(Text2, &QLineEdit::textChanged, this, [this] { fit_line(Text2, 2); });
-    connect(Text3, &QLineEdit::textChanged, this, [this] { fit_line(Text3, 1); });
-    connect(Text4, &QLineEdit::textChanged, this, [this] { fit_line(Text4, 1); });
-}
-
-void frmmondai::build_menus()
-{
-    QMenuBar* bar = menuBar();
-    bar->setFont(design_font(form_face, 9));
-    using self = frmmondai;
-    mnufile = named_menu(bar, "mnufile", QStringLiteral("えらぶ"));
-    fill_menu<self>(this, mnufile, {
-        {&self::mnuyomikomu, "mnuyomikomu", u"よみこむ", &self::cmdyomikomu_Click},
-        {},
-        {&self::mnuhajimekara, "mnuhajimekara", u"はじめから", &self::mnuhajimekara_Click},
-        {},
-        {&self::mnuhozon, "mnuhozon", u"保存する", &self::cmdhozon_Click},
-        {},
-        {&self::mnucancel, "mnucancel", u"表紙へ", &self::cmdcancel_Click},
-        {},
-        {&self::mnuend, "mnuend", u"おわりにする", &self::mnuend_Click},
-    });
-    mnumondai = named_menu(bar, "mnumondai", QStringLiteral("問題"));
-    fill_menu<self>(this, mnumondai, {
-        {&self::mnutugi, "mnutugi", u"次の問題", &self::cmdtugi_Click},
-        {&self::mnumodoru, "mnumodoru", u"もどる", &self::cmdmodoru_Click},
-        {},
-        {&self::mnukesu, "mnukesu", u"けす", &self::cmdkesu_Click},
-    });
-
-    mnusetumei = bar->addAction(QStringLiteral("位置と文字数について"));
-    mnusetumei->setObjectName(QStringLiteral("mnusetumei"));
-    connect(mnusetumei, &QAction::triggered, this, &frmmondai::mnusetumei_Click);
 }
 
 void frmmondai::Form_Load()

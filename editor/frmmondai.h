@@ -49,8 +49,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void build_controls();
-    void build_menus();
+    struct tables;  // the controls' and menus' rows
+    void set_form();
     void store();
     void show_slot(int slot, bool numbers);
     void empty_boxes();

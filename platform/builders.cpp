@@ -6,7 +6,11 @@
 #include "core/scaling.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -53,16 +57,6 @@ QPushButton* button_from_row(QWidget* parent, const char* name, const char16_t* 
     return b;
 }
 
-QLabel* label_from_row(QWidget* parent, const char* name, const char16_t* text, Qt::Alignment align,
-                       const QColor& colour, const QColor& ground, const QString* face, double points, bool bold)
-{
-    QLabel* l = named_label(parent, name, text ? QString::fromUtf16(text) : QString(), align);
-    if (face) set_face(l, *face, points, bold);
-    if (colour.isValid()) set_text_colour(l, colour);
-    if (ground.isValid()) set_ground(l, ground);
-    return l;
-}
-
 QLabel* named_label(QWidget* parent, const char* name, const QString& text, Qt::Alignment align)
 {
     auto* l = new QLabel(text, parent);
@@ -91,4 +85,125 @@ void place_scaled(float bairitu, std::initializer_list<design_place> places, int
     for (const design_place& d : places)
         set_cont(d.control, scaled(d.width, bairitu), scaled(d.height, bairitu),
                  static_cast<int16_t>(left_margin + scaled(d.left, bairitu)), scaled(d.top, bairitu));
+}
+
+QAction* named_bar_item(QMenuBar* bar, const char* name, const QString& caption)
+{
+    QAction* a = bar->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+}
+
+namespace {
+QString words(const char16_t* text)
+{
+    return text ? QString::fromUtf16(text) : QString();
+}
+
+void apply_face(QWidget* w, const face_spec& face)
+{
+    if (face.family) set_face(w, *face.family, face.points, face.bold);
+}
+}
+
+namespace row_build {
+
+QPushButton* button(QWidget* parent, const char* name, const char16_t* caption, const QColor& back,
+                    const char16_t* tip, const face_spec& face, const QColor& text, bool option)
+{
+    return button_from_row(parent, name, caption, back, tip, text, face.family, face.points, face.bold, option);
+}
+
+QLabel* label(QWidget* parent, const char* name, const char16_t* text, const face_spec& face, Qt::Alignment align,
+              const QColor& colour, const QColor& ground)
+{
+    QLabel* l = named_label(parent, name, words(text), align);
+    apply_face(l, face);
+    if (colour.isValid()) set_text_colour(l, colour);
+    if (ground.isValid()) set_ground(l, ground);
+    return l;
+}
+
+QLineEdit* box(QWidget* parent, const char* name, const char16_t* said, const face_spec& face, const char16_t* tip,
+               bool frame, Qt::InputMethodHints hints, QObject* filter)
+{
+    auto* t = new QLineEdit(parent);
+    widget(t, name, said, face, QColor());
+    if (tip) t->setToolTip(QString::fromUtf16(tip));
+    if (!frame) t->setFrame(false);
+    if (hints != Qt::ImhNone) t->setInputMethodHints(hints);
+    if (filter) t->installEventFilter(filter);
+    return t;
+}
+
+QListWidget* list(QWidget* parent, const char* name, const char16_t* said, const face_spec& face)
+{
+    auto* l = new QListWidget(parent);
+    widget(l, name, said, face, QColor());
+    l->setSelectionMode(QAbstractItemView::SingleSelection);
+    return l;
+}
+
+void widget(QWidget* w, const char* name, const char16_t* said, const face_spec& face, const QColor& ground)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    if (said) w->setAccessibleName(words(said));
+    apply_face(w, face);
+    if (ground.isValid()) set_ground(w, ground);
+}
+
+}
+
+void chain_tabs(std::initializer_list<QWidget*> order)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* w : order) {
+        if (previous) QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+QButtonGroup* exclusive_group(QObject* owner, std::initializer_list<QAbstractButton*> options)
+{
+    auto* group = new QButtonGroup(owner);
+    group->setExclusive(true);
+    int id = 0;
+    for (QAbstractButton* b : options) group->addButton(b, id++);
+    return group;
+}
+
+void set_up_window(QWidget* window, const window_spec& spec)
+{
+    if (spec.name) window->setObjectName(QString::fromLatin1(spec.name));
+    if (spec.title) window->setWindowTitle(QString::fromUtf16(spec.title));
+    if (spec.flags) window->setWindowFlags(spec.flags);
+    // after the flags: making a window a tool window clears it
+    if (spec.quits) window->setAttribute(Qt::WA_QuitOnClose, true);
+    if (spec.ground.isValid()) {
+        QPalette pal = window->palette();
+        pal.setColor(QPalette::Window, spec.ground);
+        window->setPalette(pal);
+    }
+}
+
+QWidget* client_area(QWidget* form, const QColor& ground)
+{
+    auto* client = new QWidget(form);
+    client->setObjectName(QStringLiteral("client"));
+    if (ground.isValid()) {
+        QPalette pal = client->palette();
+        pal.setColor(QPalette::Window, ground);
+        client->setPalette(pal);
+        client->setAutoFillBackground(true);
+    }
+    if (auto* main = qobject_cast<QMainWindow*>(form)) main->setCentralWidget(client);
+    return client;
+}
+
+void fit_under_bar(QWidget* form, QMenuBar* bar, QWidget* client, QSize inside)
+{
+    const int height = bar->sizeHint().height();
+    bar->setGeometry(0, 0, inside.width(), height);
+    client->setGeometry(0, height, inside.width(), inside.height() - height);
+    form->setFixedSize(inside);
 }

@@ -9,11 +9,19 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QPushButton>
+#include <QSize>
 #include <QString>
 #include <Qt>
 #include <initializer_list>
+#include <type_traits>
+#include <utility>
+#include <variant>
 
+class QAbstractButton;
+class QButtonGroup;
 class QLabel;
+class QLineEdit;
+class QListWidget;
 class QMenuBar;
 class QPushButton;
 class QWidget;
@@ -39,6 +47,8 @@ QLabel* named_label(QWidget* parent, const char* name, const QString& text = QSt
 QMenu* named_menu(QMenuBar* bar, const char* name, const QString& caption);
 QAction* named_item(QMenu* menu, const char* name, const QString& caption,
                         const QKeySequence& shortcut = QKeySequence());
+// An item on the bar itself, outside any menu.
+QAction* named_bar_item(QMenuBar* bar, const char* name, const QString& caption);
 
 // One row of a menu's table: the member that keeps the item, its name, its
 // caption and the form's handler it runs; a row without a name is a separator.
@@ -66,7 +76,9 @@ void fill_menu(Form* form, QMenu* menu, std::initializer_list<item_row<Form>> ro
     }
 }
 
-// One row of a table of push buttons: the member that keeps it, where it sits,
+// One row of a table of push buttons with its parent in the row, for a table
+// built in a constructor (the rows of rows_of<Form> below are static data and
+// take the parent from fill_controls): the member that keeps it, where it sits,
 // its name and caption, its ground (none: the platform's look), its tip and the
 // form's handler for a click, its text colour and face (points 0: the size is
 // set later); an option row stays sunk in while chosen.
@@ -102,36 +114,6 @@ void fill_buttons(Form* form, std::initializer_list<button_row<Form>> rows)
     }
 }
 
-// One row of a table of labels: the member that keeps it, where it sits, its
-// name, text and alignment (none: the label's own), its text colour and ground
-// (none: the label's own) and its face (points 0: the size is set later).
-template <typename Form>
-struct label_row {
-    QLabel* Form::*member = nullptr;
-    QWidget* parent = nullptr;
-    const char* name = nullptr;
-    const char16_t* text = nullptr;
-    Qt::Alignment align = Qt::Alignment();
-    QColor colour = QColor();
-    QColor ground = QColor();
-    const QString* face = nullptr;
-    double points = 0;
-    bool bold = false;
-};
-
-QLabel* label_from_row(QWidget* parent, const char* name, const char16_t* text, Qt::Alignment align,
-                       const QColor& colour, const QColor& ground, const QString* face, double points, bool bold);
-
-// The table's labels in its order.
-template <typename Form>
-void fill_labels(Form* form, std::initializer_list<label_row<Form>> rows)
-{
-    for (const label_row<Form>& r : rows) {
-        QLabel* l = label_from_row(r.parent, r.name, r.text, r.align, r.colour, r.ground, r.face, r.points, r.bold);
-        if (r.member) form->*r.member = l;
-    }
-}
-
 // A control's place in its form's design units.
 struct design_place {
     QWidget* control;
@@ -143,3 +125,209 @@ struct design_place {
 void place_scaled(float bairitu, std::initializer_list<design_place> places, int left_margin = 0);
 // ... and for a window that keeps its design size.
 inline void place_at_design_size(std::initializer_list<design_place> places) { place_scaled(1.0f, places); }
+
+// ---- Forms built from tables of static data ----
+//
+// A form's tables live in a struct nested in the form (so they may name its
+// private members), derived from rows_of<Form> for the row kinds:
+//
+//     struct frmx::tables : rows_of<frmx> {
+//         static inline const control controls[] = {
+//             label{&self::Label1, "Label1", u"…", {&design_face::pgothic, 12}},
+//             button{&self::cmdok, "cmdok", u"OK", QColor(0, 255, 0), nullptr, &self::cmdok_Click},
+//         };
+//     };
+//
+// and the constructor calls fill_controls(this, client, tables::controls).
+// Controls are made in the table's order, which is also the order they are
+// drawn in where they overlap, and the order Tab takes where no chain is set.
+
+// A design face in a row: none leaves the control's own; points 0 leave the
+// size to be set later.
+struct face_spec {
+    const QString* family = nullptr;
+    double points = 0;
+    bool bold = false;
+};
+
+// What the table rows' builders share, out of line.
+namespace row_build {
+QPushButton* button(QWidget* parent, const char* name, const char16_t* caption, const QColor& back,
+                    const char16_t* tip, const face_spec& face, const QColor& text, bool option);
+QLabel* label(QWidget* parent, const char* name, const char16_t* text, const face_spec& face, Qt::Alignment align,
+              const QColor& colour, const QColor& ground);
+QLineEdit* box(QWidget* parent, const char* name, const char16_t* said, const face_spec& face, const char16_t* tip,
+               bool frame, Qt::InputMethodHints hints, QObject* filter);
+QListWidget* list(QWidget* parent, const char* name, const char16_t* said, const face_spec& face);
+void widget(QWidget* w, const char* name, const char16_t* said, const face_spec& face, const QColor& ground);
+}
+
+template <typename Form>
+struct rows_of {
+    using self = Form;
+
+    // A button pushed once, or an option that stays sunk in while chosen.
+    enum button_kind : bool { push, option };
+    // A box's frame, and whether the form's eventFilter sees its keys first.
+    enum box_option : unsigned { plain = 0, frameless = 1, keys_to_form = 2 };
+
+    // A push button: its ground (none: the platform's look), tip, the form's
+    // handler for a click, face, text colour and kind.
+    struct button {
+        QPushButton* Form::*member = nullptr;
+        const char* name = nullptr;
+        const char16_t* caption = nullptr;
+        QColor back = QColor();
+        const char16_t* tip = nullptr;
+        void (Form::*run)() = nullptr;
+        face_spec face = {};
+        QColor text = Qt::black;
+        button_kind kind = push;
+        void build(Form* form, QWidget* parent) const
+        {
+            QPushButton* b = row_build::button(parent, name, caption, back, tip, face, text, kind == option);
+            if (member) form->*member = b;
+            if (run) QObject::connect(b, &QPushButton::clicked, form, run);
+        }
+    };
+
+    // A label: its text, face, alignment (none: the label's own), text colour
+    // and ground (none: the label's own).
+    struct label {
+        QLabel* Form::*member = nullptr;
+        const char* name = nullptr;
+        const char16_t* text = nullptr;
+        face_spec face = {};
+        Qt::Alignment align = Qt::Alignment();
+        QColor colour = QColor();
+        QColor ground = QColor();
+        void build(Form* form, QWidget* parent) const
+        {
+            QLabel* l = row_build::label(parent, name, text, face, align, colour, ground);
+            if (member) form->*member = l;
+        }
+    };
+
+    // A one-line box: what a screen reader calls it, its face and tip, what an
+    // input method should offer first, and its box_options.
+    struct box {
+        QLineEdit* Form::*member = nullptr;
+        const char* name = nullptr;
+        const char16_t* said = nullptr;
+        face_spec face = {};
+        const char16_t* tip = nullptr;
+        Qt::InputMethodHints hints = Qt::ImhNone;
+        unsigned options = plain;
+        void build(Form* form, QWidget* parent) const
+        {
+            form->*member = row_build::box(parent, name, said, face, tip, !(options & frameless), hints,
+                                           options & keys_to_form ? form : nullptr);
+        }
+    };
+
+    // A list of one choice at a time.
+    struct list {
+        QListWidget* Form::*member = nullptr;
+        const char* name = nullptr;
+        const char16_t* said = nullptr;
+        face_spec face = {};
+        void build(Form* form, QWidget* parent) const
+        {
+            form->*member = row_build::list(parent, name, said, face);
+        }
+    };
+
+    // Any other control: `make` builds it into its member (make<&self::x> for a
+    // class built from its parent alone), then the name, what a screen reader
+    // calls it, its face and ground (none: its own).
+    struct widget {
+        QWidget* (*make)(Form& form, QWidget* parent) = nullptr;
+        const char* name = nullptr;
+        const char16_t* said = nullptr;
+        face_spec face = {};
+        QColor ground = QColor();
+        void build(Form* form, QWidget* parent) const { row_build::widget(make(*form, parent), name, said, face, ground); }
+    };
+
+    template <auto member>
+    static QWidget* make(Form& form, QWidget* parent)
+    {
+        using made = std::remove_pointer_t<std::remove_reference_t<decltype(form.*member)>>;
+        return form.*member = new made(parent);
+    }
+
+    using control = std::variant<button, label, box, list, widget>;
+
+    using item = item_row<Form>;
+
+    // One menu of the bar with its items; a row without items is an item of
+    // the bar itself, kept in `action` and running `run`.
+    struct menu {
+        QMenu* Form::*member = nullptr;
+        const char* name = nullptr;
+        const char16_t* caption = nullptr;
+        std::initializer_list<item> items = {};
+        QAction* Form::*action = nullptr;
+        void (Form::*run)() = nullptr;
+    };
+};
+
+// The rows' controls on `parent`, in the table's order.
+template <typename Form, typename Rows>
+void fill_controls(Form* form, QWidget* parent, const Rows& rows)
+{
+    for (const auto& r : rows) std::visit([&](const auto& row) { row.build(form, parent); }, r);
+}
+
+// The bar's menus and items in the table's order, each item wired to its handler.
+template <typename Form, typename Rows>
+void fill_bar(Form* form, QMenuBar* bar, const Rows& menus)
+{
+    for (const typename rows_of<Form>::menu& m : menus) {
+        if (m.items.size() == 0) {
+            QAction* a = named_bar_item(bar, m.name, QString::fromUtf16(m.caption));
+            if (m.action) form->*m.action = a;
+            if (m.run) QObject::connect(a, &QAction::triggered, form, m.run);
+            continue;
+        }
+        QMenu* menu = named_menu(bar, m.name, QString::fromUtf16(m.caption));
+        if (m.member) form->*m.member = menu;
+        fill_menu(form, menu, m.items);
+    }
+}
+
+// A control of any class, named, with what a screen reader calls it; `args`
+// come before the parent in its constructor.
+template <typename T, typename... Args>
+T* named(QWidget* parent, const char* name, const char16_t* said, Args&&... args)
+{
+    T* w = new T(std::forward<Args>(args)..., parent);
+    row_build::widget(w, name, said, {}, QColor());
+    return w;
+}
+
+// Tab goes from each control to the next in this order.
+void chain_tabs(std::initializer_list<QWidget*> order);
+
+// The options, one chosen at a time; their ids are their places in the list.
+QButtonGroup* exclusive_group(QObject* owner, std::initializer_list<QAbstractButton*> options);
+
+// How a top-level window is set up: its object name and title (none: left as
+// they are), its frame's flags, its colour (none: the platform's), and whether
+// closing it ends the run although its flags make it a tool window.
+struct window_spec {
+    const char* name = nullptr;
+    const char16_t* title = nullptr;
+    Qt::WindowFlags flags = Qt::WindowFlags();
+    QColor ground = QColor();
+    bool quits = false;
+};
+void set_up_window(QWidget* window, const window_spec& spec);
+
+// The area the controls sit on, named "client": the central widget of a main
+// window; in `ground` when one is given (the window colour only, so that boxes
+// and lists on it keep their own).
+QWidget* client_area(QWidget* form, const QColor& ground = QColor());
+
+// A dialog's own menu bar across the top of `inside`, the client area below it.
+void fit_under_bar(QWidget* form, QMenuBar* bar, QWidget* client, QSize inside);

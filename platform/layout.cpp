@@ -1,7 +1,10 @@
 #include "layout.h"
 
+#include <QBackingStore>
 #include <QLayout>
 #include <QMainWindow>
+#include <QPainter>
+#include <QRegion>
 #include <QWidget>
 #include <QWindow>
 
@@ -54,6 +57,23 @@ QSize fill_display(QWidget* form, const display& screen, border kind)
 {
     const QRect r = screen.geometry();
     return place_outer(form, r, frame_for(form, screen, r.size(), kind), kind);
+}
+
+void prepare_surface(QWidget* window)
+{
+    window->winId();
+    QBackingStore* store = window->backingStore();
+    if (!store) return;
+    const QRect all(QPoint(0, 0), window->size());
+    store->resize(all.size());
+    // the first fill is what costs: every page of a display-sized surface is
+    // new to the system then
+    store->beginPaint(QRegion(all));
+    if (QPaintDevice* device = store->paintDevice()) {
+        QPainter p(device);
+        p.fillRect(all, window->palette().window());
+    }
+    store->endPaint();
 }
 
 QSize centre_outer(QWidget* form, const display& screen, QSize outer, border kind)

@@ -21,6 +21,10 @@ enum class border { sizable, fixed };
 QSize fill_display(QMainWindow* form, const display& screen, border kind = border::sizable);
 QSize fill_display(QWidget* form, const display& screen, border kind = border::sizable);
 
+// Makes a hidden window's native surface and its backing store at its present
+// size, pages and all, so that its first showing only paints.
+void prepare_surface(QWidget* window);
+
 // Gives the window this outer size, frame included, centred; returns its inside.
 QSize centre_outer(QWidget* form, const display& screen, QSize outer, border kind = border::sizable);
 

@@ -42,93 +42,98 @@ QFont gothic(bool bold)
 
 }
 
-frmkanjiy1::frmkanjiy1(program& app_) : QMainWindow(), app(app_)
-{
-    setWindowTitle(QStringLiteral("ことりノート　4ねん"));
+struct frmkanjiy1::tables : rows_of<frmkanjiy1> {
+    static constexpr Qt::Alignment top_left = Qt::AlignLeft | Qt::AlignTop;
+    static constexpr face_spec regular{&design_face::gothic}, bold{&design_face::gothic, 0, true};
 
-    mnufile = named_menu(menuBar(), "mnufile", QStringLiteral("えらぶ"));
-    fill_menu<frmkanjiy1>(this, mnufile, {
-        {&frmkanjiy1::mnuback, "mnuback", u"もどる", &frmkanjiy1::mnuback_Click},
-        {&frmkanjiy1::mnuend, "mnuend", u"おわり", &frmkanjiy1::mnuend_Click},
-    });
+    // the hint, at the top, as the buttons below overlap the label's lower part
+    static QWidget* hint(frmkanjiy1& f, QWidget* parent)
+    {
+        f.lblhinto = new click_label(QStringLiteral("？"), parent);
+        f.lblhinto->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        set_text_colour(f.lblhinto, QColor(255, 0, 255));
+        return f.lblhinto;
+    }
 
-    client = new QWidget(this);
-    client->setObjectName(QStringLiteral("client"));
-    setCentralWidget(client);
+    // the score column, with the first of its labels
+    static QWidget* score_column(frmkanjiy1& f, QWidget* parent)
+    {
+        f.picten = new QWidget(parent);
+        f.lblten[0] = named_label(f.picten, "lblten(0)", QStringLiteral("10"));
+        return f.picten;
+    }
+
+    // The board with its first key. Its 90 keys are in the classic flat bevel:
+    // the default style strokes an antialiased rounded frame per key, and as
+    // every key has a palette of its own its cache never hits; that was most
+    // of the drill's first paint.
+    static QWidget* board(frmkanjiy1& f, QWidget* parent)
+    {
+        QFrame* b = f.picboard = new QFrame(parent);
+        b->setFrameStyle(QFrame::Box | QFrame::Plain);
+        b->setLineWidth(1);
+        f.board_style = QStyleFactory::create(QStringLiteral("Windows"));
+        if (f.board_style) f.board_style->setParent(b);
+        f.lbl1[0] = new QPushButton(b);
+        f.lbl1[0]->setObjectName(QStringLiteral("lbl1(0)"));
+        f.lbl1[0]->setFocusPolicy(Qt::NoFocus);
+        if (f.board_style) f.lbl1[0]->setStyle(f.board_style);
+        return b;
+    }
 
     // The mark lies beneath the buttons it overlaps, as labels lie beneath
     // windowed controls; so it is made first.
-    using self = frmkanjiy1;
-    const Qt::Alignment top_left = Qt::AlignLeft | Qt::AlignTop;
-    fill_labels<self>(this, {
-        {&self::lblmaru, client, "lblmaru", u"○", Qt::AlignCenter, QColor(255, 0, 0)},
-        {&self::lblkai, client, "lblkai", u"だい１もん", Qt::Alignment(), QColor(0, 0, 255)},
-        {&self::lblmondai, client, "lblmondai", nullptr, top_left, QColor(0, 0, 0), QColor(255, 255, 255)},
-        {&self::Label1, client, "Label1", nullptr, top_left, QColor(255, 0, 0), QColor(128, 255, 255)},
-    });
-    for (QLabel* l : {lblmaru, lblkai, lblmondai, Label1}) l->setFont(gothic(false));
+    static inline const control controls[] = {
+        label{&self::lblmaru, "lblmaru", u"○", regular, Qt::AlignCenter, QColor(255, 0, 0)},
+        label{&self::lblkai, "lblkai", u"だい１もん", regular, Qt::Alignment(), QColor(0, 0, 255)},
+        label{&self::lblmondai, "lblmondai", nullptr, regular, top_left, QColor(0, 0, 0), QColor(255, 255, 255)},
+        label{&self::Label1, "Label1", nullptr, regular, top_left, QColor(255, 0, 0), QColor(128, 255, 255)},
+        box{&self::txtkana, "txtkana", u"こたえ", {}, nullptr, Qt::ImhNone, frameless},
+        widget{hint, "lblhinto", u"ヒント", bold},
+        button{&self::cmdmodoru, "cmdmodoru", u"もどる", QColor(128, 128, 255), nullptr, &self::cmdmodoru_Click, bold},
+        button{&self::cmdtasikame, "cmdtasikame", u"たしかめる", QColor(0, 192, 192), nullptr, &self::cmdtasikame_Click,
+               bold},
+        button{&self::cmdkesu, "cmdkesu", u"けす", QColor(255, 128, 128), nullptr, &self::cmdkesu_Click, bold},
+        widget{score_column, "picten", u"とくてん"},
+        widget{board, "picboard", u"かなのボタン", {}, QColor(255, 255, 255)},
+    };
+
+    static inline const menu bar[] = {
+        {&self::mnufile, "mnufile", u"えらぶ", {
+            {&self::mnuback, "mnuback", u"もどる", &self::mnuback_Click},
+            {&self::mnuend, "mnuend", u"おわり", &self::mnuend_Click},
+        }},
+    };
+};
+
+frmkanjiy1::frmkanjiy1(program& app_) : QMainWindow(), app(app_)
+{
+    set_up_window(this, {nullptr, u"ことりノート　4ねん"});
+    fill_bar(this, menuBar(), tables::bar);
+    client = client_area(this);
+    fill_controls(this, client, tables::controls);
     lblmaru->hide();
     Label1->hide();
+    cmdmodoru->setEnabled(false);
     // the sentence, its overlay and the bold labels keep the design face's
     // line when a taller bold face draws them
-    keep_design_line(lblkai);
-    keep_design_line(lblmondai);
+    for (QLabel* l : {lblkai, lblmondai, static_cast<QLabel*>(lblhinto)}) keep_design_line(l);
     keep_design_line(Label1, true);
-
-    txtkana = new QLineEdit(client);
-    txtkana->setObjectName(QStringLiteral("txtkana"));
-    txtkana->setFrame(false);
-    txtkana->setAccessibleName(QStringLiteral("こたえ"));
-
-    lblhinto = new click_label(QStringLiteral("？"), client);
-    lblhinto->setObjectName(QStringLiteral("lblhinto"));
-    lblhinto->setFont(gothic(true));
-    // at the top, as the buttons below overlap the label's lower part
-    lblhinto->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    set_text_colour(lblhinto, QColor(255, 0, 255));
-    keep_design_line(lblhinto);
-    lblhinto->setAccessibleName(QStringLiteral("ヒント"));
-
-    fill_buttons<self>(this, {
-        {&self::cmdmodoru, client, "cmdmodoru", u"もどる", QColor(128, 128, 255), nullptr, &self::cmdmodoru_Click},
-        {&self::cmdtasikame, client, "cmdtasikame", u"たしかめる", QColor(0, 192, 192), nullptr,
-         &self::cmdtasikame_Click},
-        {&self::cmdkesu, client, "cmdkesu", u"けす", QColor(255, 128, 128), nullptr, &self::cmdkesu_Click},
-    });
-    for (QPushButton* b : {cmdmodoru, cmdtasikame, cmdkesu}) b->setFont(gothic(true));
-    cmdmodoru->setEnabled(false);
-
-    picten = new QWidget(client);
-    picten->setObjectName(QStringLiteral("picten"));
-    picten->setAccessibleName(QStringLiteral("とくてん"));
-    lblten[0] = named_label(picten, "lblten(0)", QStringLiteral("10"));
-
-    picboard = new QFrame(client);
-    picboard->setObjectName(QStringLiteral("picboard"));
-    picboard->setFrameStyle(QFrame::Box | QFrame::Plain);
-    picboard->setLineWidth(1);
-    set_ground(picboard, QColor(255, 255, 255));
-    picboard->setAccessibleName(QStringLiteral("かなのボタン"));
-    // The board's 90 keys in the classic flat bevel: the default style strokes
-    // an antialiased rounded frame per key, and as every key has a palette
-    // of its own its cache never hits; that was most of the drill's first paint.
-    board_style = QStyleFactory::create(QStringLiteral("Windows"));
-    if (board_style) board_style->setParent(picboard);
-    lbl1[0] = new QPushButton(picboard);
-    lbl1[0]->setObjectName(QStringLiteral("lbl1(0)"));
-    lbl1[0]->setFocusPolicy(Qt::NoFocus);
-    if (board_style) lbl1[0]->setStyle(board_style);
 
     pause_timer.setSingleShot(true);
     connect(&pause_timer, &QTimer::timeout, this, &frmkanjiy1::tugi);
-
     connect(lblhinto, &click_label::clicked, this, &frmkanjiy1::lblhinto_Click);
     connect(lbl1[0], &QPushButton::clicked, this, [this] { lbl1_Click(0); });
 }
 
+QSize frmkanjiy1::place_on_display()
+{
+    return fill_display(this, app.plat.screen);
+}
+
 void frmkanjiy1::Form_Load()
 {
-    const QSize inner = fill_display(this, app.plat.screen);
+    const QSize inner = place_on_display();
     // By height, as drawn; on a display narrower than 800:573 the width decides
     // instead, so the score column on the right stays on the screen.
     bairitu = std::min(static_cast<float>(inner.height()) / 573.0f, static_cast<float>(inner.width()) / 800.0f);

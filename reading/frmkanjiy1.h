@@ -23,6 +23,8 @@ class frmkanjiy1 : public QMainWindow {
 public:
     explicit frmkanjiy1(program& app_);
     void Form_Load();
+    // the whole display; Form_Load starts with it, and a screen built ahead takes it early
+    QSize place_on_display();
 
     // handlers
     void cmdtasikame_Click();
@@ -45,6 +47,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    struct tables;  // the controls' and menus' rows
     void ransu();
     void set_mondai();
     void jyunbi();

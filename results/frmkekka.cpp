@@ -27,90 +27,71 @@ constexpr int window_width = 640;
 constexpr int window_height = 480;
 constexpr int grid_rows = 104;
 constexpr int grid_cols = 6;
-
-// The menu bar on top, the controls' area below it, in a window of this inside.
-void fit_inside(QWidget* form, QMenuBar* menu_bar, QWidget* client, QSize inside)
-{
-    const int bar = menu_bar->sizeHint().height();
-    menu_bar->setGeometry(0, 0, inside.width(), bar);
-    client->setGeometry(0, bar, inside.width(), inside.height() - bar);
-    form->setFixedSize(inside);
-}
 }
 
 frmkekka::frmkekka(program& app_, QWidget* parent) : frmkekka(app_, nullptr, parent) {}
 
 frmkekka::frmkekka(program& app_, score_record& loaded, QWidget* parent) : frmkekka(app_, &loaded, parent) {}
 
+struct frmkekka::tables : rows_of<frmkekka> {
+    static constexpr face_spec small{&pgothic, 9};
+
+    static QWidget* grid(frmkekka& f, QWidget* parent) { return f.Grid1 = new flex_grid(grid_rows, grid_cols, parent); }
+
+    // the name, then the grades' options (made in the constructor), then these
+    static inline const control name_row[] = {
+        label{&self::lblnamae, "lblnamae", nullptr, small},
+        box{&self::txtnamae, "txtnamae", u"なまえ", small, nullptr, Qt::ImhNone, keys_to_form},
+    };
+    static inline const control table_and_buttons[] = {
+        widget{grid, "Grid1", u"せいせきの表", {&gothic, 9}},
+        button{&self::cmdkesu, "cmdkesu", u"けす", QColor(255, 255, 0), nullptr, &self::cmdkesu_Click, small},
+        button{&self::cmdok, "cmdok", u"OK", QColor(0, 255, 0), nullptr, &self::cmdok_Click, small},
+    };
+
+    static inline const menu bar[] = {
+        {&self::mnufile, "mnufile", u"えらぶ(&F)", {
+            {&self::mnukesu, "mnukesu", u"せいせきをけす(&K)", &self::cmdkesu_Click, QKeySequence(Qt::CTRL | Qt::Key_K)},
+            {&self::mnuend, "mnuend", u"おわる(&X)", &self::cmdok_Click, QKeySequence(Qt::CTRL | Qt::Key_X)},
+        }},
+        {nullptr, "mnuhelp", u"つかいかた(&H)", {}, &self::mnuhelp, &self::mnuhelp_Click},
+        {&self::mnusensei, "mnusensei", u"先生", {
+            {&self::mnugurafu, "mnugurafu", u"グラフを見る…", &self::mnugurafu_Click},
+            {&self::mnucsv, "mnucsv", u"この記録をCSVにする…", &self::mnucsv_Click},
+            {},
+            {&self::mnukurasu, "mnukurasu", u"クラスの成績…", &self::mnukurasu_Click},
+        }},
+    };
+};
+
 frmkekka::frmkekka(program& app_, score_record* loaded, QWidget* parent)
     : QDialog(parent), app(app_), record(loaded ? *loaded : own), preloaded(loaded != nullptr)
 {
-    setObjectName(QStringLiteral("frmkekka"));
-    setWindowTitle(QStringLiteral("ふでまる　４ねん　せいせきだよ"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
+    set_up_window(this, {"frmkekka", u"ふでまる　４ねん　せいせきだよ",
+                         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                             Qt::MSWindowsFixedSizeDialogHint});
     setFont(design_font(gothic, 9));
+    menu_bar = named<QMenuBar>(this, "menu_bar", nullptr);
+    fill_bar(this, menu_bar, tables::bar);
+    client = client_area(this);
 
-    menu_bar = new QMenuBar(this);
-    menu_bar->setObjectName(QStringLiteral("menu_bar"));
-    mnufile = named_menu(menu_bar, "mnufile", QStringLiteral("えらぶ(&F)"));
-    using self = frmkekka;
-    fill_menu<self>(this, mnufile, {
-        {&self::mnukesu, "mnukesu", u"せいせきをけす(&K)", &self::cmdkesu_Click, QKeySequence(Qt::CTRL | Qt::Key_K)},
-        {&self::mnuend, "mnuend", u"おわる(&X)", &self::cmdok_Click, QKeySequence(Qt::CTRL | Qt::Key_X)},
-    });
-    mnuhelp = menu_bar->addAction(QStringLiteral("つかいかた(&H)"));
-    mnuhelp->setObjectName(QStringLiteral("mnuhelp"));
-    mnusensei = named_menu(menu_bar, "mnusensei", QStringLiteral("先生"));
-    fill_menu<self>(this, mnusensei, {
-        {&self::mnugurafu, "mnugurafu", u"グラフを見る…", &self::mnugurafu_Click},
-        {&self::mnucsv, "mnucsv", u"この記録をCSVにする…", &self::mnucsv_Click},
-        {},
-        {&self::mnukurasu, "mnukurasu", u"クラスの成績…", &self::mnukurasu_Click},
-    });
-
-    client = new QWidget(this);
-    client->setObjectName(QStringLiteral("client"));
-
-    fill_labels<self>(this, {{&self::lblnamae, client, "lblnamae", nullptr, Qt::Alignment(), QColor(), QColor(),
-                              &pgothic, 9}});
-
-    txtnamae = new QLineEdit(client);
-    txtnamae->setObjectName(QStringLiteral("txtnamae"));
-    txtnamae->setAccessibleName(QStringLiteral("なまえ"));
-    set_face(txtnamae, pgothic, 9);
-    txtnamae->installEventFilter(this);
-
-    auto* grades = new QButtonGroup(this);
-    grades->setExclusive(true);
+    fill_controls(this, client, tables::name_row);
+    QButtonGroup* grades = exclusive_group(this, {});
     for (int i = 0; i < 6; ++i) {
         const QByteArray name = "op1(" + QByteArray::number(i) + ")";
-        QPushButton* b = option_button(client, name.constData(), i == 0 ? QStringLiteral("１年生") : QString(),
-                                       QColor(255, 0, 255));
-        op1[i] = b;
-        b->setAutoDefault(false);
-        set_face(b, pgothic, 9);
-        grades->addButton(b, i);
-        connect(b, &QPushButton::clicked, this, [this, i] { op1_Click(i); });
-        if (i > 0) b->hide();
+        op1[i] = option_button(client, name.constData(), i == 0 ? QStringLiteral("１年生") : QString(),
+                               QColor(255, 0, 255));
+        op1[i]->setAutoDefault(false);
+        set_face(op1[i], pgothic, 9);
+        grades->addButton(op1[i], i);
+        connect(op1[i], &QPushButton::clicked, this, [this, i] { op1_Click(i); });
+        if (i > 0) op1[i]->hide();
     }
-
-    Grid1 = new flex_grid(grid_rows, grid_cols, client);
-    Grid1->setObjectName(QStringLiteral("Grid1"));
-    Grid1->setAccessibleName(QStringLiteral("せいせきの表"));
-    set_face(Grid1, gothic, 9);
-
-    fill_buttons<self>(this, {
-        {&self::cmdkesu, client, "cmdkesu", u"けす", QColor(255, 255, 0), nullptr, &self::cmdkesu_Click, Qt::black,
-         &pgothic, 9},
-        {&self::cmdok, client, "cmdok", u"OK", QColor(0, 255, 0), nullptr, &self::cmdok_Click, Qt::black, &pgothic, 9},
-    });
+    fill_controls(this, client, tables::table_and_buttons);
     cmdkesu->setAutoDefault(false);
     cmdok->setDefault(true);
 
-    connect(mnuhelp, &QAction::triggered, this, &frmkekka::mnuhelp_Click);
-
-    fit_inside(this, menu_bar, client, QSize(window_width, window_height));
+    fit_under_bar(this, menu_bar, client, QSize(window_width, window_height));
 }
 
 std::unique_ptr<QDialog> load_score_table(program& app, score_record& kiroku, QWidget* parent)
@@ -135,8 +116,8 @@ void frmkekka::Form_Load()
 {
     // 640 x 480 is the outside, a window manager's frame included; the controls
     // keep their pixel places inside what is left
-    fit_inside(this, menu_bar, client,
-               centre_outer(this, app.plat.screen, QSize(window_width, window_height), border::fixed));
+    fit_under_bar(this, menu_bar, client,
+                  centre_outer(this, app.plat.screen, QSize(window_width, window_height), border::fixed));
     set_form();
     set_grid();
     if (preloaded) {

@@ -58,6 +58,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    struct tables;  // the controls' and menus' rows
     frmkekka(program& app_, score_record* loaded, QWidget* parent);
     void select_grade(int index);
     void take_defaults(const entry_defaults& d);

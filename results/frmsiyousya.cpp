@@ -18,76 +18,52 @@ constexpr int client_width = 456;
 constexpr int client_height = 246;
 }
 
+struct frmsiyousya::tables : rows_of<frmsiyousya> {
+    static constexpr face_spec small{&mincho, 12}, large{&mincho, 15.75};
+    static constexpr QColor cyan{0, 255, 255};
+    static inline const control controls[] = {
+        button{&self::Option1, "Option1", u"みんなで学習する", cyan, u"いろいろな人が自由にするとき", &self::Option1_Click,
+               small, Qt::black, option},
+        button{&self::Option2, "Option2", u"学習者をえらぶ", cyan, u"自分だけの学習の記録をつけるとき",
+               &self::Option2_Click, small, Qt::black, option},
+        button{&self::Option3, "Option3", u"新しい学習者", cyan, u"学習者が新しくなるとき", &self::Option3_Click, small,
+               Qt::black, option},
+        button{&self::cmddel, "cmddel", u"学習者を消す", QColor(255, 0, 255), u"学習者を消します。", &self::cmddel_Click,
+               small},
+        box{&self::Text1, "Text1", u"新しい学習者の名前", large},
+        list{&self::List1, "List1", u"学習者の一覧", large},
+        button{&self::Command2, "Command2", u"決定", QColor(0, 255, 0), u"学習を始めます。", &self::Command2_Click,
+               {&mincho, 20.25, true}},
+    };
+
+    static inline const menu bar[] = {
+        {&self::mnufile, "mnufile", u"えらぶ", {
+            {&self::mnuallclear, "mnuallclear", u"学習者をすべて消す", &self::mnuallclear_Click},
+            {},
+            {&self::mnugakusyu, "mnugakusyu", u"学習をする", &self::Command2_Click},
+            {},
+            {&self::mnuend, "mnuend", u"おわり", &self::mnuend_Click},
+        }},
+    };
+};
+
 frmsiyousya::frmsiyousya(program& app_, QWidget* parent) : QDialog(parent), app(app_)
 {
-    setObjectName(QStringLiteral("frmsiyousya"));
-    setWindowTitle(QStringLiteral("学習者を決めよう"));
     // a fixed dialog border, no minimise or maximise box, no task-bar entry
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
+    set_up_window(this, {"frmsiyousya", u"学習者を決めよう",
+                         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                             Qt::MSWindowsFixedSizeDialogHint});
     setSizeGripEnabled(false);
 
-    menu_bar = new QMenuBar(this);
-    menu_bar->setObjectName(QStringLiteral("menu_bar"));
-    mnufile = named_menu(menu_bar, "mnufile", QStringLiteral("えらぶ"));
-    using self = frmsiyousya;
-    fill_menu<self>(this, mnufile, {
-        {&self::mnuallclear, "mnuallclear", u"学習者をすべて消す", &self::mnuallclear_Click},
-        {},
-        {&self::mnugakusyu, "mnugakusyu", u"学習をする", &self::Command2_Click},
-        {},
-        {&self::mnuend, "mnuend", u"おわり", &self::mnuend_Click},
-    });
-
-    client = new QWidget(this);
-    client->setObjectName(QStringLiteral("client"));
-    client->setAutoFillBackground(true);
-    QPalette back = client->palette();
-    back.setColor(QPalette::Window, QColor(192, 255, 255));
-    client->setPalette(back);
-
-    const QColor cyan(0, 255, 255), black = Qt::black;
-    fill_buttons<self>(this, {
-        {&self::Option1, client, "Option1", u"みんなで学習する", cyan, u"いろいろな人が自由にするとき",
-         &self::Option1_Click, black, &mincho, 12, false, true},
-        {&self::Option2, client, "Option2", u"学習者をえらぶ", cyan, u"自分だけの学習の記録をつけるとき",
-         &self::Option2_Click, black, &mincho, 12, false, true},
-        {&self::Option3, client, "Option3", u"新しい学習者", cyan, u"学習者が新しくなるとき", &self::Option3_Click,
-         black, &mincho, 12, false, true},
-    });
-    auto* group = new QButtonGroup(this);
-    group->setExclusive(true);
-    for (QPushButton* b : {Option1, Option2, Option3}) group->addButton(b);
-
-    fill_buttons<self>(this, {{&self::cmddel, client, "cmddel", u"学習者を消す", QColor(255, 0, 255),
-                               u"学習者を消します。", &self::cmddel_Click, black, &mincho, 12}});
-
-    Text1 = new QLineEdit(client);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setAccessibleName(QStringLiteral("新しい学習者の名前"));
-    set_face(Text1, mincho, 15.75);
+    menu_bar = named<QMenuBar>(this, "menu_bar", nullptr);
+    fill_bar(this, menu_bar, tables::bar);
+    client = client_area(this, QColor(192, 255, 255));
+    fill_controls(this, client, tables::controls);
+    exclusive_group(this, {Option1, Option2, Option3});
     Text1->hide();
-
-    List1 = new QListWidget(client);
-    List1->setObjectName(QStringLiteral("List1"));
-    List1->setAccessibleName(QStringLiteral("学習者の一覧"));
-    set_face(List1, mincho, 15.75);
-    List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->hide();
-
-    fill_buttons<self>(this, {{&self::Command2, client, "Command2", u"決定", QColor(0, 255, 0), u"学習を始めます。",
-                               &self::Command2_Click, black, &mincho, 20.25, true}});
     for (QPushButton* b : {Option1, Option2, Option3, cmddel, Command2}) b->setAutoDefault(false);
-
-    place_at_design_size({
-        {Option1, 16, 8, 137, 33},
-        {Option2, 160, 8, 137, 33},
-        {Option3, 304, 8, 137, 33},
-        {cmddel, 304, 48, 137, 33},
-        {Text1, 16, 48, 217, 33},
-        {List1, 32, 88, 169, 130},
-        {Command2, 264, 104, 153, 105},
-    });
+    set_form();
 
     connect(List1, &QListWidget::itemClicked, this, &frmsiyousya::List1_Click);
     connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -99,10 +75,20 @@ frmsiyousya::frmsiyousya(program& app_, QWidget* parent) : QDialog(parent), app(
         if (Command2->isEnabled()) Command2_Click();
     });
 
-    const int bar = menu_bar->sizeHint().height();
-    menu_bar->setGeometry(0, 0, client_width, bar);
-    client->setGeometry(0, bar, client_width, client_height);
-    setFixedSize(client_width, bar + client_height);
+    fit_under_bar(this, menu_bar, client, QSize(client_width, menu_bar->sizeHint().height() + client_height));
+}
+
+void frmsiyousya::set_form()
+{
+    place_at_design_size({
+        {Option1, 16, 8, 137, 33},
+        {Option2, 160, 8, 137, 33},
+        {Option3, 304, 8, 137, 33},
+        {cmddel, 304, 48, 137, 33},
+        {Text1, 16, 48, 217, 33},
+        {List1, 32, 88, 169, 130},
+        {Command2, 264, 104, 153, 105},
+    });
 }
 
 void frmsiyousya::Form_Load()

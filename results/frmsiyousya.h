@@ -34,6 +34,8 @@ public:
     void done(int r) override;
 
 private:
+    struct tables;  // the controls' and menus' rows
+    void set_form();
     void select_option(QPushButton* option);
     void select_name(int row);
     void show_names_if_changed(const QStringList& names);

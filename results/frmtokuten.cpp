@@ -63,9 +63,14 @@ frmtokuten::frmtokuten(program& app_) : QWidget(), app(app_)
 
 frmtokuten::~frmtokuten() = default;
 
+QSize frmtokuten::place_on_display()
+{
+    return fill_display(static_cast<QWidget*>(this), app.plat.screen, border::fixed);
+}
+
 void frmtokuten::Form_Load()
 {
-    const QSize inner = fill_display(static_cast<QWidget*>(this), app.plat.screen, border::fixed);
+    const QSize inner = place_on_display();
     set_form(layout_score(inner.width(), inner.height()));
 
     Label1->setText(QStringLiteral("あなたのとくてんは"));

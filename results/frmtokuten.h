@@ -18,6 +18,8 @@ public:
     explicit frmtokuten(program& app_);
     ~frmtokuten() override;
     void Form_Load();
+    // the whole display; Form_Load starts with it, and a screen built ahead takes it early
+    QSize place_on_display();
 
     void cmdkekka_Click();
     void Command1_Click();

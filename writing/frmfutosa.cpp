@@ -8,40 +8,41 @@
 #include <QButtonGroup>
 #include <QPushButton>
 
+namespace {
+constexpr QColor yellow(255, 255, 0);
+const char16_t* const captions[5] = {u"もっとほそい", u"ほそい", u"ふつう", u"ふとい", u"もっとふとい"};
+}
+
+struct frmfutosa::tables : rows_of<frmfutosa> {
+    // in the window's yellow, as the choices
+    static inline const control ok[] = {
+        button{&self::Command1, "Command1", u"OK", yellow, u"太さをえらんだらおしてね", &self::Command1_Click,
+               {&design_face::pgothic, 15.75, true}},
+    };
+};
+
 frmfutosa::frmfutosa(program& app_, QWidget* parent) : QDialog(parent), app(app_)
 {
-    setObjectName(QStringLiteral("frmfutosa"));
-    setWindowTitle(QStringLiteral("線の太さ"));
     // no minimise or maximise box, no help button; a dialog has no task-bar entry
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    set_up_window(this, {"frmfutosa", u"線の太さ",
+                         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint,
+                         yellow});
     setModal(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(255, 255, 0));
-    setPalette(pal);
     setAutoFillBackground(true);
 
-    static const char16_t* captions[5] = {u"もっとほそい", u"ほそい", u"ふつう", u"ふとい", u"もっとふとい"};
-    const QFont option_font = design_font(design_face::pgothic, 14.25, true);
-    group = new QButtonGroup(this);
-    group->setExclusive(true);
+    group = exclusive_group(this, {});
     for (int i = 0; i < 5; ++i) {
         const QByteArray name = "Option" + QByteArray::number(i + 1);
-        QPushButton* b = option_button(this, name.constData(), QString::fromUtf16(captions[i]), QColor(255, 255, 0));
-        b->setFont(option_font);
-        b->setAutoDefault(false);
-        group->addButton(b, i);
-        Option[i] = b;
-        set_cont(b, 129, 33, 16, static_cast<int16_t>(16 + 32 * i));
-        connect(b, &QPushButton::clicked, this, [this, i] { Option_Click(i); });
+        Option[i] = option_button(this, name.constData(), QString::fromUtf16(captions[i]), yellow);
+        set_face(Option[i], design_face::pgothic, 14.25, true);
+        Option[i]->setAutoDefault(false);
+        group->addButton(Option[i], i);
+        set_cont(Option[i], 129, 33, 16, static_cast<int16_t>(16 + 32 * i));
+        connect(Option[i], &QPushButton::clicked, this, [this, i] { Option_Click(i); });
     }
-    // in the window's yellow, as the choices
-    Command1 = coloured_button(this, "Command1", QStringLiteral("OK"), QColor(255, 255, 0));
-    set_face(Command1, design_face::pgothic, 15.75, true);
-    Command1->setToolTip(QStringLiteral("太さをえらんだらおしてね"));
+    fill_controls(this, this, tables::ok);
     Command1->setDefault(true);
     set_cont(Command1, 97, 33, 32, 192);
-    connect(Command1, &QPushButton::clicked, this, &frmfutosa::Command1_Click);
 
     // The design's outer size; here it is the inside, so that the frame the
     // window manager adds cannot cut off the OK button (bottom edge at 225).

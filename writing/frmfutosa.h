@@ -18,6 +18,7 @@ public:
     void Command1_Click();
 
 private:
+    struct tables;  // the controls' rows
     program& app;
     std::array<QPushButton*, 5> Option{};
     QPushButton* Command1 = nullptr;

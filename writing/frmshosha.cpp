@@ -187,9 +187,14 @@ frmshosha::frmshosha(program& app_) : QMainWindow(), app(app_)
     pichozon->raise();
 }
 
+QSize frmshosha::place_on_display()
+{
+    return fill_display(this, app.plat.screen, border::fixed);
+}
+
 void frmshosha::Form_Load()
 {
-    const QSize inside = fill_display(this, app.plat.screen, border::fixed);
+    const QSize inside = place_on_display();
     bairitu = shosha::scale_factor(inside);
     set_form();
 

@@ -23,6 +23,8 @@ class frmshosha : public QMainWindow {
 public:
     explicit frmshosha(program& app_);
     void Form_Load();
+    // the whole display; Form_Load starts with it, and a screen built ahead takes it early
+    QSize place_on_display();
 
     void cmdtasikame_Click();
     void cmdmaru_Click();

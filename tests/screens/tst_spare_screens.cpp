@@ -1,0 +1,197 @@
+// The screen that comes next is built ahead while the pupil works: it stays
+// hidden and records nothing until it is opened, the opened screen is that
+// one, and leaving for the cover or ending the run frees it.
+#include "app/navigation.h"
+#include "core/record_file.h"
+#include "core/score_file.h"
+#include "cover/frmhyosi.h"
+#include "results/frmtokuten.h"
+#include "support/controls.h"
+#include "support/fakes.h"
+#include "support/test_main.h"
+#include "writing/frmshosha.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+template <typename Form>
+Form* shown_screen()
+{
+    Form* found = nullptr;
+    int count = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<Form*>(w); f && f->isVisible()) {
+            found = f;
+            ++count;
+        }
+    return count == 1 ? found : nullptr;
+}
+
+int16_t rows_in(const QString& path)
+{
+    record_reader r;
+    if (r.open(path) != file_error::none) return -1;
+    int16_t n = -1;
+    if (r.read(n) != file_error::none) return -1;
+    return n;
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+// longer than the program's pause before it builds ahead
+void look_at_screen() { QTest::qWait(600); }
+}
+
+class tst_spare_screens : public QObject {
+    Q_OBJECT
+private slots:
+    void next_screens_are_built_ahead();
+    void a_quick_pupil_gets_new_screens();
+
+private:
+    void finish_writing_drill(frmshosha* drill, test_program& prog);
+};
+
+void tst_spare_screens::finish_writing_drill(frmshosha* drill, test_program& prog)
+{
+    prog.ask.script = {answer::no};  // "今までの答えを見ますか"
+    for (int q = 0; q < 10; ++q) {
+        control<QAbstractButton>(drill, "cmdtasikame")->click();
+        control<QAbstractButton>(drill, "cmdmaru")->click();
+        control<QAbstractButton>(drill, "cmdtugi")->click();
+    }
+    settle();
+}
+
+void tst_spare_screens::next_screens_are_built_ahead()
+{
+    test_program prog;
+    screen_navigator real;
+    program app{prog.st, prog.folder(), prog.app.plat, real};
+    real.app = &app;
+    prog.st.seiseki_siyou = true;
+    prog.add_fixture(QStringLiteral("おなじよみ.ka4"));
+    const QString scores = prog.path(shared_score_file_name);
+
+    real.open_cover();
+    settle();
+    frmhyosi* cover = shown_screen<frmhyosi>();
+    QVERIFY(cover);
+    control<QAbstractButton>(cover, "opkaki")->click();
+    control<QListWidget>(cover, "File1")->setCurrentRow(0);
+    control<QAbstractButton>(cover, "cmdok")->click();
+    settle();
+    frmshosha* drill = shown_screen<frmshosha>();
+    QVERIFY(drill);
+    QVERIFY(!real.spare_screen());
+
+    look_at_screen();
+    QPointer<frmtokuten> spare_score = qobject_cast<frmtokuten*>(real.spare_screen());
+    QVERIFY2(spare_score, "no score screen was built during the drill");
+    QVERIFY(spare_score->isHidden());
+    QVERIFY(!spare_score->record());
+    QCOMPARE(rows_in(scores), int16_t(-1));  // nothing recorded before the drill ends
+
+    finish_writing_drill(drill, prog);
+    frmtokuten* score = shown_screen<frmtokuten>();
+    QVERIFY(score);
+    QCOMPARE(score, spare_score.data());
+    QCOMPARE(control<QLabel>(score, "Label2")->text(), QStringLiteral("100"));
+    QCOMPARE(rows_in(scores), int16_t(1));
+    QVERIFY(real.spare_screen() != score);
+
+    // "もういちどする" opens the drill built while the score was shown
+    look_at_screen();
+    QPointer<frmshosha> spare_drill = qobject_cast<frmshosha*>(real.spare_screen());
+    QVERIFY2(spare_drill, "no drill was built while the score was shown");
+    QVERIFY(spare_drill->isHidden());
+    control<QPushButton>(score, "Command1")->click();
+    settle();
+    drill = shown_screen<frmshosha>();
+    QCOMPARE(drill, spare_drill.data());
+    QVERIFY(!shown_screen<frmtokuten>());
+    QCOMPARE(prog.st.seikai_su, int16_t(0));  // a fresh drill, not the last one's state
+    QCOMPARE(control<QLabel>(drill, "lblten")->text(), QString());
+
+    look_at_screen();
+    spare_score = qobject_cast<frmtokuten*>(real.spare_screen());
+    QVERIFY(spare_score);
+    finish_writing_drill(drill, prog);
+    score = shown_screen<frmtokuten>();
+    QCOMPARE(score, spare_score.data());
+    QCOMPARE(rows_in(scores), int16_t(2));
+
+    // the cover frees what was built ahead
+    look_at_screen();
+    spare_drill = qobject_cast<frmshosha*>(real.spare_screen());
+    QVERIFY(spare_drill);
+    control<QPushButton>(score, "Command2")->click();
+    settle();
+    QVERIFY(shown_screen<frmhyosi>());
+    QVERIFY(!spare_drill);
+    QVERIFY(!real.spare_screen());
+    QCOMPARE(rows_in(scores), int16_t(2));
+
+    // so does the end of the run
+    cover = shown_screen<frmhyosi>();
+    control<QAbstractButton>(cover, "opkaki")->click();
+    control<QListWidget>(cover, "File1")->setCurrentRow(0);
+    control<QAbstractButton>(cover, "cmdok")->click();
+    settle();
+    look_at_screen();
+    spare_score = qobject_cast<frmtokuten*>(real.spare_screen());
+    QVERIFY(spare_score);
+    real.end_run();
+    QVERIFY(!spare_score);
+    QCOMPARE(rows_in(scores), int16_t(2));
+    for (QWidget* w : QApplication::topLevelWidgets()) w->deleteLater();
+    settle();
+}
+
+void tst_spare_screens::a_quick_pupil_gets_new_screens()
+{
+    // done before the pause is over: nothing is built ahead, every screen is new
+    test_program prog;
+    screen_navigator real;
+    program app{prog.st, prog.folder(), prog.app.plat, real};
+    real.app = &app;
+    prog.st.seiseki_siyou = true;
+    prog.add_fixture(QStringLiteral("おなじよみ.ka4"));
+
+    real.open_cover();
+    settle();
+    frmhyosi* cover = shown_screen<frmhyosi>();
+    QVERIFY(cover);
+    control<QAbstractButton>(cover, "opkaki")->click();
+    control<QListWidget>(cover, "File1")->setCurrentRow(0);
+    control<QAbstractButton>(cover, "cmdok")->click();
+    settle();
+    frmshosha* drill = shown_screen<frmshosha>();
+    QVERIFY(drill);
+    finish_writing_drill(drill, prog);
+    QVERIFY(!real.spare_screen());
+    frmtokuten* score = shown_screen<frmtokuten>();
+    QVERIFY(score);
+    QCOMPARE(rows_in(prog.path(shared_score_file_name)), int16_t(1));
+    control<QPushButton>(score, "Command2")->click();
+    settle();
+    QVERIFY(shown_screen<frmhyosi>());
+    QVERIFY(!real.spare_screen());
+    for (QWidget* w : QApplication::topLevelWidgets()) w->deleteLater();
+    settle();
+}
+
+FUDEMARU_TEST_MAIN(tst_spare_screens)
+#include "tst_spare_screens.moc"
