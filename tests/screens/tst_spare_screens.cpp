@@ -5,6 +5,7 @@
 #include "core/record_file.h"
 #include "core/score_file.h"
 #include "cover/frmhyosi.h"
+#include "reading/frmkanjiy1.h"
 #include "results/frmtokuten.h"
 #include "support/controls.h"
 #include "support/fakes.h"
@@ -14,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -58,6 +60,7 @@ class tst_spare_screens : public QObject {
     Q_OBJECT
 private slots:
     void next_screens_are_built_ahead();
+    void the_reading_drill_again_too();
     void a_quick_pupil_gets_new_screens();
 
 private:
@@ -156,6 +159,54 @@ void tst_spare_screens::next_screens_are_built_ahead()
     real.end_run();
     QVERIFY(!spare_score);
     QCOMPARE(rows_in(scores), int16_t(2));
+    for (QWidget* w : QApplication::topLevelWidgets()) w->deleteLater();
+    settle();
+}
+
+void tst_spare_screens::the_reading_drill_again_too()
+{
+    test_program prog;
+    screen_navigator real;
+    program app{prog.st, prog.folder(), prog.app.plat, real};
+    app.pause = std::chrono::milliseconds(0);
+    real.app = &app;
+    prog.add_fixture(QStringLiteral("おなじよみ.ka4"));
+
+    real.open_cover();
+    settle();
+    frmhyosi* cover = shown_screen<frmhyosi>();
+    QVERIFY(cover);
+    control<QAbstractButton>(cover, "opyomi")->click();
+    control<QListWidget>(cover, "File1")->setCurrentRow(0);
+    control<QAbstractButton>(cover, "cmdok")->click();
+    settle();
+    for (int round = 0; round < 2; ++round) {
+        QPointer<frmkanjiy1> drill = shown_screen<frmkanjiy1>();
+        QVERIFY(drill);
+        QCOMPARE(drill->current(), 0);
+        QCOMPARE(control<QLineEdit>(drill, "txtkana")->text(), QString());
+        look_at_screen();
+        QPointer<frmtokuten> spare_score = qobject_cast<frmtokuten*>(real.spare_screen());
+        QVERIFY(spare_score);
+        for (int q = 0; q < 10; ++q) {
+            QVERIFY(drill);
+            control<QLineEdit>(drill, "txtkana")->setText(q < 7 ? QStringLiteral("かわ") : QStringLiteral("かは"));
+            control<QPushButton>(drill, "cmdtasikame")->click();
+            for (int spin = 0; spin < 100 && drill && drill->isVisible() && drill->marking(); ++spin)
+                QCoreApplication::processEvents();
+        }
+        settle();
+        frmtokuten* score = shown_screen<frmtokuten>();
+        QCOMPARE(score, spare_score.data());
+        QCOMPARE(control<QLabel>(score, "Label2")->text(), QStringLiteral("70"));
+        look_at_screen();
+        QPointer<frmkanjiy1> spare_drill = qobject_cast<frmkanjiy1*>(real.spare_screen());
+        QVERIFY2(spare_drill, "no reading drill was built while the score was shown");
+        control<QPushButton>(score, "Command1")->click();
+        settle();
+        QCOMPARE(shown_screen<frmkanjiy1>(), spare_drill.data());
+    }
+    real.end_run();
     for (QWidget* w : QApplication::topLevelWidgets()) w->deleteLater();
     settle();
 }
