@@ -7,6 +7,12 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <optional>
+
+class QJsonValue;
+
+// Where Debian's python3-kanjidraw keeps the file.
+QString default_stroke_data_path();
 
 struct stroke_data {
     QHash<QString, kakijun::reference> kanji;
@@ -20,3 +26,7 @@ struct stroke_data {
 // Empty when the bytes are not such a file; entries that are not four numbers
 // per stroke are left out.
 stroke_data parse_stroke_data(const QByteArray& json);
+
+// One character's strokes, from its value in the file; none unless every
+// stroke is four numbers.
+std::optional<kakijun::reference> strokes_from_json(const QJsonValue& strokes);

@@ -2,13 +2,13 @@
 // Where each stroke of a kanji begins, in stroke order, read from the stroke
 // data of Debian's python3-kanjidraw where it is installed: for the stroke-order
 // numbers of the tracing sheet. Without the data there are simply no numbers.
+#include "stroke_data.h"
+
 #include <QHash>
 #include <QJsonObject>
 #include <QPointF>
 #include <QString>
 #include <vector>
-
-QString default_stroke_data_path();
 
 class stroke_starts {
 public:

@@ -44,19 +44,6 @@ QPushButton* option_button(QWidget* parent, const char* name, const QString& cap
     return b;
 }
 
-QPushButton* button_from_row(QWidget* parent, const char* name, const char16_t* caption, const QColor& back,
-                             const char16_t* tip, const QColor& text, const QString* face, double points,
-                             bool bold, bool option)
-{
-    const QString words = caption ? QString::fromUtf16(caption) : QString();
-    QPushButton* b = !back.isValid() ? named_button(parent, name, words)
-                     : option        ? option_button(parent, name, words, back, text)
-                                     : coloured_button(parent, name, words, back, text);
-    if (tip) b->setToolTip(QString::fromUtf16(tip));
-    if (face) set_face(b, *face, points, bold);
-    return b;
-}
-
 QLabel* named_label(QWidget* parent, const char* name, const QString& text, Qt::Alignment align)
 {
     auto* l = new QLabel(text, parent);
@@ -111,7 +98,12 @@ namespace row_build {
 QPushButton* button(QWidget* parent, const char* name, const char16_t* caption, const QColor& back,
                     const char16_t* tip, const face_spec& face, const QColor& text, bool option)
 {
-    return button_from_row(parent, name, caption, back, tip, text, face.family, face.points, face.bold, option);
+    QPushButton* b = !back.isValid() ? named_button(parent, name, words(caption))
+                     : option        ? option_button(parent, name, words(caption), back, text)
+                                     : coloured_button(parent, name, words(caption), back, text);
+    if (tip) b->setToolTip(QString::fromUtf16(tip));
+    apply_face(b, face);
+    return b;
 }
 
 QLabel* label(QWidget* parent, const char* name, const char16_t* text, const face_spec& face, Qt::Alignment align,

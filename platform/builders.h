@@ -76,44 +76,6 @@ void fill_menu(Form* form, QMenu* menu, std::initializer_list<item_row<Form>> ro
     }
 }
 
-// One row of a table of push buttons with its parent in the row, for a table
-// built in a constructor (the rows of rows_of<Form> below are static data and
-// take the parent from fill_controls): the member that keeps it, where it sits,
-// its name and caption, its ground (none: the platform's look), its tip and the
-// form's handler for a click, its text colour and face (points 0: the size is
-// set later); an option row stays sunk in while chosen.
-template <typename Form>
-struct button_row {
-    QPushButton* Form::*member = nullptr;
-    QWidget* parent = nullptr;
-    const char* name = nullptr;
-    const char16_t* caption = nullptr;
-    QColor back = QColor();
-    const char16_t* tip = nullptr;
-    void (Form::*run)() = nullptr;
-    QColor text = Qt::black;
-    const QString* face = nullptr;
-    double points = 0;
-    bool bold = false;
-    bool option = false;
-};
-
-QPushButton* button_from_row(QWidget* parent, const char* name, const char16_t* caption, const QColor& back,
-                             const char16_t* tip, const QColor& text, const QString* face, double points,
-                             bool bold, bool option);
-
-// The table's buttons in its order (which is also the order they are drawn in).
-template <typename Form>
-void fill_buttons(Form* form, std::initializer_list<button_row<Form>> rows)
-{
-    for (const button_row<Form>& r : rows) {
-        QPushButton* b = button_from_row(r.parent, r.name, r.caption, r.back, r.tip, r.text, r.face, r.points, r.bold,
-                                         r.option);
-        if (r.member) form->*r.member = b;
-        if (r.run) QObject::connect(b, &QPushButton::clicked, form, r.run);
-    }
-}
-
 // A control's place in its form's design units.
 struct design_place {
     QWidget* control;

@@ -25,7 +25,8 @@ QString zinnia_handwriting::default_model()
 
 QString zinnia_handwriting::default_strokes()
 {
-    return from_env("FUDEMARU_STROKE_DATA", "/usr/lib/python3/dist-packages/kanjidraw/data.json");
+    const QByteArray named = qgetenv("FUDEMARU_STROKE_DATA");
+    return named.isEmpty() ? default_stroke_data_path() : QString::fromLocal8Bit(named);
 }
 
 zinnia_handwriting::zinnia_handwriting(QString model, QString strokes, QString folder)

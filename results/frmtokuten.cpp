@@ -20,45 +20,32 @@
 #include <QPushButton>
 #include <QTimer>
 
-namespace {
-QLabel* caption(QWidget* parent, const char* name, const QColor& text, bool bold)
-{
-    QLabel* l = named_label(parent, name, QString(), Qt::AlignCenter);
-    set_face(l, design_face::gothic, 0, bold);
-    keep_design_line(l);
-    set_text_colour(l, text);
-    l->setAutoFillBackground(false);  // the picture shows through
-    return l;
-}
-
-QPushButton* command(QWidget* parent, const char* name, const QString& text, const QColor& back, bool bold)
-{
-    QPushButton* b = coloured_button(parent, name, text, back);
-    set_face(b, design_face::gothic, 0, bold);
-    return b;
-}
-}
+struct frmtokuten::tables : rows_of<frmtokuten> {
+    static constexpr face_spec regular{&design_face::gothic}, bold{&design_face::gothic, 0, true};
+    // the captions have no ground of their own: the picture shows through
+    static inline const control controls[] = {
+        label{&self::Label1, "Label1", nullptr, regular, Qt::AlignCenter, QColor(0, 0, 255)},
+        // its bold face draws "100" within the label's two units, with a plain zero
+        label{&self::Label2, "Label2", nullptr, bold, Qt::AlignCenter, QColor(255, 0, 0)},
+        label{&self::Label3, "Label3", nullptr, regular, Qt::AlignCenter, QColor(0, 255, 0)},
+        button{&self::cmdkekka, "cmdkekka", u"せいせきを見る", QColor(0, 255, 255), nullptr, &self::cmdkekka_Click,
+               {&design_face::gothic, score_layout::cmdkekka_points, true}},
+        button{&self::Command1, "Command1", u"もういちどする", QColor(255, 255, 0), nullptr, &self::Command1_Click,
+               regular},
+        button{&self::Command2, "Command2", u"ちがうもんだいをする", QColor(0, 255, 0), nullptr,
+               &self::Command2_Click, regular},
+        button{&self::Command3, "Command3", u"おわりにする", QColor(255, 0, 255), nullptr, &self::Command3_Click,
+               regular},
+    };
+};
 
 frmtokuten::frmtokuten(program& app_) : QWidget(), app(app_)
 {
-    setWindowTitle(QStringLiteral("ふでまる。　４年　得点"));
     // fixed single border, close box only
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-
-    Label1 = caption(this, "Label1", QColor(0, 0, 255), false);
-    // its bold face draws "100" within the label's two units, with a plain zero
-    Label2 = caption(this, "Label2", QColor(255, 0, 0), true);
-    Label3 = caption(this, "Label3", QColor(0, 255, 0), false);
-    cmdkekka = command(this, "cmdkekka", QStringLiteral("せいせきを見る"), QColor(0, 255, 255), true);
-    Command1 = command(this, "Command1", QStringLiteral("もういちどする"), QColor(255, 255, 0), false);
-    Command2 = command(this, "Command2", QStringLiteral("ちがうもんだいをする"), QColor(0, 255, 0), false);
-    Command3 = command(this, "Command3", QStringLiteral("おわりにする"), QColor(255, 0, 255), false);
-    set_font_size(cmdkekka, score_layout::cmdkekka_points);
-
-    connect(cmdkekka, &QPushButton::clicked, this, &frmtokuten::cmdkekka_Click);
-    connect(Command1, &QPushButton::clicked, this, &frmtokuten::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &frmtokuten::Command2_Click);
-    connect(Command3, &QPushButton::clicked, this, &frmtokuten::Command3_Click);
+    set_up_window(this, {nullptr, u"ふでまる。　４年　得点",
+                         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint});
+    fill_controls(this, this, tables::controls);
+    for (QLabel* l : {Label1, Label2, Label3}) keep_design_line(l);
 }
 
 frmtokuten::~frmtokuten() = default;

@@ -37,6 +37,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    struct tables;  // the controls' rows
     void set_form(const score_layout& l);
     // the screen closes because the pupil chose where to go next
     void leave();

@@ -20,22 +20,6 @@
 #include <QPainterPath>
 #include <QPushButton>
 
-namespace {
-
-const QColor yellow{255, 255, 0};
-const QColor cyan{0, 255, 255};
-
-// texts placed by hand: no margin or indent of the label's own
-QLabel* text_label(QWidget* parent, const char* name, Qt::Alignment align)
-{
-    QLabel* l = named_label(parent, name, QString(), align);
-    l->setMargin(0);
-    l->setIndent(0);
-    return l;
-}
-
-}  // namespace
-
 QPixmap maru_picture()
 {
     QPixmap pm(32, 32);
@@ -70,120 +54,112 @@ QPixmap batu_picture()
     return pm;
 }
 
+struct frmshosha::tables : rows_of<frmshosha> {
+    static inline const QColor yellow{255, 255, 0}, cyan{0, 255, 255}, red{255, 0, 0};
+    static constexpr Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
+    static constexpr Qt::Alignment top_left = Qt::AlignLeft | Qt::AlignTop;
+    static constexpr face_spec bold{&design_face::mincho, 0, true};
+
+    static QWidget* undo_picture(frmshosha& f, QWidget* parent)
+    {
+        return f.picback = new picture_box(QColor(255, 255, 255), parent);
+    }
+
+    // The tools' box comes before the buttons below the pad, and its own
+    // buttons after them: that is the order Tab takes.
+    static inline const control controls[] = {
+        label{&self::lblkai, "lblkai", nullptr, bold, centred, QColor(0, 0, 255)},
+        label{&self::lblten, "lblten", nullptr, bold, centred, QColor(255, 0, 255)},
+        label{&self::lblmondai, "lblmondai", nullptr, {}, top_left},
+        label{&self::lblkotae, "lblkotae", nullptr, {}, centred, red},
+        label{&self::lblkana, "lblkana", nullptr, {}, top_left, red, cyan},
+        widget{undo_picture, "picback", u"やりなおし用の絵"},
+        widget{make<&self::pickotae>, "pickotae", u"かんじをかくところ"},
+        widget{make<&self::pichozon>, "pichozon", u"今までの答え"},
+        widget{make<&self::pictool>, "pictool", u"どうぐ", {}, QColor(0, 255, 0)},
+        button{&self::cmdtasikame, "cmdtasikame", nullptr, yellow, u"答えをたしかめます。", &self::cmdtasikame_Click},
+        button{&self::cmdmaru, "cmdmaru", nullptr, yellow, u"答えが合っていたらおす。", &self::cmdmaru_Click},
+        button{&self::cmdbatu, "cmdbatu", nullptr, yellow, u"まちがえたときにおす。", &self::cmdbatu_Click},
+        button{&self::cmdrensyu, "cmdrensyu", nullptr, yellow, u"かんじのれんしゅうをするときにおす。",
+               &self::cmdrensyu_Click},
+        button{&self::cmdtugi, "cmdtugi", nullptr, yellow, u"つぎのもんだいを出すときにおす。", &self::cmdtugi_Click},
+    };
+
+    static inline const control tools[] = {
+        button{&self::cmdsen, "cmdsen", nullptr, cyan, u"せんをかく。", &self::cmdsen_Click},
+        button{&self::cmdkesu, "cmdkesu", nullptr, cyan, u"せんをけす。", &self::cmdkesu_Click},
+        button{&self::cmdyarinaosi, "cmdyarinaosi", nullptr, cyan, u"今かいたものをけす。", &self::cmdyarinaosi_Click},
+        button{&self::cmdclear, "cmdclear", nullptr, cyan, u"ぜんぶけす。", &self::cmdclear_Click},
+        button{&self::cmdfutosa, "cmdfutosa", nullptr, cyan, u"せんの太さをかえる。", &self::cmdfutosa_Click},
+        button{&self::cmdcolor, "cmdcolor", nullptr, cyan, u"せんの色をかえる。", &self::cmdcolor_Click},
+    };
+
+    static inline const menu bar[] = {
+        {&self::mnufile, "mnufile", u"えらぶ", {
+            {&self::mnutasikame, "mnutasikame", u"たしかめる", &self::cmdtasikame_Click},
+            {},
+            {&self::mnumaru, "mnumaru", u"○", &self::cmdmaru_Click},
+            {&self::mnubatu, "mnubatu", u"×", &self::cmdbatu_Click},
+            {},
+            {&self::mnurensyu, "mnurensyu", u"れんしゅうする", &self::cmdrensyu_Click},
+            {},
+            {&self::mnutugi, "mnutugi", u"つぎの問題", &self::cmdtugi_Click},
+            {},
+            {&self::mnumodoru, "mnumodoru", u"もどる", &self::mnumodoru_Click},
+            {&self::mnuend, "mnuend", u"おわり", &self::mnuend_Click},
+        }},
+        {&self::mnukinou, "mnukinou", u"きのう", {
+            {&self::mnusen, "mnusen", u"せんをかく", &self::cmdsen_Click},
+            {&self::mnukesigomu, "mnukesigomu", u"けしごむ", &self::cmdkesu_Click},
+            {&self::mnuyarinaosu, "mnuyarinaosu", u"やりなおす", &self::cmdyarinaosi_Click},
+            {&self::mnuclear, "mnuclear", u"きれいにする", &self::cmdclear_Click},
+            {&self::mnufutosa, "mnufutosa", u"太さをかえる", &self::cmdfutosa_Click},
+            {&self::mnucolor, "mnucolor", u"色をかえる", &self::cmdcolor_Click},
+        }},
+        {&self::mnuh, "mnuh", u"保存した答え", {
+            {&self::mnudasu, "mnudasu", u"今までの答えを出す", &self::mnudasu_Click},
+            {&self::mnukakusu, "mnukakusu", u"答えをかくす", &self::mnukakusu_Click},
+        }},
+        {nullptr, "mnuhelp", u"使い方", {}, &self::mnuhelp, &self::mnuhelp_Click},
+    };
+};
+
+namespace {
+// A marking button shows its mark as a picture and waits for a check.
+void mark_face(QPushButton* b, const QPixmap& face, const QString& said)
+{
+    b->setIcon(QIcon(face));
+    b->setIconSize(QSize(32, 32));
+    b->setAccessibleName(said);
+    b->setEnabled(false);
+}
+}
+
 frmshosha::frmshosha(program& app_) : QMainWindow(), app(app_)
 {
-    setObjectName(QStringLiteral("frmshosha"));
-    setWindowTitle(QStringLiteral("ペンギンノート　４年"));
     // fixed border: a close box and nothing else
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-
-    client = new QWidget(this);
-    client->setObjectName(QStringLiteral("client"));
-    QPalette ground = client->palette();
-    ground.setColor(QPalette::Window, QColor(192, 255, 192));
-    client->setPalette(ground);
-    client->setAutoFillBackground(true);
+    set_up_window(this, {"frmshosha", u"ペンギンノート　４年",
+                         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint});
+    client = client_area(this, QColor(192, 255, 192));
     set_face(client, design_face::mincho, 12);
-    setCentralWidget(client);
-
-    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
-    lblkai = text_label(client, "lblkai", centred);
-    lblten = text_label(client, "lblten", centred);
-    set_face(lblkai, design_face::mincho, 0, true);
-    set_face(lblten, design_face::mincho, 0, true);
-    set_text_colour(lblkai, QColor(0, 0, 255));
-    set_text_colour(lblten, QColor(255, 0, 255));
-    lblmondai = text_label(client, "lblmondai", Qt::AlignLeft | Qt::AlignTop);
-    lblkotae = text_label(client, "lblkotae", centred);
-    set_text_colour(lblkotae, QColor(255, 0, 0));
-    lblkana = text_label(client, "lblkana", Qt::AlignLeft | Qt::AlignTop);
-    set_text_colour(lblkana, QColor(255, 0, 0));
-    set_ground(lblkana, cyan);
-    lblkana->hide();
-    // the texts keep the design face's line when a taller bold face draws them
-    for (QLabel* l : {lblkai, lblten, lblmondai, lblkotae}) keep_design_line(l);
-    keep_design_line(lblkana, true);
-
-    picback = new picture_box(QColor(255, 255, 255), client);
-    picback->setObjectName(QStringLiteral("picback"));
-    picback->setAccessibleName(QStringLiteral("やりなおし用の絵"));
-    picback->hide();
-    pickotae = new drawing_pad(client);
-    pickotae->setObjectName(QStringLiteral("pickotae"));
-    pickotae->setAccessibleName(QStringLiteral("かんじをかくところ"));
+    fill_controls(this, client, tables::controls);
+    fill_controls(this, pictool, tables::tools);
+    // texts placed by hand, without an indent of the label's own; they keep the
+    // design face's line when a taller bold face draws them
+    for (QLabel* l : {lblkai, lblten, lblmondai, lblkotae, lblkana}) {
+        l->setIndent(0);
+        keep_design_line(l, l == lblkana);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{lblkana, picback, pichozon}) w->hide();
     pickotae->set_undo_image(picback);
-    pichozon = new saved_answers(client);
-    pichozon->setObjectName(QStringLiteral("pichozon"));
-    pichozon->setAccessibleName(QStringLiteral("今までの答え"));
-    pichozon->hide();
-    pictool = new QWidget(client);
-    pictool->setObjectName(QStringLiteral("pictool"));
-    pictool->setAccessibleName(QStringLiteral("どうぐ"));
-    set_ground(pictool, QColor(0, 255, 0));
+    mark_face(cmdmaru, maru_picture(), QStringLiteral("○"));
+    mark_face(cmdbatu, batu_picture(), QStringLiteral("×"));
 
-    using self = frmshosha;
-    fill_buttons<self>(this, {
-        {&self::cmdtasikame, client, "cmdtasikame", nullptr, yellow, u"答えをたしかめます。", &self::cmdtasikame_Click},
-        {&self::cmdmaru, client, "cmdmaru", nullptr, yellow, u"答えが合っていたらおす。", &self::cmdmaru_Click},
-        {&self::cmdbatu, client, "cmdbatu", nullptr, yellow, u"まちがえたときにおす。", &self::cmdbatu_Click},
-        {&self::cmdrensyu, client, "cmdrensyu", nullptr, yellow, u"かんじのれんしゅうをするときにおす。", &self::cmdrensyu_Click},
-        {&self::cmdtugi, client, "cmdtugi", nullptr, yellow, u"つぎのもんだいを出すときにおす。", &self::cmdtugi_Click},
-        {&self::cmdsen, pictool, "cmdsen", nullptr, cyan, u"せんをかく。", &self::cmdsen_Click},
-        {&self::cmdkesu, pictool, "cmdkesu", nullptr, cyan, u"せんをけす。", &self::cmdkesu_Click},
-        {&self::cmdyarinaosi, pictool, "cmdyarinaosi", nullptr, cyan, u"今かいたものをけす。", &self::cmdyarinaosi_Click},
-        {&self::cmdclear, pictool, "cmdclear", nullptr, cyan, u"ぜんぶけす。", &self::cmdclear_Click},
-        {&self::cmdfutosa, pictool, "cmdfutosa", nullptr, cyan, u"せんの太さをかえる。", &self::cmdfutosa_Click},
-        {&self::cmdcolor, pictool, "cmdcolor", nullptr, cyan, u"せんの色をかえる。", &self::cmdcolor_Click},
-    });
-    cmdmaru->setIcon(QIcon(maru_picture()));
-    cmdbatu->setIcon(QIcon(batu_picture()));
-    cmdmaru->setIconSize(QSize(32, 32));
-    cmdbatu->setIconSize(QSize(32, 32));
-    cmdmaru->setAccessibleName(QStringLiteral("○"));
-    cmdbatu->setAccessibleName(QStringLiteral("×"));
-    cmdmaru->setEnabled(false);
-    cmdbatu->setEnabled(false);
-
-    // the saved answers lie over everything in their area
-    pichozon->raise();
-
-    mnufile = named_menu(menuBar(), "mnufile", QStringLiteral("えらぶ"));
-    fill_menu<self>(this, mnufile, {
-        {&self::mnutasikame, "mnutasikame", u"たしかめる", &self::cmdtasikame_Click},
-        {},
-        {&self::mnumaru, "mnumaru", u"○", &self::cmdmaru_Click},
-        {&self::mnubatu, "mnubatu", u"×", &self::cmdbatu_Click},
-        {},
-        {&self::mnurensyu, "mnurensyu", u"れんしゅうする", &self::cmdrensyu_Click},
-        {},
-        {&self::mnutugi, "mnutugi", u"つぎの問題", &self::cmdtugi_Click},
-        {},
-        {&self::mnumodoru, "mnumodoru", u"もどる", &self::mnumodoru_Click},
-        {&self::mnuend, "mnuend", u"おわり", &self::mnuend_Click},
-    });
-    mnukinou = named_menu(menuBar(), "mnukinou", QStringLiteral("きのう"));
-    fill_menu<self>(this, mnukinou, {
-        {&self::mnusen, "mnusen", u"せんをかく", &self::cmdsen_Click},
-        {&self::mnukesigomu, "mnukesigomu", u"けしごむ", &self::cmdkesu_Click},
-        {&self::mnuyarinaosu, "mnuyarinaosu", u"やりなおす", &self::cmdyarinaosi_Click},
-        {&self::mnuclear, "mnuclear", u"きれいにする", &self::cmdclear_Click},
-        {&self::mnufutosa, "mnufutosa", u"太さをかえる", &self::cmdfutosa_Click},
-        {&self::mnucolor, "mnucolor", u"色をかえる", &self::cmdcolor_Click},
-    });
-    mnuh = named_menu(menuBar(), "mnuh", QStringLiteral("保存した答え"));
-    fill_menu<self>(this, mnuh, {
-        {&self::mnudasu, "mnudasu", u"今までの答えを出す", &self::mnudasu_Click},
-        {&self::mnukakusu, "mnukakusu", u"答えをかくす", &self::mnukakusu_Click},
-    });
-
-    mnuhelp = menuBar()->addAction(QStringLiteral("使い方"));
-    mnuhelp->setObjectName(QStringLiteral("mnuhelp"));
-    connect(mnuhelp, &QAction::triggered, this, &frmshosha::mnuhelp_Click);
-
+    fill_bar(this, menuBar(), tables::bar);
     if (yomitori::wanted(app)) yomitori = new yomitori_panel(app, client, cmdmaru, lblkotae, pickotae,
                                                                 [this] { return app.st.kotae[p()]; });
     add_kakijun();
+    // the saved answers lie over everything in their area
     pichozon->raise();
 }
 

@@ -55,6 +55,7 @@ public:
     const yomitori_panel* second_opinion() const { return yomitori; }
 
 private:
+    struct tables;  // the controls' and menus' rows
     void set_form();
     void jyunbi();
     void set_kotae_font();

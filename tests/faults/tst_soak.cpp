@@ -20,6 +20,7 @@
 #include "results/frmtokuten.h"
 #include "support/fakes.h"
 #include "support/controls.h"
+#include "support/real_screens.h"
 #include "support/test_main.h"
 #include "writing/frmshosha.h"
 
@@ -76,37 +77,6 @@ memory sample_memory()
         if (parts[0] == "Pss:") m.pss_kib = parts[1].toLongLong();
     }
     return m;
-}
-
-// Deferred deletes of closed screens happen now, as the event loop would.
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
-
-template <typename Form>
-Form* shown_screen()
-{
-    Form* found = nullptr;
-    int count = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<Form*>(w); f && f->isVisible()) {
-            found = f;
-            ++count;
-        }
-    return count == 1 ? found : nullptr;
-}
-
-int16_t rows_in(const QString& path)
-{
-    record_reader r;
-    if (r.open(path) != file_error::none) return -1;
-    int16_t n = -1;
-    if (r.read(n) != file_error::none) return -1;
-    return n;
 }
 
 QByteArray bytes_of(const QString& path)

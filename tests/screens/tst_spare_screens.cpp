@@ -1,70 +1,39 @@
 // The screen that comes next is built ahead while the pupil works: it stays
 // hidden and records nothing until it is opened, the opened screen is that
 // one, and leaving for the cover or ending the run frees it.
-#include "app/navigation.h"
-#include "core/record_file.h"
 #include "core/score_file.h"
 #include "cover/frmhyosi.h"
+#include "reading/frmkanjiy1.h"
 #include "results/frmtokuten.h"
 #include "support/controls.h"
-#include "support/fakes.h"
+#include "support/real_screens.h"
 #include "support/test_main.h"
 #include "writing/frmshosha.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
 namespace {
-template <typename Form>
-Form* shown_screen()
-{
-    Form* found = nullptr;
-    int count = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<Form*>(w); f && f->isVisible()) {
-            found = f;
-            ++count;
-        }
-    return count == 1 ? found : nullptr;
-}
-
-int16_t rows_in(const QString& path)
-{
-    record_reader r;
-    if (r.open(path) != file_error::none) return -1;
-    int16_t n = -1;
-    if (r.read(n) != file_error::none) return -1;
-    return n;
-}
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
-
 // longer than the program's pause before it builds ahead
 void look_at_screen() { QTest::qWait(600); }
+
+// From the cover, the drill of the one bundled set
+void start_drill(bool writing)
+{
+    frmhyosi* cover = shown_screen<frmhyosi>();
+    QVERIFY(cover);
+    control<QAbstractButton>(cover, writing ? "opkaki" : "opyomi")->click();
+    control<QListWidget>(cover, "File1")->setCurrentRow(0);
+    control<QAbstractButton>(cover, "cmdok")->click();
+    settle();
 }
 
-class tst_spare_screens : public QObject {
-    Q_OBJECT
-private slots:
-    void next_screens_are_built_ahead();
-    void a_quick_pupil_gets_new_screens();
-
-private:
-    void finish_writing_drill(frmshosha* drill, test_program& prog);
-};
-
-void tst_spare_screens::finish_writing_drill(frmshosha* drill, test_program& prog)
+void finish_writing_drill(frmshosha* drill, test_program& prog)
 {
     prog.ask.script = {answer::no};  // "今までの答えを見ますか"
     for (int q = 0; q < 10; ++q) {
@@ -75,46 +44,60 @@ void tst_spare_screens::finish_writing_drill(frmshosha* drill, test_program& pro
     settle();
 }
 
+// seven right, three wrong
+void finish_reading_drill(QPointer<frmkanjiy1> drill)
+{
+    for (int q = 0; q < 10; ++q) {
+        QVERIFY(drill);
+        control<QLineEdit>(drill, "txtkana")->setText(q < 7 ? QStringLiteral("かわ") : QStringLiteral("かは"));
+        control<QPushButton>(drill, "cmdtasikame")->click();
+        for (int spin = 0; spin < 100 && drill && drill->isVisible() && drill->marking(); ++spin)
+            QCoreApplication::processEvents();
+    }
+    settle();
+}
+}
+
+class tst_spare_screens : public QObject {
+    Q_OBJECT
+private slots:
+    void next_screens_are_built_ahead();
+    void the_reading_drill_again_too();
+    void a_quick_pupil_gets_new_screens();
+};
+
 void tst_spare_screens::next_screens_are_built_ahead()
 {
-    test_program prog;
-    screen_navigator real;
-    program app{prog.st, prog.folder(), prog.app.plat, real};
-    real.app = &app;
-    prog.st.seiseki_siyou = true;
-    prog.add_fixture(QStringLiteral("おなじよみ.ka4"));
-    const QString scores = prog.path(shared_score_file_name);
+    real_program r;
+    r.prog.st.seiseki_siyou = true;
+    r.prog.add_fixture(QStringLiteral("おなじよみ.ka4"));
+    const QString scores = r.prog.path(shared_score_file_name);
 
-    real.open_cover();
+    r.nav.open_cover();
     settle();
-    frmhyosi* cover = shown_screen<frmhyosi>();
-    QVERIFY(cover);
-    control<QAbstractButton>(cover, "opkaki")->click();
-    control<QListWidget>(cover, "File1")->setCurrentRow(0);
-    control<QAbstractButton>(cover, "cmdok")->click();
-    settle();
+    start_drill(true);
     frmshosha* drill = shown_screen<frmshosha>();
     QVERIFY(drill);
-    QVERIFY(!real.spare_screen());
+    QVERIFY(!r.nav.spare_screen());
 
     look_at_screen();
-    QPointer<frmtokuten> spare_score = qobject_cast<frmtokuten*>(real.spare_screen());
+    QPointer<frmtokuten> spare_score = qobject_cast<frmtokuten*>(r.nav.spare_screen());
     QVERIFY2(spare_score, "no score screen was built during the drill");
     QVERIFY(spare_score->isHidden());
     QVERIFY(!spare_score->record());
     QCOMPARE(rows_in(scores), int16_t(-1));  // nothing recorded before the drill ends
 
-    finish_writing_drill(drill, prog);
+    finish_writing_drill(drill, r.prog);
     frmtokuten* score = shown_screen<frmtokuten>();
     QVERIFY(score);
     QCOMPARE(score, spare_score.data());
     QCOMPARE(control<QLabel>(score, "Label2")->text(), QStringLiteral("100"));
     QCOMPARE(rows_in(scores), int16_t(1));
-    QVERIFY(real.spare_screen() != score);
+    QVERIFY(r.nav.spare_screen() != score);
 
     // "もういちどする" opens the drill built while the score was shown
     look_at_screen();
-    QPointer<frmshosha> spare_drill = qobject_cast<frmshosha*>(real.spare_screen());
+    QPointer<frmshosha> spare_drill = qobject_cast<frmshosha*>(r.nav.spare_screen());
     QVERIFY2(spare_drill, "no drill was built while the score was shown");
     QVERIFY(spare_drill->isHidden());
     control<QPushButton>(score, "Command1")->click();
@@ -122,75 +105,86 @@ void tst_spare_screens::next_screens_are_built_ahead()
     drill = shown_screen<frmshosha>();
     QCOMPARE(drill, spare_drill.data());
     QVERIFY(!shown_screen<frmtokuten>());
-    QCOMPARE(prog.st.seikai_su, int16_t(0));  // a fresh drill, not the last one's state
+    QCOMPARE(r.prog.st.seikai_su, int16_t(0));  // a fresh drill, not the last one's state
     QCOMPARE(control<QLabel>(drill, "lblten")->text(), QString());
 
     look_at_screen();
-    spare_score = qobject_cast<frmtokuten*>(real.spare_screen());
+    spare_score = qobject_cast<frmtokuten*>(r.nav.spare_screen());
     QVERIFY(spare_score);
-    finish_writing_drill(drill, prog);
+    finish_writing_drill(drill, r.prog);
     score = shown_screen<frmtokuten>();
     QCOMPARE(score, spare_score.data());
     QCOMPARE(rows_in(scores), int16_t(2));
 
     // the cover frees what was built ahead
     look_at_screen();
-    spare_drill = qobject_cast<frmshosha*>(real.spare_screen());
+    spare_drill = qobject_cast<frmshosha*>(r.nav.spare_screen());
     QVERIFY(spare_drill);
     control<QPushButton>(score, "Command2")->click();
     settle();
     QVERIFY(shown_screen<frmhyosi>());
     QVERIFY(!spare_drill);
-    QVERIFY(!real.spare_screen());
+    QVERIFY(!r.nav.spare_screen());
     QCOMPARE(rows_in(scores), int16_t(2));
 
     // so does the end of the run
-    cover = shown_screen<frmhyosi>();
-    control<QAbstractButton>(cover, "opkaki")->click();
-    control<QListWidget>(cover, "File1")->setCurrentRow(0);
-    control<QAbstractButton>(cover, "cmdok")->click();
-    settle();
+    start_drill(true);
     look_at_screen();
-    spare_score = qobject_cast<frmtokuten*>(real.spare_screen());
+    spare_score = qobject_cast<frmtokuten*>(r.nav.spare_screen());
     QVERIFY(spare_score);
-    real.end_run();
+    r.nav.end_run();
     QVERIFY(!spare_score);
     QCOMPARE(rows_in(scores), int16_t(2));
-    for (QWidget* w : QApplication::topLevelWidgets()) w->deleteLater();
+}
+
+void tst_spare_screens::the_reading_drill_again_too()
+{
+    real_program r;
+    r.prog.add_fixture(QStringLiteral("おなじよみ.ka4"));
+    r.nav.open_cover();
     settle();
+    start_drill(false);
+    for (int round = 0; round < 2; ++round) {
+        QPointer<frmkanjiy1> drill = shown_screen<frmkanjiy1>();
+        QVERIFY(drill);
+        QCOMPARE(drill->current(), 0);
+        QCOMPARE(control<QLineEdit>(drill, "txtkana")->text(), QString());
+        look_at_screen();
+        QPointer<frmtokuten> spare_score = qobject_cast<frmtokuten*>(r.nav.spare_screen());
+        QVERIFY(spare_score);
+        finish_reading_drill(drill);
+        frmtokuten* score = shown_screen<frmtokuten>();
+        QCOMPARE(score, spare_score.data());
+        QCOMPARE(control<QLabel>(score, "Label2")->text(), QStringLiteral("70"));
+        look_at_screen();
+        QPointer<frmkanjiy1> spare_drill = qobject_cast<frmkanjiy1*>(r.nav.spare_screen());
+        QVERIFY2(spare_drill, "no reading drill was built while the score was shown");
+        control<QPushButton>(score, "Command1")->click();
+        settle();
+        QCOMPARE(shown_screen<frmkanjiy1>(), spare_drill.data());
+    }
 }
 
 void tst_spare_screens::a_quick_pupil_gets_new_screens()
 {
     // done before the pause is over: nothing is built ahead, every screen is new
-    test_program prog;
-    screen_navigator real;
-    program app{prog.st, prog.folder(), prog.app.plat, real};
-    real.app = &app;
-    prog.st.seiseki_siyou = true;
-    prog.add_fixture(QStringLiteral("おなじよみ.ka4"));
-
-    real.open_cover();
+    real_program r;
+    r.prog.st.seiseki_siyou = true;
+    r.prog.add_fixture(QStringLiteral("おなじよみ.ka4"));
+    r.nav.open_cover();
     settle();
-    frmhyosi* cover = shown_screen<frmhyosi>();
-    QVERIFY(cover);
-    control<QAbstractButton>(cover, "opkaki")->click();
-    control<QListWidget>(cover, "File1")->setCurrentRow(0);
-    control<QAbstractButton>(cover, "cmdok")->click();
-    settle();
+    start_drill(true);
     frmshosha* drill = shown_screen<frmshosha>();
     QVERIFY(drill);
-    finish_writing_drill(drill, prog);
-    QVERIFY(!real.spare_screen());
+    finish_writing_drill(drill, r.prog);
+    QVERIFY(!r.nav.spare_screen());
     frmtokuten* score = shown_screen<frmtokuten>();
     QVERIFY(score);
-    QCOMPARE(rows_in(prog.path(shared_score_file_name)), int16_t(1));
+    QCOMPARE(rows_in(r.prog.path(shared_score_file_name)), int16_t(1));
     control<QPushButton>(score, "Command2")->click();
     settle();
     QVERIFY(shown_screen<frmhyosi>());
-    QVERIFY(!real.spare_screen());
-    for (QWidget* w : QApplication::topLevelWidgets()) w->deleteLater();
-    settle();
+    QVERIFY(!r.nav.spare_screen());
 }
 
 FUDEMARU_TEST_MAIN(tst_spare_screens)
