@@ -57,9 +57,22 @@ void run_modal(program& app, QWidget* parent)
 }
 }
 
+screen_navigator::screen_navigator()
+{
+    chosen.setSingleShot(true);
+    chosen.setInterval(settle_ms);
+    QObject::connect(&chosen, &QTimer::timeout, [this] {
+        if (app->st.kakimode)
+            build_spare<frmshosha>();
+        else
+            build_spare<frmkanjiy1>();
+    });
+}
+
 template <typename Form>
 QWidget* screen_navigator::open()
 {
+    chosen.stop();
     Form* f = qobject_cast<Form*>(spare.data());
     if (f)
         spare = nullptr;
@@ -135,8 +148,17 @@ std::unique_ptr<QDialog> screen_navigator::load_score_table(QWidget* parent, sco
     return ::load_score_table(*app, kiroku, parent);
 }
 
+void screen_navigator::drill_may_start()
+{
+    // built afresh once the choosing is over: the kind of drill or the
+    // recognizer switch may have changed what it must be
+    drop_spare();
+    chosen.start();
+}
+
 void screen_navigator::end_run()
 {
+    chosen.stop();
     drop_spare();
     // no screen runs its closing steps: the event loop simply stops
     QApplication::exit(0);

@@ -2,6 +2,7 @@
 #include "screens/program.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 // Opens the real forms; each top-level screen deletes itself when it closes.
@@ -10,6 +11,7 @@
 // first showing on making its surface.
 struct screen_navigator : navigator {
     program* app = nullptr;
+    screen_navigator();
     void open_cover() override;
     void open_reading() override;
     void open_writing() override;
@@ -21,6 +23,7 @@ struct screen_navigator : navigator {
     void run_line_width(QWidget* parent) override;
     std::unique_ptr<QDialog> load_score_table(QWidget* parent, score_record& kiroku) override;
     void end_run() override;
+    void drill_may_start() override;
 
     // the screen built ahead, if any (hidden until it is opened)
     QWidget* spare_screen() const { return spare.data(); }
@@ -32,4 +35,6 @@ private:
     void build_spare();
     void drop_spare();
     QPointer<QWidget> spare;
+    // the pupil's pause on the cover after choosing, before the drill is built ahead
+    QTimer chosen;
 };

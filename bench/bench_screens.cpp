@@ -252,19 +252,30 @@ void switches(rig& r, int reps)
     // table then opens with 100 rows
     std::vector<score_row> rows = hundred_results();
     rows.pop_back();
-    std::vector<double> to_reading, to_writing, to_score, again, to_editor, grade;
+    std::vector<double> to_reading, at_once, to_writing, to_score, again, to_editor, grade;
     for (int i = 0; i < reps; ++i) {
         score_store().save(r.path(shared_score_file_name), rows);
         frmhyosi* cover = open_cover(r);
         cover->findChild<QPushButton*>(QStringLiteral("opyomi"))->click();
+        settle(pupil_ms);
         double t = time_to_paint(widget_named("frmkanjiy1", QStringLiteral("lbl1(89)")), [&] { cover->cmdok_Click(); });
         r.check(t, "reading drill");
         to_reading.push_back(t);
         settle();
         close_all();
 
+        // the same without the pause (a double-click on the set): nothing is built ahead
+        cover = open_cover(r);
+        cover->findChild<QPushButton*>(QStringLiteral("opyomi"))->click();
+        t = time_to_paint(widget_named("frmkanjiy1", QStringLiteral("lbl1(89)")), [&] { cover->cmdok_Click(); });
+        r.check(t, "reading drill at once");
+        at_once.push_back(t);
+        settle();
+        close_all();
+
         cover = open_cover(r);
         cover->findChild<QPushButton*>(QStringLiteral("opkaki"))->click();
+        settle(pupil_ms);
         t = time_to_paint(window_of("frmshosha"), [&] { cover->cmdok_Click(); });
         r.check(t, "writing drill");
         to_writing.push_back(t);
@@ -308,6 +319,7 @@ void switches(rig& r, int reps)
         close_all();
     }
     bench::print_ms("switch: cover -> reading drill (90 board buttons)", to_reading, 33);
+    bench::print_ms("switch: cover -> reading drill, started at once", at_once, 33);
     bench::print_ms("switch: cover -> writing drill", to_writing, 33);
     bench::print_ms("switch: last question -> score screen", to_score, 33);
     bench::print_ms("switch: score screen -> drill again", again, 33);

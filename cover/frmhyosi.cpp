@@ -231,14 +231,24 @@ void frmhyosi::apply_grade_table_switch()
     cmdsiyosya->setVisible(on);
 }
 
-void frmhyosi::opyomi_Click() { app.st.kakimode = false; }
-void frmhyosi::opkaki_Click() { app.st.kakimode = true; }
+void frmhyosi::opyomi_Click()
+{
+    app.st.kakimode = false;
+    if (!File1->selectedItems().isEmpty()) app.nav.drill_may_start();
+}
+
+void frmhyosi::opkaki_Click()
+{
+    app.st.kakimode = true;
+    if (!File1->selectedItems().isEmpty()) app.nav.drill_may_start();
+}
 
 void frmhyosi::File1_Click()
 {
     if (File1->selectedItems().isEmpty()) return;
     cmdok->setEnabled(true);
     mnugakusyu->setEnabled(true);
+    app.nav.drill_may_start();
 }
 
 void frmhyosi::File1_DblClick() { cmdok_Click(); }

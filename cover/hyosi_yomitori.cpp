@@ -30,4 +30,6 @@ void frmhyosi::add_yomitori_switch()
 void frmhyosi::mnuyomitori_Click(bool on)
 {
     yomitori_hozon(on);
+    // a writing drill built ahead was made with the switch as it was
+    if (!File1->selectedItems().isEmpty()) app.nav.drill_may_start();
 }

@@ -34,6 +34,8 @@ struct navigator {
     virtual std::unique_ptr<QDialog> load_score_table(QWidget* parent, score_record& kiroku) = 0;
     // ends the run at once, without any screen's closing steps
     virtual void end_run() = 0;
+    // the cover has a set chosen, or its choices changed: a drill may start soon
+    virtual void drill_may_start() {}
 };
 
 struct program {

@@ -63,6 +63,7 @@ class tst_spare_screens : public QObject {
 private slots:
     void next_screens_are_built_ahead();
     void the_reading_drill_again_too();
+    void the_cover_builds_the_chosen_drill();
     void a_quick_pupil_gets_new_screens();
 };
 
@@ -163,6 +164,50 @@ void tst_spare_screens::the_reading_drill_again_too()
         settle();
         QCOMPARE(shown_screen<frmkanjiy1>(), spare_drill.data());
     }
+}
+
+void tst_spare_screens::the_cover_builds_the_chosen_drill()
+{
+    real_program r;
+    r.prog.add_fixture(QStringLiteral("おなじよみ.ka4"));
+    r.nav.open_cover();
+    settle();
+    frmhyosi* cover = shown_screen<frmhyosi>();
+    QVERIFY(cover);
+    look_at_screen();
+    QVERIFY2(!r.nav.spare_screen(), "a drill was built before a set was chosen");
+
+    control<QAbstractButton>(cover, "opkaki")->click();
+    QVERIFY(!r.nav.spare_screen());
+    control<QListWidget>(cover, "File1")->setCurrentRow(0);
+    look_at_screen();
+    QPointer<frmshosha> writing = qobject_cast<frmshosha*>(r.nav.spare_screen());
+    QVERIFY2(writing, "no writing drill was built once the set was chosen");
+
+    // the other kind of drill: the one built goes, the chosen one is built
+    control<QAbstractButton>(cover, "opyomi")->click();
+    QVERIFY(!writing);
+    look_at_screen();
+    QPointer<frmkanjiy1> reading = qobject_cast<frmkanjiy1*>(r.nav.spare_screen());
+    QVERIFY(reading);
+    control<QAbstractButton>(cover, "cmdok")->click();
+    settle();
+    QCOMPARE(shown_screen<frmkanjiy1>(), reading.data());
+    QCOMPARE(reading->current(), 0);
+    QVERIFY(!shown_screen<frmhyosi>());
+
+    // the editor from the cover frees it
+    reading->close();
+    settle();
+    r.nav.open_cover();
+    settle();
+    cover = shown_screen<frmhyosi>();
+    control<QListWidget>(cover, "File1")->setCurrentRow(0);
+    look_at_screen();
+    QPointer<QWidget> spare = r.nav.spare_screen();
+    QVERIFY(spare);
+    r.nav.open_editor();
+    QVERIFY(!spare);
 }
 
 void tst_spare_screens::a_quick_pupil_gets_new_screens()
