@@ -59,7 +59,7 @@ QString problem_number(int n)
 struct frmmondai::tables : rows_of<frmmondai> {
     static constexpr Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
     static constexpr Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
-    static constexpr face_spec small{&form_face, 12}, large{&form_face, 14.25}, box_large{&box_face, 20.25};
+    static constexpr face_choice small{&form_face, 12}, large{&form_face, 14.25}, box_large{&box_face, 20.25};
     static constexpr QColor yellow{255, 255, 0};
 
     // The sentence wraps inside its box and never scrolls; Tab leaves it.

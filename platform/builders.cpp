@@ -87,7 +87,7 @@ QString words(const char16_t* text)
     return text ? QString::fromUtf16(text) : QString();
 }
 
-void apply_face(QWidget* w, const face_spec& face)
+void apply_face(QWidget* w, const face_choice& face)
 {
     if (face.family) set_face(w, *face.family, face.points, face.bold);
 }
@@ -96,7 +96,7 @@ void apply_face(QWidget* w, const face_spec& face)
 namespace row_build {
 
 QPushButton* button(QWidget* parent, const char* name, const char16_t* caption, const QColor& back,
-                    const char16_t* tip, const face_spec& face, const QColor& text, bool option)
+                    const char16_t* tip, const face_choice& face, const QColor& text, bool option)
 {
     QPushButton* b = !back.isValid() ? named_button(parent, name, words(caption))
                      : option        ? option_button(parent, name, words(caption), back, text)
@@ -106,7 +106,7 @@ QPushButton* button(QWidget* parent, const char* name, const char16_t* caption, 
     return b;
 }
 
-QLabel* label(QWidget* parent, const char* name, const char16_t* text, const face_spec& face, Qt::Alignment align,
+QLabel* label(QWidget* parent, const char* name, const char16_t* text, const face_choice& face, Qt::Alignment align,
               const QColor& colour, const QColor& ground)
 {
     QLabel* l = named_label(parent, name, words(text), align);
@@ -116,7 +116,7 @@ QLabel* label(QWidget* parent, const char* name, const char16_t* text, const fac
     return l;
 }
 
-QLineEdit* box(QWidget* parent, const char* name, const char16_t* said, const face_spec& face, const char16_t* tip,
+QLineEdit* box(QWidget* parent, const char* name, const char16_t* said, const face_choice& face, const char16_t* tip,
                bool frame, Qt::InputMethodHints hints, QObject* filter)
 {
     auto* t = new QLineEdit(parent);
@@ -128,7 +128,7 @@ QLineEdit* box(QWidget* parent, const char* name, const char16_t* said, const fa
     return t;
 }
 
-QListWidget* list(QWidget* parent, const char* name, const char16_t* said, const face_spec& face)
+QListWidget* list(QWidget* parent, const char* name, const char16_t* said, const face_choice& face)
 {
     auto* l = new QListWidget(parent);
     widget(l, name, said, face, QColor());
@@ -136,7 +136,7 @@ QListWidget* list(QWidget* parent, const char* name, const char16_t* said, const
     return l;
 }
 
-void widget(QWidget* w, const char* name, const char16_t* said, const face_spec& face, const QColor& ground)
+void widget(QWidget* w, const char* name, const char16_t* said, const face_choice& face, const QColor& ground)
 {
     w->setObjectName(QString::fromLatin1(name));
     if (said) w->setAccessibleName(words(said));
@@ -164,16 +164,16 @@ QButtonGroup* exclusive_group(QObject* owner, std::initializer_list<QAbstractBut
     return group;
 }
 
-void set_up_window(QWidget* window, const window_spec& spec)
+void set_up_window(QWidget* window, const window_setup& setup)
 {
-    if (spec.name) window->setObjectName(QString::fromLatin1(spec.name));
-    if (spec.title) window->setWindowTitle(QString::fromUtf16(spec.title));
-    if (spec.flags) window->setWindowFlags(spec.flags);
+    if (setup.name) window->setObjectName(QString::fromLatin1(setup.name));
+    if (setup.title) window->setWindowTitle(QString::fromUtf16(setup.title));
+    if (setup.flags) window->setWindowFlags(setup.flags);
     // after the flags: making a window a tool window clears it
-    if (spec.quits) window->setAttribute(Qt::WA_QuitOnClose, true);
-    if (spec.ground.isValid()) {
+    if (setup.quits) window->setAttribute(Qt::WA_QuitOnClose, true);
+    if (setup.ground.isValid()) {
         QPalette pal = window->palette();
-        pal.setColor(QPalette::Window, spec.ground);
+        pal.setColor(QPalette::Window, setup.ground);
         window->setPalette(pal);
     }
 }

@@ -106,7 +106,7 @@ inline void place_at_design_size(std::initializer_list<design_place> places) { p
 
 // A design face in a row: none leaves the control's own; points 0 leave the
 // size to be set later.
-struct face_spec {
+struct face_choice {
     const QString* family = nullptr;
     double points = 0;
     bool bold = false;
@@ -115,13 +115,13 @@ struct face_spec {
 // What the table rows' builders share, out of line.
 namespace row_build {
 QPushButton* button(QWidget* parent, const char* name, const char16_t* caption, const QColor& back,
-                    const char16_t* tip, const face_spec& face, const QColor& text, bool option);
-QLabel* label(QWidget* parent, const char* name, const char16_t* text, const face_spec& face, Qt::Alignment align,
+                    const char16_t* tip, const face_choice& face, const QColor& text, bool option);
+QLabel* label(QWidget* parent, const char* name, const char16_t* text, const face_choice& face, Qt::Alignment align,
               const QColor& colour, const QColor& ground);
-QLineEdit* box(QWidget* parent, const char* name, const char16_t* said, const face_spec& face, const char16_t* tip,
+QLineEdit* box(QWidget* parent, const char* name, const char16_t* said, const face_choice& face, const char16_t* tip,
                bool frame, Qt::InputMethodHints hints, QObject* filter);
-QListWidget* list(QWidget* parent, const char* name, const char16_t* said, const face_spec& face);
-void widget(QWidget* w, const char* name, const char16_t* said, const face_spec& face, const QColor& ground);
+QListWidget* list(QWidget* parent, const char* name, const char16_t* said, const face_choice& face);
+void widget(QWidget* w, const char* name, const char16_t* said, const face_choice& face, const QColor& ground);
 }
 
 template <typename Form>
@@ -142,7 +142,7 @@ struct rows_of {
         QColor back = QColor();
         const char16_t* tip = nullptr;
         void (Form::*run)() = nullptr;
-        face_spec face = {};
+        face_choice face = {};
         QColor text = Qt::black;
         button_kind kind = push;
         void build(Form* form, QWidget* parent) const
@@ -159,7 +159,7 @@ struct rows_of {
         QLabel* Form::*member = nullptr;
         const char* name = nullptr;
         const char16_t* text = nullptr;
-        face_spec face = {};
+        face_choice face = {};
         Qt::Alignment align = Qt::Alignment();
         QColor colour = QColor();
         QColor ground = QColor();
@@ -176,7 +176,7 @@ struct rows_of {
         QLineEdit* Form::*member = nullptr;
         const char* name = nullptr;
         const char16_t* said = nullptr;
-        face_spec face = {};
+        face_choice face = {};
         const char16_t* tip = nullptr;
         Qt::InputMethodHints hints = Qt::ImhNone;
         unsigned options = plain;
@@ -192,7 +192,7 @@ struct rows_of {
         QListWidget* Form::*member = nullptr;
         const char* name = nullptr;
         const char16_t* said = nullptr;
-        face_spec face = {};
+        face_choice face = {};
         void build(Form* form, QWidget* parent) const
         {
             form->*member = row_build::list(parent, name, said, face);
@@ -206,7 +206,7 @@ struct rows_of {
         QWidget* (*make)(Form& form, QWidget* parent) = nullptr;
         const char* name = nullptr;
         const char16_t* said = nullptr;
-        face_spec face = {};
+        face_choice face = {};
         QColor ground = QColor();
         void build(Form* form, QWidget* parent) const { row_build::widget(make(*form, parent), name, said, face, ground); }
     };
@@ -277,14 +277,14 @@ QButtonGroup* exclusive_group(QObject* owner, std::initializer_list<QAbstractBut
 // How a top-level window is set up: its object name and title (none: left as
 // they are), its frame's flags, its colour (none: the platform's), and whether
 // closing it ends the run although its flags make it a tool window.
-struct window_spec {
+struct window_setup {
     const char* name = nullptr;
     const char16_t* title = nullptr;
     Qt::WindowFlags flags = Qt::WindowFlags();
     QColor ground = QColor();
     bool quits = false;
 };
-void set_up_window(QWidget* window, const window_spec& spec);
+void set_up_window(QWidget* window, const window_setup& setup);
 
 // The area the controls sit on, named "client": the central widget of a main
 // window; in `ground` when one is given (the window colour only, so that boxes

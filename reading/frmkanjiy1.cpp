@@ -44,7 +44,7 @@ QFont gothic(bool bold)
 
 struct frmkanjiy1::tables : rows_of<frmkanjiy1> {
     static constexpr Qt::Alignment top_left = Qt::AlignLeft | Qt::AlignTop;
-    static constexpr face_spec regular{&design_face::gothic}, bold{&design_face::gothic, 0, true};
+    static constexpr face_choice regular{&design_face::gothic}, bold{&design_face::gothic, 0, true};
 
     // the hint, at the top, as the buttons below overlap the label's lower part
     static QWidget* hint(frmkanjiy1& f, QWidget* parent)

@@ -34,7 +34,7 @@ frmkekka::frmkekka(program& app_, QWidget* parent) : frmkekka(app_, nullptr, par
 frmkekka::frmkekka(program& app_, score_record& loaded, QWidget* parent) : frmkekka(app_, &loaded, parent) {}
 
 struct frmkekka::tables : rows_of<frmkekka> {
-    static constexpr face_spec small{&pgothic, 9};
+    static constexpr face_choice small{&pgothic, 9};
 
     static QWidget* grid(frmkekka& f, QWidget* parent) { return f.Grid1 = new flex_grid(grid_rows, grid_cols, parent); }
 

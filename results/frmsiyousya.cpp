@@ -19,7 +19,7 @@ constexpr int client_height = 246;
 }
 
 struct frmsiyousya::tables : rows_of<frmsiyousya> {
-    static constexpr face_spec small{&mincho, 12}, large{&mincho, 15.75};
+    static constexpr face_choice small{&mincho, 12}, large{&mincho, 15.75};
     static constexpr QColor cyan{0, 255, 255};
     static inline const control controls[] = {
         button{&self::Option1, "Option1", u"みんなで学習する", cyan, u"いろいろな人が自由にするとき", &self::Option1_Click,

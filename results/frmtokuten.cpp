@@ -21,7 +21,7 @@
 #include <QTimer>
 
 struct frmtokuten::tables : rows_of<frmtokuten> {
-    static constexpr face_spec regular{&design_face::gothic}, bold{&design_face::gothic, 0, true};
+    static constexpr face_choice regular{&design_face::gothic}, bold{&design_face::gothic, 0, true};
     // the captions have no ground of their own: the picture shows through
     static inline const control controls[] = {
         label{&self::Label1, "Label1", nullptr, regular, Qt::AlignCenter, QColor(0, 0, 255)},

@@ -58,7 +58,7 @@ struct frmshosha::tables : rows_of<frmshosha> {
     static inline const QColor yellow{255, 255, 0}, cyan{0, 255, 255}, red{255, 0, 0};
     static constexpr Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
     static constexpr Qt::Alignment top_left = Qt::AlignLeft | Qt::AlignTop;
-    static constexpr face_spec bold{&design_face::mincho, 0, true};
+    static constexpr face_choice bold{&design_face::mincho, 0, true};
 
     static QWidget* undo_picture(frmshosha& f, QWidget* parent)
     {
