@@ -327,6 +327,41 @@ void switches(rig& r, int reps)
     bench::print_ms("switch: grade table opened, 100 rows", grade, 33);
 }
 
+double resident_mib()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// What a drill built ahead on the cover keeps while the pupil is still choosing.
+void built_ahead_memory(rig& r, int reps)
+{
+    for (const bool writing : {false, true}) {
+        std::vector<double> grown;
+        for (int i = 0; i < reps; ++i) {
+            r.nav.open_cover();
+            settle();
+            auto* cover = top_level<frmhyosi>();
+            cover->findChild<QPushButton*>(QString::fromLatin1(writing ? "opkaki" : "opyomi"))->click();
+            const double before = resident_mib();
+            cover->findChild<QListWidget*>(QStringLiteral("File1"))->setCurrentRow(0);
+            settle(pupil_ms);
+            if (!r.nav.spare_screen()) {
+                std::fprintf(stderr, "no drill was built ahead\n");
+                r.failed = true;
+            }
+            grown.push_back(resident_mib() - before);
+            close_all();
+        }
+        bench::print_mib(writing ? "memory: writing drill built ahead (RSS growth)"
+                                 : "memory: reading drill built ahead (RSS growth)",
+                         grown);
+    }
+}
+
 void reading_interactions(rig& r, int reps)
 {
     std::vector<double> board, mark;
@@ -622,6 +657,7 @@ int main(int argc, char** argv)
     const auto wanted = [&](const char* group) { return only.isEmpty() || only.contains(QLatin1String(group)); };
     if (header) bench::print_header();
     if (wanted("switches")) switches(r, reps);
+    if (wanted("ahead")) built_ahead_memory(r, std::max(3, reps / 3));
     if (wanted("reading")) reading_interactions(r, reps * 2);
     if (wanted("writing")) writing_interactions(r, reps * 2, reps * 20);
     if (wanted("files")) files(r, reps * 10);

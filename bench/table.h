@@ -57,6 +57,20 @@ inline void print_ms(const std::string& name, const std::vector<double>& ms, dou
     std::fflush(stdout);
 }
 
+// A size in MiB with no goal of its own, only reported.
+inline void print_mib(const std::string& name, const std::vector<double>& mib)
+{
+    const auto fmt = [](double x) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%.1fMiB", x);
+        return std::string(b);
+    };
+    std::printf("%s %5zu %10s %10s %10s %10s  %-14s\n", padded(name, 52).c_str(), mib.size(), fmt(median(mib)).c_str(),
+                fmt(*std::min_element(mib.begin(), mib.end())).c_str(), fmt(quantile(mib, 0.9)).c_str(),
+                fmt(*std::max_element(mib.begin(), mib.end())).c_str(), "(reported)");
+    std::fflush(stdout);
+}
+
 enum class role { judged, reference, comparison };
 
 // A figure beside a reference figure; ratio = median / reference median,
