@@ -1,6 +1,7 @@
 // Finding the program folder: installed, portable or chosen; checking and
 // filling it; the command line.
 #include "core/program_folder.h"
+#include "support/fakes.h"
 #include "support/test_main.h"
 
 #include <QDir>
@@ -15,12 +16,6 @@ void make_file(const QString& path, const QByteArray& bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
-}
-
-QByteArray bytes_of(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 }

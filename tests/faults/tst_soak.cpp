@@ -79,13 +79,6 @@ memory sample_memory()
     return m;
 }
 
-QByteArray bytes_of(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-
 }
 
 class tst_soak : public QObject {

@@ -115,12 +115,13 @@ void test_program::write_bytes(const QString& name, const QByteArray& bytes)
     f.write(bytes);
 }
 
-QByteArray test_program::read_bytes(const QString& name) const
+QByteArray bytes_of(const QString& path)
 {
-    QFile f(path(name));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+QByteArray test_program::read_bytes(const QString& name) const { return bytes_of(path(name)); }
 
 QByteArray sjis(const QString& text)
 {

@@ -136,3 +136,5 @@ struct test_program {
 QByteArray sjis(const QString& text);
 
 QString source_path(const QString& relative);
+// A file's whole contents; empty when it cannot be read.
+QByteArray bytes_of(const QString& path);

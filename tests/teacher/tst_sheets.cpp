@@ -51,12 +51,6 @@ QImage page_image(const QString& pdf, int page, const QString& folder)
 
 QString fudemaru4() { return QStringLiteral(FUDEMARU_PROGRAM_DIR "/fudemaru4"); }
 
-QByteArray bytes_of(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 }
 
 class tst_sheets : public QObject {
