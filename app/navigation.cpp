@@ -104,11 +104,8 @@ void screen_navigator::drop_spare()
     spare = nullptr;
 }
 
-void screen_navigator::open_cover()
-{
-    drop_spare();
-    open<frmhyosi>();
-}
+// opening a screen frees a spare of another kind
+void screen_navigator::open_cover() { open<frmhyosi>(); }
 
 void screen_navigator::open_reading()
 {
@@ -132,11 +129,7 @@ void screen_navigator::open_score()
     });
 }
 
-void screen_navigator::open_editor()
-{
-    drop_spare();
-    open<frmmondai>();
-}
+void screen_navigator::open_editor() { open<frmmondai>(); }
 
 void screen_navigator::run_learners(QWidget* parent) { run_modal<frmsiyousya>(*app, parent); }
 void screen_navigator::run_grade_table(QWidget* parent) { run_modal<frmkekka>(*app, parent); }
