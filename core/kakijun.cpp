@@ -105,6 +105,7 @@ pairing cheapest_pairing(const std::vector<std::vector<double>>& cost, int rows,
         int j0 = 0;
         std::vector<double> minv(n + 1, inf);
         std::vector<char> used(n + 1, false);
+        bool stuck = false;
         do {
             used[j0] = true;
             const int i0 = p[j0];
@@ -122,6 +123,12 @@ pairing cheapest_pairing(const std::vector<std::vector<double>>& cost, int rows,
                         j1 = j;
                     }
                 }
+            // no column could be reached (a cost that is not a number): the
+            // row stays unpaired rather than the search going round for ever
+            if (j1 == 0) {
+                stuck = true;
+                break;
+            }
             for (int j = 0; j <= n; ++j)
                 if (used[j]) {
                     u[p[j]] += delta;
@@ -131,6 +138,7 @@ pairing cheapest_pairing(const std::vector<std::vector<double>>& cost, int rows,
                 }
             j0 = j1;
         } while (p[j0] != 0);
+        if (stuck) continue;
         do {
             const int j1 = way[j0];
             p[j0] = p[j1];
@@ -139,6 +147,10 @@ pairing cheapest_pairing(const std::vector<std::vector<double>>& cost, int rows,
     }
     for (int j = 1; j <= n; ++j) {
         const int i = p[j];
+        if (i == 0) {
+            out.total += unpaired;
+            continue;
+        }
         if (i >= 1 && i <= rows && j <= cols) out.column_of[i - 1] = j - 1;
         out.total += c(i, j);
     }

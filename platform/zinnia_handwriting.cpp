@@ -62,10 +62,9 @@ zinnia_handwriting::loaded zinnia_handwriting::load(QString model, QString strok
     if (auto make = reinterpret_cast<maker>(lib.resolve("fudemaru_make_reader")))
         out.engine.reset(make(QFile::encodeName(model).constData()));
     if (!out.engine) return out;
-    QFile f(strokes);
-    if (f.open(QIODevice::ReadOnly)) out.strokes = parse_stroke_data(f.readAll());
-    if (out.strokes.kanji.isEmpty()) out.engine.reset();
-    // the parsed document was several times the file: give its memory back
+    out.strokes = read_stroke_data(strokes);
+    if (out.strokes.empty()) out.engine.reset();
+    // the parsed document was many times the file: give its memory back
     malloc_trim(0);
     return out;
 }
@@ -93,7 +92,9 @@ bool zinnia_handwriting::ready()
 std::vector<kakijun::candidate> zinnia_handwriting::read(const kakijun::ink& strokes, QSizeF box, int best)
 {
     if (!ready()) return {};
-    return data.engine->classify(strokes, box, best);
+    std::vector<kakijun::candidate> out = data.engine->classify(strokes, box, best);
+    data.engine->rest();
+    return out;
 }
 
 std::vector<std::vector<kakijun::candidate>> zinnia_handwriting::read_each(
@@ -107,6 +108,7 @@ std::vector<std::vector<kakijun::candidate>> zinnia_handwriting::read_each(
         jobs.push_back(std::async(std::launch::async, [&, i] { return data.engine->classify(characters[i], box, best); }));
     if (!characters.empty()) out[0] = data.engine->classify(characters[0], box, best);
     for (size_t i = 1; i < characters.size(); ++i) out[i] = jobs[i - 1].get();
+    data.engine->rest();
     return out;
 }
 

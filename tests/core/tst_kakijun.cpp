@@ -2,6 +2,9 @@
 #include "core/stroke_data.h"
 #include "support/test_main.h"
 
+#include <QElapsedTimer>
+#include <limits>
+
 using namespace kakijun;
 
 namespace {
@@ -66,6 +69,9 @@ private slots:
     void lines();
     void characters_and_square();
     void stroke_data_file();
+    void damaged_stroke_data_is_left_out_data();
+    void damaged_stroke_data_is_left_out();
+    void pairing_ends_on_numbers_that_are_none();
 };
 
 void tst_kakijun::order_data()
@@ -248,15 +254,78 @@ void tst_kakijun::stroke_data_file()
                                       "bad": [[1, 2, 3]]},
                                "1": {"一": [[25, 126, 226, 116]]}})";
     const stroke_data d = parse_stroke_data(json);
-    QCOMPARE(d.kanji.size(), 2);
+    QCOMPARE(d.size(), 2);
     QVERIFY(d.find(QStringLiteral("bad")) == nullptr);
     const reference* j = d.find(QStringLiteral("十"));
     QVERIFY(j);
     QCOMPARE(j->size(), size_t(2));
     QCOMPARE((*j)[1].from, QPointF(128, 30));
     QCOMPARE((*j)[1].to, QPointF(128, 230));
-    QVERIFY(parse_stroke_data("not json").kanji.isEmpty());
-    QVERIFY(parse_stroke_data("[1, 2]").kanji.isEmpty());
+    QVERIFY(parse_stroke_data("not json").empty());
+    QVERIFY(parse_stroke_data("[1, 2]").empty());
+    // asked again (and from the other reader's thread): the same strokes
+    QCOMPARE(d.find(QStringLiteral("十")), j);
+    // a character outside the basic plane is one character
+    const stroke_data wide = parse_stroke_data(R"({"1": {"𠮟": [[10, 10, 200, 200]]}})");
+    QVERIFY(wide.find(QStringLiteral("𠮟")));
+}
+
+namespace {
+QByteArray strokes_json(int count, const char* stroke = "[20, 30, 200, 40]")
+{
+    QByteArray list;
+    for (int i = 0; i < count; ++i) list += (i ? ", " : "") + QByteArray(stroke);
+    return "[" + list + "]";
+}
+}  // namespace
+
+void tst_kakijun::damaged_stroke_data_is_left_out_data()
+{
+    QTest::addColumn<QByteArray>("entry");  // the value of 十 in a file that also holds a good 一
+    QTest::addColumn<bool>("kept");
+    QTest::addRow("whole") << strokes_json(2) << true;
+    QTest::addRow("past the box a little") << QByteArray("[[300, -5, 226, 116]]") << true;
+    QTest::addRow("huge numbers") << QByteArray("[[1e308, 0, -1e308, 10]]") << false;
+    QTest::addRow("far outside the box") << QByteArray("[[0, 0, 100000, 10]]") << false;
+    QTest::addRow("a text") << QByteArray(R"([[0, "1", 10, 10]])") << false;
+    QTest::addRow("five numbers") << QByteArray("[[0, 1, 10, 10, 5]]") << false;
+    QTest::addRow("no stroke") << QByteArray("[]") << false;
+    QTest::addRow("most strokes") << strokes_json(most_model_strokes) << true;
+    QTest::addRow("one stroke too many") << strokes_json(most_model_strokes + 1) << false;
+    QTest::addRow("3000 strokes") << strokes_json(3000) << false;
+}
+
+void tst_kakijun::damaged_stroke_data_is_left_out()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(bool, kept);
+    const stroke_data d = parse_stroke_data(R"({"2": {"十": )" + entry + R"(}, "1": {"一": [[25, 126, 226, 116]]}})");
+    QVERIFY(d.find(QStringLiteral("一")));
+    QCOMPARE(d.find(QStringLiteral("十")) != nullptr, kept);
+    // not a number, or one beyond a double, is no JSON: nothing of the file is taken
+    for (const char* none : {"NaN", "Infinity", "1e999"})
+        QVERIFY(parse_stroke_data(R"({"2": {"十": )" + entry + R"(}, "1": {"一": [[)" + none + ", 126, 226, 116]]}}")
+                    .empty());
+}
+
+void tst_kakijun::pairing_ends_on_numbers_that_are_none()
+{
+    // strokes that no reader lets through, handed to the comparisons directly
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    QElapsedTimer clock;
+    clock.start();
+    for (const reference& model : {reference{{{1e308, 0}, {-1e308, 10}}, {{128, 30}, {128, 230}}},
+                                   reference{{{nan, nan}, {nan, nan}}, {{nan, 0}, {0, nan}}},
+                                   reference{{{inf, 0}, {-inf, 0}}}}) {
+        for (const ink& pupil : {written(ju), written(san), ink{}}) {
+            const order_check c = check_order(pupil, model);
+            QVERIFY(c.stroke >= 0 && c.stroke <= int(model.size()));
+            const ink again = in_model_order(pupil, model);
+            QCOMPARE(again.size(), pupil.size());  // every stroke comes back, in some order
+            (void)shape_distance(pupil, model);
+        }
+    }
+    QVERIFY2(clock.elapsed() < 1000, "the pairing took more than a second");
 }
 
 FUDEMARU_TEST_MAIN(tst_kakijun)
