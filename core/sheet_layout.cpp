@@ -1,24 +1,11 @@
 #include "sheet_layout.h"
 
+#include "characters.h"
 #include "mkanji2.h"
 #include "problem_set.h"
 
 #include <QList>
 #include <algorithm>
-
-namespace {
-
-QString code_points(const QList<uint>& cps, qsizetype from, qsizetype count)
-{
-    QString out;
-    for (qsizetype k = std::max<qsizetype>(from, 0); k < from + count && k < cps.size(); ++k) {
-        const char32_t c = cps[k];
-        out.append(QString::fromUcs4(&c, 1));
-    }
-    return out;
-}
-
-}
 
 int char_count(const QString& text)
 {
@@ -34,14 +21,16 @@ sheet_problem split_problem(int number, const QString& mondai, const QString& ka
     const QList<uint> s = mondai.toUcs4();
     const qsizetype n = s.size();
     // the drills' own condition: the kana part lies whole inside the sentence
-    p.fits = iti >= 1 && mojisu >= 0 && iti + mojisu - 1 <= n;
+    // (in 64 bits: any two numbers of a hand-edited file add up)
+    const qint64 from = qint64(iti) - 1, count = mojisu;
+    p.fits = from >= 0 && count >= 0 && from + count <= n;
     if (!p.fits) {
         p.before = mondai;
         return p;
     }
-    p.before = code_points(s, 0, iti - 1);
-    p.target = code_points(s, iti - 1, mojisu);
-    p.after = code_points(s, iti - 1 + mojisu, n);
+    p.before = characters_from(s, 0, from);
+    p.target = characters_from(s, from, count);
+    p.after = characters_from(s, from + count, n);
     return p;
 }
 

@@ -48,6 +48,13 @@ void stroke_data::add(char32_t character, const kakijun::reference& strokes)
         for (double v : {s.from.x(), s.from.y(), s.to.x(), s.to.y()}) numbers.push_back(float(v));
 }
 
+std::vector<char32_t> stroke_data::characters() const
+{
+    std::vector<char32_t> out;
+    for (const span& s : index) out.push_back(s.character);
+    return out;
+}
+
 const kakijun::reference* stroke_data::find(const QString& character) const
 {
     const QList<uint> code = character.toUcs4();

@@ -37,6 +37,7 @@ public:
     // Stays valid as long as this object; safe from several threads.
     const kakijun::reference* find(const QString& character) const;
     int size() const { return int(index.size()); }
+    std::vector<char32_t> characters() const;
     bool empty() const { return index.empty(); }
 
     void add(char32_t character, const kakijun::reference& strokes);

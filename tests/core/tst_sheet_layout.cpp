@@ -39,6 +39,10 @@ void tst_sheet_layout::split_as_the_drill_data()
     // a character outside the basic plane is one character, as in the drill
     QTest::addRow("surrogate pair") << "𠮟られる" << "叱" << 1 << 1 << "叱られる" << "𠮟";
     QTest::addRow("after a surrogate pair") << "𠮟かわ" << "川" << 2 << 2 << "𠮟川" << "かわ";
+    // found by fuzzing: a zero-width no-break space was lost as a byte-order mark
+    QTest::addRow("U+FEFF kept") << QStringLiteral("あ\uFEFFかわ\uFEFF") << "川" << 3 << 2
+                                 << QStringLiteral("あ\uFEFF川\uFEFF") << "かわ";
+    QTest::addRow("position and length of any size") << "あめ" << "雨" << 2147483647 << 2147483647 << "あめ" << "";
 }
 
 void tst_sheet_layout::split_as_the_drill()
