@@ -286,7 +286,7 @@ void yomitori_panel::show(const yomitori::finding& f)
 {
     found = f;
     if (!found.anything) {
-        lblyomitori->clear();
+        if (!lblyomitori->text().isEmpty()) lblyomitori->clear();
         ring->hide();
         marker->hide();
         return;

@@ -3,9 +3,17 @@
 // computed kept as text behind one apostrophe), and nothing more.
 #include "core/class_summary.h"
 
+#include <QStringDecoder>
 #include <cstdint>
 
 namespace {
+
+// UTF-8 as it is, a U+FEFF at the start kept (QString::fromUtf8 drops it)
+QString utf8(const QByteArray& b)
+{
+    QStringDecoder d(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return d(b);
+}
 
 // RFC 4180 with CR LF, every field quoted or a bare number; null on any breach.
 std::optional<std::vector<QStringList>> read_csv(const QByteArray& csv)
@@ -37,7 +45,7 @@ std::optional<std::vector<QStringList>> read_csv(const QByteArray& csv)
                 f += csv[i++];
             }
         }
-        fields << QString::fromUtf8(f);
+        fields << utf8(f);
         if (i < csv.size() && csv[i] == ',') {
             ++i;
             continue;
@@ -53,7 +61,7 @@ std::optional<std::vector<QStringList>> read_csv(const QByteArray& csv)
 // what a spreadsheet shows for the field written from text
 QString as_kept(const QString& text)
 {
-    const QString t = QString::fromUtf8(text.toUtf8());  // as UTF-8 holds it
+    const QString t = utf8(text.toUtf8());  // as UTF-8 holds it
     return !t.isEmpty() && QStringView(u"=+-@\t\r").contains(t.front()) ? u'\'' + t : t;
 }
 

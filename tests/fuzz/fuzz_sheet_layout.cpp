@@ -75,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::memcpy(&iti, data, 4);
         std::memcpy(&mojisu, data + 4, 4);
         const QString text = QString::fromUtf8(bytes.mid(8));
-        const qsizetype half = text.size() / 2;
+        qsizetype half = text.size() / 2;
+        if (half > 0 && text[half - 1].isHighSurrogate()) ++half;  // never half a character
         lay_out(split_problem(1, text.left(half), text.mid(half), iti, mojisu), int(size % rows_per_page));
     }
     return 0;
