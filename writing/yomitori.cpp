@@ -171,7 +171,7 @@ yomitori_panel::yomitori_panel(program& app_, QWidget* client, QWidget* maru_, Q
 {
     ahead.setSingleShot(true);
     connect(&ahead, &QTimer::timeout, this, &yomitori_panel::read_ahead);
-    poller.setInterval(5);
+    poller.setInterval(50);  // for the time limit: a reading done says so itself
     connect(&poller, &QTimer::timeout, this, &yomitori_panel::poll);
     pad->installEventFilter(this);
     lblyomitori = new QLabel(client);
@@ -233,9 +233,16 @@ void yomitori_panel::read(request r)
     }
     handwriting* reader = app.reader;
     const auto until = yomitori::reading_clock::now() + std::chrono::milliseconds(reading_limit_ms);
-    running = reading{r.ink, r.answer, {}};
-    running->result = std::async(std::launch::async, [reader, ink = std::move(r.ink), answer = std::move(r.answer), until] {
-        return yomitori::judge(*reader, ink, answer, until);
+    running = reading{r.ink, r.answer, {}, {}};
+    std::promise<yomitori::finding> promise;
+    running->result = promise.get_future();
+    // The verdict is handed over first, then the panel is told (its event
+    // loop runs the poll); the thread itself is waited for only when the
+    // panel goes, by the future of std::async.
+    running->thread = std::async(std::launch::async, [this, reader, ink = std::move(r.ink), answer = std::move(r.answer),
+                                                      until, promise = std::move(promise)]() mutable {
+        promise.set_value(yomitori::judge(*reader, ink, answer, until));
+        QMetaObject::invokeMethod(this, &yomitori_panel::poll, Qt::QueuedConnection);
     });
     poller.start();
 }

@@ -80,6 +80,7 @@ private:
         kakijun::ink ink;
         QString answer;
         std::future<yomitori::finding> result;
+        std::future<void> thread;
     };
     struct request {
         kakijun::ink ink;

@@ -172,7 +172,11 @@ void tst_pad_limits::huge_writing()
           peak_mib());
     QVERIFY2(handled < 200, "the window waited for the reading");
     QVERIFY2(answered < 1000, "no answer within a second");
+#if defined(__SANITIZE_ADDRESS__)
+    qInfo("memory not judged: the address sanitizer keeps freed memory in quarantine");
+#else
     QVERIFY2(peak_mib() < 200, "the process grew past 200 MiB");
+#endif
     if (how == writing::tiny_strokes) QVERIFY(d.verdict().isEmpty());  // the strokes are not what the pad shows
 }
 
