@@ -62,8 +62,8 @@ std::optional<std::pair<QChar, kanji_info>> parse_kanji_line(const QString& line
         r.remove(u'-');  // a prefix or suffix mark
         if (r.isEmpty()) continue;
         if (is_katakana(r[0])) {
-            k.on << to_hiragana(r);
-        } else if (is_hiragana(r[0])) {
+            if (k.on.size() < most_readings) k.on << to_hiragana(r);
+        } else if (is_hiragana(r[0]) && k.kun.size() < most_readings) {
             const int dot = r.indexOf(u'.');
             k.kun << QStringList{dot < 0 ? r : r.left(dot), dot < 0 ? QString() : r.mid(dot + 1)};
         }

@@ -121,6 +121,18 @@ void tst_problem_helps::dictionary_lines_data()
         << QStringLiteral("鬱 5F5D U9b31 ウツ -うっ.する {gloom}") << QStringLiteral("鬱") << QStringList{"うつ"}
         << QStringList{"うっ|する"} << 0;
     QTest::newRow("comment") << QStringLiteral("# kanjidic") << QString() << QStringList() << QStringList() << 0;
+    // a damaged line: the readings stop at most_readings of each kind
+    QString many = QStringLiteral("木 G1");
+    QStringList on, kun;
+    for (int i = 0; i < 3000; ++i) {
+        const QString a = QChar(u'ア' + i % 40) + QString::number(i), b = QChar(u'あ' + i % 40) + QString::number(i);
+        many += u' ' + a + u' ' + b;
+        if (i < most_readings) {
+            on << to_hiragana(a);
+            kun << b + u'|';
+        }
+    }
+    QTest::newRow("thousands of readings") << many << QStringLiteral("木") << on << kun << 1;
 }
 
 void tst_problem_helps::dictionary_lines()

@@ -45,20 +45,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int len : {1, 2}) {
             const QString answer = kanji.mid(k, len);
             const QList<reading_candidate> readings = answer_readings(answer, QStringLiteral("カンジ"), lookup);
+            // a sentence as a teacher types it: short, with some of the readings
+            constexpr qsizetype put = 12;
             QString sentence = text.left(40);
             for (const reading_candidate& r : readings) {
                 if (r.kana.isEmpty()) __builtin_trap();
-                sentence += r.kana + r.okurigana;
+                if (&r - readings.constData() < put) sentence += r.kana + r.okurigana;
             }
             if (const auto t = suggest_target(sentence, readings)) {
                 bool one_of = false;
                 for (const reading_candidate& r : readings) one_of = one_of || holds(sentence, *t, r.kana);
                 if (!one_of) __builtin_trap();
             }
-            for (const reading_candidate& r : readings) {
-                const auto t = find_reading(sentence, r.kana);
-                // each reading was put into the sentence
-                if (!t || !holds(sentence, *t, r.kana)) __builtin_trap();
+            for (qsizetype k = 0; k < readings.size() && k < put; ++k) {
+                const auto t = find_reading(sentence, readings[k].kana);
+                // each reading put into the sentence is found there
+                if (!t || !holds(sentence, *t, readings[k].kana)) __builtin_trap();
             }
             for (QChar c : not_yet_taught(answer, lookup))
                 if (!answer.contains(c)) __builtin_trap();
