@@ -31,6 +31,11 @@ finding judge(handwriting& reader, const kakijun::ink& strokes, const QString& a
     // without the recognizer and its data there is no second opinion at all
     if (strokes.empty() || chars.empty() || !reader.ready()) return f;
     const auto late = [&] { return reading_clock::now() > until; };
+    const auto given_up = [] {
+        finding none;
+        none.late = true;
+        return none;
+    };
     f.anything = true;
     std::vector<const kakijun::reference*> models;
     std::vector<int> counts;
@@ -44,7 +49,7 @@ finding judge(handwriting& reader, const kakijun::ink& strokes, const QString& a
     const auto first_reading = reader.read_each(boxed, QSizeF(box_side, box_side), guesses_asked);
     f.read = true;
     for (size_t i = 0; i < chars.size(); ++i) {
-        if (late()) return {};
+        if (late()) return given_up();
         const kakijun::ink& part = parts[i];
         if (part.empty()) {
             f.read = false;
@@ -79,7 +84,7 @@ finding judge(handwriting& reader, const kakijun::ink& strokes, const QString& a
             }
         }
     }
-    if (late()) return {};
+    if (late()) return given_up();
     f.verdict = f.read ? read_text : unread_text;
     return f;
 }
@@ -232,7 +237,7 @@ void yomitori_panel::read(request r)
         return;
     }
     handwriting* reader = app.reader;
-    const auto until = yomitori::reading_clock::now() + std::chrono::milliseconds(reading_limit_ms);
+    const auto limit = std::chrono::milliseconds(reading_limit_ms);
     running = reading{r.ink, r.answer, {}, {}};
     std::promise<yomitori::finding> promise;
     running->result = promise.get_future();
@@ -240,8 +245,9 @@ void yomitori_panel::read(request r)
     // loop runs the poll); the thread itself is waited for only when the
     // panel goes, by the future of std::async.
     running->thread = std::async(std::launch::async, [this, reader, ink = std::move(r.ink), answer = std::move(r.answer),
-                                                      until, promise = std::move(promise)]() mutable {
-        promise.set_value(yomitori::judge(*reader, ink, answer, until));
+                                                      limit, promise = std::move(promise)]() mutable {
+        reader->ready();  // the load the first stroke began
+        promise.set_value(yomitori::judge(*reader, ink, answer, yomitori::reading_clock::now() + limit));
         QMetaObject::invokeMethod(this, &yomitori_panel::poll, Qt::QueuedConnection);
     });
     poller.start();
@@ -253,7 +259,7 @@ void yomitori_panel::poll()
         last_found = running->result.get();
         last_ink = std::move(running->ink);
         last_answer = std::move(running->answer);
-        last_done = true;
+        last_done = !last_found.late;  // a reading given up is tried again when asked
         ++done_count;
         running.reset();
         if (queued) {

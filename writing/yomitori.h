@@ -30,6 +30,7 @@ struct finding {
     int character = -1;        // the character the order line means (0-based), or -1
     kakijun::order_check fault;
     kakijun::reference model;  // that character's model strokes
+    bool late = false;         // not done in time: nothing is said, and it is read again when asked
 };
 
 inline const QString read_text = QStringLiteral("よく かけたね");
@@ -66,9 +67,10 @@ public:
     // The pad is read this long after the pupil lifts the pen, so that the
     // check finds the reading done unless something changed since.
     int read_ahead_ms = 250;
-    // A reading not done this long after it began, or after the check, says
-    // nothing: the drill goes on as it would without the second opinion.
-    int reading_limit_ms = 800;
+    // A reading not done this long after it began (the recognizer loaded), or
+    // after the check, says nothing: the drill goes on as it would without
+    // the second opinion.
+    int reading_limit_ms = 600;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
