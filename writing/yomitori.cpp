@@ -56,6 +56,7 @@ finding judge(handwriting& reader, const kakijun::ink& strokes, const QString& a
             continue;
         }
         const auto distance_to = [&](const QString& c) -> std::optional<double> {
+            if (late()) return std::nullopt;  // the answer is thrown away: finish fast
             const kakijun::reference* m = reader.strokes_of(c);
             if (!m) return std::nullopt;
             return kakijun::shape_distance(part, *m);

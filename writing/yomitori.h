@@ -62,6 +62,8 @@ public:
     const yomitori::finding& last() const { return found; }
     // A reading runs, or the check still waits for one.
     bool busy() const { return running.has_value() || waiting; }
+    // たしかめ still waits to show a verdict (or to give up on it).
+    bool verdict_pending() const { return waiting; }
     int readings_done() const { return done_count; }
 
     // The pad is read this long after the pupil lifts the pen, so that the

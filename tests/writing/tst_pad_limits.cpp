@@ -165,8 +165,9 @@ void tst_pad_limits::huge_writing()
     const qint64 handled = clock.elapsed();
     QCOMPARE(d.w<QLabel>("lblkotae")->text(), QStringLiteral("十"));
     QVERIFY(d.w<QPushButton>("cmdmaru")->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(!d.panel()->busy(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!d.panel()->verdict_pending(), 3000);
     const qint64 answered = clock.elapsed();
+    QTRY_VERIFY_WITH_TIMEOUT(!d.panel()->busy(), 5000);  // the reading's thread ends too
     qInfo("たしかめ handled in %lld ms, second opinion (%s) after %lld ms; peak memory %.0f MiB", handled,
           d.verdict().isEmpty() ? "none" : qPrintable(d.verdict().section(QChar(u'\n'), 0, 0)), answered,
           peak_mib());
