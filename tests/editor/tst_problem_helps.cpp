@@ -9,6 +9,7 @@
 
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -100,6 +101,9 @@ private slots:
     void suggestions_from_the_machine_dictionaries_data();
     void suggestions_from_the_machine_dictionaries();
     void suggestions_match_the_sample_sets();
+    void okurigana_in_its_conjugated_forms_data();
+    void okurigana_in_its_conjugated_forms();
+    void suggestions_on_verbs_and_adjectives_in_their_forms();
     void answer_fills_empty_boxes_and_follows_until_the_teacher_types();
     void reading_link_and_button_fill_or_say_why_not();
     void preview_shows_both_drills_and_red_when_it_does_not_fit();
@@ -156,6 +160,9 @@ void tst_problem_helps::suggestions_from_the_machine_dictionaries_data()
     QTest::newRow("verb stem") << "たまごをやく" << "焼" << 5 << 1;
     QTest::newRow("katakana sentence") << "ハナタバをもらう" << "花束" << 1 << 4;
     QTest::newRow("reading absent") << "あおいそら" << "花" << 0 << 0;
+    QTest::newRow("nominal form over the word's reading") << "ねがいがかなう" << "願" << 1 << 2;
+    QTest::newRow("godan sound change") << "みせではたらいて" << "働" << 4 << 3;
+    QTest::newRow("ichidan past") << "ながさをくらべた" << "比" << 5 << 2;
 }
 
 void tst_problem_helps::suggestions_from_the_machine_dictionaries()
@@ -200,6 +207,96 @@ void tst_problem_helps::suggestions_match_the_sample_sets()
           qPrintable(misses.join(u',')));
     QVERIFY(problems >= 200);
     QVERIFY2(right * 100 >= problems * 95, qPrintable(misses.join(u',')));
+}
+
+void tst_problem_helps::okurigana_in_its_conjugated_forms_data()
+{
+    // kun readings as the dictionary gives them (stem.okurigana), the sentence,
+    // and where the stem must be found (0: nowhere with its okurigana)
+    QTest::addColumn<QString>("kun");
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<int>("iti");
+    QTest::newRow("godan dictionary form") << "ねが.う" << "ゆめをねがう" << 4;
+    QTest::newRow("godan nominal") << "ねが.う" << "ねがいがかなう" << 1;
+    QTest::newRow("godan te form") << "ねが.う" << "へいわをねがって" << 5;
+    QTest::newRow("godan negative") << "ねが.う" << "だれもねがわない" << 4;
+    QTest::newRow("godan ku, i before te") << "はたら.く" << "はたらいて" << 1;
+    QTest::newRow("godan mu, n before da") << "よ.む" << "ほんをよんだ" << 4;
+    QTest::newRow("godan su, shi before te") << "はな.す" << "はなしてね" << 1;
+    QTest::newRow("godan ru after a") << "か.わる" << "かたちがかわった" << 5;
+    QTest::newRow("godan potential") << "ねが.う" << "ねがえり" << 1;
+    QTest::newRow("godan wrong row") << "ねが.う" << "ねがさ" << 0;
+    QTest::newRow("ichidan dictionary form") << "くら.べる" << "せをくらべる" << 3;
+    QTest::newRow("ichidan past") << "くら.べる" << "くらべた" << 1;
+    QTest::newRow("ichidan te") << "くら.べる" << "ふたりをくらべて" << 5;
+    QTest::newRow("ichidan negative") << "くら.べる" << "くらべない" << 1;
+    QTest::newRow("ichidan stem as a noun") << "しら.べる" << "しらべ" << 1;
+    QTest::newRow("ichidan, other kana") << "くら.べる" << "くらしがよい" << 0;
+    QTest::newRow("ichidan after the stem") << "か.りる" << "かさをかりた" << 4;
+    QTest::newRow("ichidan bare stem is no form") << "か.りる" << "かわ" << 0;
+    QTest::newRow("e-row stem, godan or ichidan") << "かえ.る" << "いえにかえって" << 4;
+    QTest::newRow("adjective") << "ふか.い" << "うみがふかい" << 4;
+    QTest::newRow("adjective ku") << "ふか.い" << "ふかくほる" << 1;
+    QTest::newRow("adjective past") << "うつく.しい" << "うつくしかった" << 1;
+    QTest::newRow("adjective noun") << "ふか.い" << "ふかさ" << 1;
+    QTest::newRow("adjective needs its fixed kana") << "うつく.しい" << "うつくい" << 0;
+    QTest::newRow("na adjective as written") << "しず.か" << "しずかなよる" << 1;
+}
+
+void tst_problem_helps::okurigana_in_its_conjugated_forms()
+{
+    QFETCH(QString, kun);
+    QFETCH(QString, sentence);
+    QFETCH(int, iti);
+    const QStringList parts = kun.split(u'.');
+    const reading_candidate stem{parts[0], parts[1], false};
+    if (iti == 0) {
+        // not one of its forms: a one-kana word reading elsewhere beats the longer stem
+        const auto other = suggest_target(sentence, {stem, {sentence.right(1), QString(), true}});
+        QVERIFY(other);
+        QCOMPARE(other->iti, int(sentence.size()));
+        return;
+    }
+    const auto got = suggest_target(sentence, {stem});
+    QVERIFY(got);
+    QCOMPARE(got->iti, iti);
+    QCOMPARE(got->mojisu, int(parts[0].size()));
+    // a longer whole-word reading standing there (ねがい) does not beat the okurigana
+    const QString word = sentence.mid(iti - 1, parts[0].size() + 1);
+    const auto over = suggest_target(sentence, {stem, {word, QString(), true}});
+    QVERIFY(over);
+    QCOMPARE(*over, *got);
+}
+
+void tst_problem_helps::suggestions_on_verbs_and_adjectives_in_their_forms()
+{
+    auto& d = machine_dictionary();
+    if (!d.available()) QSKIP("no kanji dictionary on this machine (packages kanjidic, libkakasi2)");
+    QFile f(source_path("tests/data/okurigana_problems.txt"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    int problems = 0, right = 0;
+    QStringList misses;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith(u'#')) continue;
+        const QStringList items = line.split(u' ', Qt::SkipEmptyParts);
+        QCOMPARE(items.size(), 2);
+        QString sentence = items[0];
+        const int open = sentence.indexOf(u'['), close = sentence.indexOf(u']');
+        QVERIFY2(open >= 0 && close > open, qPrintable(line));
+        const target_span want{open + 1, int(close - open - 1)};
+        sentence.remove(u'[').remove(u']');
+        ++problems;
+        const auto got = suggest_with(d, sentence, items[1]);
+        if (got && *got == want)
+            ++right;
+        else
+            misses << sentence + u' ' + items[1] +
+                          (got ? QStringLiteral(" %1/%2").arg(got->iti).arg(got->mojisu) : QStringLiteral(" -"));
+    }
+    qInfo("okurigana table: position and length right for %d of %d problems (%.1f %%); misses: %s", right,
+          problems, 100.0 * right / problems, qPrintable(misses.join(u',')));
+    QVERIFY(problems >= 60);
+    QVERIFY2(right * 100 >= problems * 97, qPrintable(misses.join(u',')));
 }
 
 void tst_problem_helps::answer_fills_empty_boxes_and_follows_until_the_teacher_types()
