@@ -58,6 +58,14 @@ QString to_hiragana(const QString& text)
     return out;
 }
 
+QString to_katakana(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out)
+        if (is_hiragana(c)) c = QChar(c.unicode() + 0x60);
+    return out;
+}
+
 std::optional<std::pair<QChar, kanji_info>> parse_kanji_line(const QString& line)
 {
     if (line.isEmpty() || line.startsWith(u'#')) return std::nullopt;

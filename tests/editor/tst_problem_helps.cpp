@@ -9,6 +9,8 @@
 
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTextDocument>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,11 +34,14 @@ struct small_dictionary : word_dictionary {
                  "差 3A39 U5dee G4 サ さ.す さ.し {distinction}",
                  "鬱 5F5D U9b31 S29 ウツ うっ.する ふさ.ぐ {gloom}",
                  "議 3544 U8b70 G4 ギ {deliberation}",
+                 "海 3324 U6d77 G2 カイ うみ {sea}",
+                 "願 346A U9858 G4 ガン ねが.う -ねがい T1 ら {petition}",
              }) {
             const auto e = parse_kanji_line(QString::fromUtf8(line));
             if (e) table.insert(e->first, e->second);
         }
         words.insert(QStringLiteral("花束"), QStringLiteral("はなたば"));
+        words.insert(QStringLiteral("海"), QStringLiteral("うみ"));
     }
     bool available() const override { return there; }
     void load() override {}
@@ -106,6 +111,8 @@ private slots:
     void suggestions_on_verbs_and_adjectives_in_their_forms();
     void answer_fills_empty_boxes_and_follows_until_the_teacher_types();
     void reading_link_and_button_fill_or_say_why_not();
+    void readings_tell_the_word_from_each_kanji_data();
+    void readings_tell_the_word_from_each_kanji();
     void preview_shows_both_drills_and_red_when_it_does_not_fit();
     void kanji_not_yet_taught_are_named();
     void without_dictionaries_the_editor_is_unchanged();
@@ -338,6 +345,49 @@ void tst_problem_helps::reading_link_and_button_fill_or_say_why_not()
     QTest::mouseClick(e.w<QPushButton>("fill_button"), Qt::LeftButton);
     QVERIFY(e.w<QLabel>("note_label")->text().contains(QStringLiteral("見つかりません")));
     QCOMPARE(e.position(), QStringLiteral("4"));  // nothing was overwritten
+}
+
+void tst_problem_helps::readings_tell_the_word_from_each_kanji_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("links");
+    QTest::newRow("one kanji") << "海" << "「うみ」 — 海: うみ・カイ" << QStringList{"うみ", "うみ", "かい"};
+    QTest::newRow("two kanji") << "花束" << "「はなたば」 — 花: はな・カ・ケ　束: たば・つか・ソク"
+                               << QStringList{"はなたば", "はな", "か", "け", "たば", "つか", "そく"};
+    QTest::newRow("okurigana in brackets, no word reading") << "願" << "願: ねが(う)・ねがい・ガン"
+                                                              << QStringList{"ねが", "ねがい", "がん"};
+}
+
+void tst_problem_helps::readings_tell_the_word_from_each_kanji()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, links);
+    editor e;
+    e.type_answer(answer);
+    auto* label = e.w<QLabel>("readings_label");
+    QTextDocument doc;
+    doc.setHtml(label->text());
+    QCOMPARE(doc.toPlainText(), shown);
+    // each link is a reading: the kanji themselves are never among them
+    QStringList got;
+    static const QRegularExpression href(QStringLiteral("href=\"([^\"]*)\""));
+    for (auto it = href.globalMatch(label->text()); it.hasNext();) got << it.next().captured(1);
+    QCOMPARE(got, links);
+    // what is drawn fits the strip: its ink ends short of the right edge and
+    // leaves the button and the previews alone
+    const QImage img = label->grab().toImage();
+    const QRgb background = img.pixel(img.width() - 1, img.height() - 1);
+    int right = -1;
+    for (int x = 0; x < img.width(); ++x)
+        for (int y = 0; y < img.height(); ++y)
+            if (img.pixel(x, y) != background) right = std::max(right, x);
+    QVERIFY2(right > img.width() / 4, "the readings are drawn");
+    QVERIFY2(right < img.width() - 4, qPrintable(QStringLiteral("ink up to %1 of %2").arg(right).arg(img.width())));
+    QVERIFY(label->sizeHint().width() <= label->width());
+    for (const char* other : {"fill_button", "preview_reading"})
+        QVERIFY(!label->geometry().intersects(e.w<QWidget>(other)->geometry()));
 }
 
 void tst_problem_helps::preview_shows_both_drills_and_red_when_it_does_not_fit()
