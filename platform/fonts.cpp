@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QEvent>
 #include <QFontInfo>
 #include <QLabel>
@@ -35,6 +36,9 @@ QString bold_partner(const QString& family)
         {design_face::mincho, &mincho}, {design_face::pmincho, &mincho},
         {QStringLiteral("MS Gothic"), &gothic}, {QStringLiteral("MS PGothic"), &gothic},
         {QStringLiteral("MS Mincho"), &mincho}, {QStringLiteral("MS PMincho"), &mincho},
+        // the faces those names stand for here, when the font dialog names them
+        {QStringLiteral("IPAGothic"), &gothic}, {QStringLiteral("IPAPGothic"), &gothic},
+        {QStringLiteral("IPAMincho"), &mincho}, {QStringLiteral("IPAPMincho"), &mincho},
     };
     for (const pair& p : pairs)
         if (family.compare(p.design, Qt::CaseInsensitive) == 0) return *p.partner;
@@ -51,7 +55,15 @@ QFont with_real_bold(QFont f)
     const QString partner = f.bold() ? bold_partner(family) : QString();
     // Qt takes the first family it has: the design name is not installed here,
     // so the partner comes before the design name's Regular-only substitutes.
-    const QStringList wanted = partner.isEmpty() ? QStringList{family} : QStringList{family, partner};
+    // A face installed here but Regular only (IPAMincho, named by the font
+    // dialog) would be taken itself: its partner goes first.
+    // Any other face drawn bold takes the kana and kanji it lacks from a face
+    // with a real Bold, not from a Regular-only fallback.
+    static const QString cjk_bold = QStringLiteral("Noto Sans CJK JP");
+    const QStringList wanted = !f.bold()                            ? QStringList{family}
+                               : partner.isEmpty()                ? QStringList{family, cjk_bold}
+                               : QFontDatabase::hasFamily(family) ? QStringList{partner, family}
+                                                                  : QStringList{family, partner};
     if (families != wanted) f.setFamilies(wanted);
     return f;
 }
