@@ -31,6 +31,8 @@
 namespace {
 
 constexpr qsizetype ten_mb = 10 * 1024 * 1024;
+// just under what a score file or the learner list may hold to be read
+constexpr qsizetype large = max_record_file_size - 1024;
 
 // A file that is not there at all (an empty one is QByteArray("")).
 const QByteArray missing;
@@ -300,8 +302,12 @@ void tst_bad_files::settings_file_at_start_up_data()
     QTest::addRow("ascii utf-8 with bom") << QByteArray("\xEF\xBB\xBF\"app_path\",\"x\",#FALSE#,#FALSE#\r\n") << "app_path" << fallback_font << false << true;
     QTest::addRow("lf only") << lf_only(good) << path << "ＭＳ ゴシック" << true << false;
     QTest::addRow("no final line end") << no_final_line_end(good) << path << "ＭＳ ゴシック" << true << false;
+    const qsizetype long_path = max_settings_file_size - 1024;
+    QTest::addRow("63 KiB folder") << "\"" + QByteArray(long_path, 'a') + "\",\"x\",#FALSE#,#FALSE#\r\n"
+                                   << QString(long_path, u'a') << "x" << false << false;
+    // far more than a settings line: refused unread, kept beside as it was
     QTest::addRow("10 MB folder") << "\"" + QByteArray(ten_mb, 'a') + "\",\"x\",#FALSE#,#FALSE#\r\n"
-                                  << QString(ten_mb, u'a') << "x" << false << false;
+                                  << "app_path" << fallback_font << false << true;
     QTest::addRow("20 MB") << good + QByteArray(2 * ten_mb, ' ') << "app_path" << fallback_font << false << true;
 }
 
@@ -415,8 +421,10 @@ void tst_bad_files::learner_list_data()
     QTest::addRow("utf-8 with bom") << with_bom(good) << QStringList{} << true;
     QTest::addRow("lf only") << lf_only(good) << list_names(2) << false;
     QTest::addRow("no final line end") << no_final_line_end(good) << list_names(2) << false;
-    QTest::addRow("10 MB name") << " 1 \r\n" + QByteArray(ten_mb, 'a') + "\r\n" << QStringList{QString(ten_mb, u'a')} << false;
-    QTest::addRow("10 MB after the list") << good + QByteArray(ten_mb, 'x') << list_names(2) << true;
+    QTest::addRow("255 KiB name") << " 1 \r\n" + QByteArray(large, 'a') + "\r\n" << QStringList{QString(large, u'a')} << false;
+    QTest::addRow("255 KiB after the list") << good + QByteArray(large, 'x') << list_names(2) << true;
+    // far more than any list: refused unread, kept beside as it was
+    QTest::addRow("10 MB name") << " 1 \r\n" + QByteArray(ten_mb, 'a') + "\r\n" << QStringList{} << true;
 }
 
 void tst_bad_files::learner_list()
@@ -480,8 +488,10 @@ void tst_bad_files::score_file_data()
     QTest::addRow("utf-8 with bom") << with_bom(good) << 0 << 1 << true;
     QTest::addRow("lf only") << lf_only(good) << 2 << 3 << false;
     QTest::addRow("no final line end") << no_final_line_end(good) << 2 << 3 << false;
-    QTest::addRow("10 MB name") << "1\r\n\"" + QByteArray(ten_mb, 'a') + "\"\r\n\"d\"\r\n\"g\"\r\n\"c\"\r\n\"p\"\r\n" << 1 << 2 << false;
-    QTest::addRow("10 MB after the results") << good + QByteArray(ten_mb, 'x') << 2 << 3 << true;
+    QTest::addRow("255 KiB name") << "1\r\n\"" + QByteArray(large, 'a') + "\"\r\n\"d\"\r\n\"g\"\r\n\"c\"\r\n\"p\"\r\n" << 1 << 2 << false;
+    QTest::addRow("255 KiB after the results") << good + QByteArray(large, 'x') << 2 << 3 << true;
+    // far more than any record: refused unread, kept beside as it was
+    QTest::addRow("10 MB name") << "1\r\n\"" + QByteArray(ten_mb, 'a') + "\"\r\n\"d\"\r\n\"g\"\r\n\"c\"\r\n\"p\"\r\n" << 0 << 1 << true;
     QTest::addRow("20 MB") << good + QByteArray(2 * ten_mb, '\n') << 0 << 1 << true;
 }
 
