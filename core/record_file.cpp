@@ -176,7 +176,9 @@ void share_with_folder(int fd, int folder_fd, unsigned mode)
     // an account outside the folder's group keeps its own group
     if (st.st_gid != folder.st_gid && ::fchown(fd, uid_t(-1), folder.st_gid) == 0) st.st_gid = folder.st_gid;
     mode_t want = mode_t(mode) & 0777;
-    if (st.st_gid == folder.st_gid && (folder.st_mode & S_IWGRP)) want |= S_IRGRP | S_IWGRP;
+    // in a sticky folder (/tmp) nobody replaces another's file: group write would give nothing
+    if (st.st_gid == folder.st_gid && (folder.st_mode & S_IWGRP) && !(folder.st_mode & S_ISVTX))
+        want |= S_IRGRP | S_IWGRP;
     if ((st.st_mode & 07777) != want) ::fchmod(fd, want);
 }
 

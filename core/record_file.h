@@ -91,7 +91,7 @@ entry_kind entry_at(const QString& path);
 // anything else that is no regular file, else open's own.
 int open_regular_nofollow(const QString& path, int flags, unsigned mode = 0666);
 // A file just made in a folder (folder_fd open on it) takes the folder's group
-// and, where the folder is group-writable, group read and write, on top of
+// and, where the folder is group-writable (and not sticky), group read and write, on top of
 // `mode`; an account outside the folder's group keeps its own group.
 void share_with_folder(int fd, int folder_fd, unsigned mode);
 #endif
