@@ -15,18 +15,6 @@
 
 namespace {
 
-bool write_all(int fd, const char* p, ssize_t n)
-{
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, size_t(n));
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= w;
-    }
-    return true;
-}
-
 // A new name for the entry itself, never replacing anything already there.
 bool move_aside(const QByteArray& from, const QByteArray& to)
 {
@@ -78,12 +66,12 @@ bool copy_regular(const QString& from, const QByteArray& to)
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) ok = false;
         if (r <= 0) break;
-        if (!write_all(out, buffer, r)) {
+        if (!write_fully(out, buffer, r)) {
             ok = false;
             break;
         }
     }
-    if (ok && ::fsync(out) != 0 && errno != EINVAL && errno != ENOTSUP && errno != ENOSYS) ok = false;
+    if (ok && !synced(out)) ok = false;
     if (::close(out) != 0) ok = false;
     ::close(in);
     if (!ok) {

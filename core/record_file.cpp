@@ -63,7 +63,9 @@ namespace {
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
-bool write_all(int fd, const char* p, qint64 n)
+}
+
+bool write_fully(int fd, const char* p, qint64 n)
 {
     while (n > 0) {
         const ssize_t w = ::write(fd, p, size_t(std::min<qint64>(n, qint64(1) << 20)));
@@ -75,13 +77,11 @@ bool write_all(int fd, const char* p, qint64 n)
     return true;
 }
 
-// Some file systems (a FUSE mount, a pipe-like device) have no fsync at all.
 bool synced(int fd)
 {
     if (::fsync(fd) == 0) return true;
+    // some file systems (a FUSE mount) have no fsync at all
     return errno == EINVAL || errno == ENOTSUP || errno == ENOSYS;
-}
-
 }
 
 int open_regular_nofollow(const QString& path, int flags, unsigned mode)
@@ -215,7 +215,7 @@ file_error commit_bytes(const QString& path, const QByteArray& data)
     if (::fstatat(dir, name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode))
         mode = old.st_mode & 0777;
     share_with_folder(fd, dir, mode);
-    bool ok = write_all(fd, data.constData(), data.size()) && synced(fd);
+    bool ok = write_fully(fd, data.constData(), data.size()) && synced(fd);
     // a network file system may report a failed write only as the file is closed
     if (::close(fd) != 0) ok = false;
     if (ok) ok = ::renameat(dir, temp.constData(), dir, name.constData()) == 0;

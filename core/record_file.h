@@ -94,6 +94,10 @@ int open_regular_nofollow(const QString& path, int flags, unsigned mode = 0666);
 // and, where the folder is group-writable (and not sticky), group read and write, on top of
 // `mode`; an account outside the folder's group keeps its own group.
 void share_with_folder(int fd, int folder_fd, unsigned mode);
+// write(2) until every byte is down (a short write is retried, a failure is false).
+bool write_fully(int fd, const char* p, qint64 n);
+// fsync(2), where the file system has one; false when it reports an error.
+bool synced(int fd);
 #endif
 
 // The cap of the settings line (a folder path, a face name and two flags).
