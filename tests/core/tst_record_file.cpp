@@ -4,7 +4,6 @@
 #include "support/fakes.h"
 #include "support/test_main.h"
 
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <grp.h>
 #include <sys/stat.h>
@@ -15,21 +14,6 @@ namespace {
 // What can stand at a file's name in a folder pupils write to.
 enum class planted { link_outside, dangling_link, link_to_zero, fifo, folder, link_to_folder, huge, at_cap };
 
-// Everything under a folder with its bytes (a link as its target's text).
-QMap<QString, QByteArray> tree(const QString& root)
-{
-    QMap<QString, QByteArray> m;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        const QFileInfo fi(p);
-        m[p] = fi.isSymLink() ? "-> " + QFile::encodeName(fi.symLinkTarget())
-               : fi.isFile()  ? bytes_of(p)
-                              : QByteArray("<other>");
-    }
-    return m;
-}
 
 void plant(planted what, const QString& at, const QString& outside_file, const QString& outside_folder)
 {
@@ -288,7 +272,7 @@ void tst_record_file::only_regular_files_are_read()
     }
     const QString at = folder + "/minnade.dat";
     plant(planted(what), at, secret, elsewhere);
-    const auto outside = tree(elsewhere);
+    const auto outside = folder_tree(elsewhere);
     const QString link_target = QFileInfo(at).symLinkTarget();
 
     QElapsedTimer clock;
@@ -315,7 +299,7 @@ void tst_record_file::only_regular_files_are_read()
         QCOMPARE(entry_at(copy), entry_kind::other);
         QCOMPARE(QFileInfo(copy).symLinkTarget(), link_target);
     }
-    QCOMPARE(tree(elsewhere), outside);
+    QCOMPARE(folder_tree(elsewhere), outside);
     // the replace went to the folder: no temporary left, nothing more than the copy
     QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     QStringList expected{"minnade.dat"};
@@ -342,20 +326,20 @@ void tst_record_file::copies_beside_take_a_free_name()
     QVERIFY(QFile::link(elsewhere + "/not-there.dat", at + ".damaged"));   // dangling
     QVERIFY(QFile::link(elsewhere + "/target.dat", at + ".damaged2"));    // to a file outside
     QCOMPARE(::mkfifo(QFile::encodeName(at + ".damaged3").constData(), 0666), 0);
-    const auto outside = tree(elsewhere);
+    const auto outside = folder_tree(elsewhere);
     // every save of the damaged file would fail if the first name were taken for a copy that failed
     for (int round = 0; round < 2; ++round) {
         const QString copy = keep_copy_beside(at, QStringLiteral("damaged"));
         QCOMPARE(copy, at + ".damaged" + QString::number(4 + round));
         QCOMPARE(bytes_of(copy), QByteArray("damaged bytes"));
     }
-    QCOMPARE(tree(elsewhere), outside);
+    QCOMPARE(folder_tree(elsewhere), outside);
     QVERIFY(!QFileInfo::exists(elsewhere + "/not-there.dat"));
     // a temporary name planted as a link is never written through either
     record_writer w;
     w.record({QString("new")});
     QCOMPARE(w.commit(at), file_error::none);
-    QCOMPARE(tree(elsewhere), outside);
+    QCOMPARE(folder_tree(elsewhere), outside);
 }
 
 // Several accounts on one folder: what the program makes there is the folder

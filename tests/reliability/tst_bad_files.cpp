@@ -24,7 +24,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
-#include <QDirIterator>
 #include <QStandardPaths>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -125,19 +124,6 @@ void open_drill(test_program& t)
     }
 }
 
-// Everything under a folder: regular files with their bytes, links with their target.
-QMap<QString, QByteArray> tree(const QString& root)
-{
-    QMap<QString, QByteArray> m;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        const QFileInfo fi(p);
-        m[p] = fi.isSymLink() ? "-> " + QFile::encodeName(fi.symLinkTarget()) : fi.isFile() ? bytes_of(p) : "<other>";
-    }
-    return m;
-}
 
 QString store_file() { return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/morinoapri.conf"; }
 
@@ -668,7 +654,7 @@ void tst_bad_files::planted_in_a_files_place()
     else QVERIFY(QDir().mkpath(at + "/inside"));
     const bool folder = form == u"folder";
     const QString link = QFileInfo(at).symLinkTarget();
-    const auto outside = tree(elsewhere.path());
+    const auto outside = folder_tree(elsewhere.path());
     QElapsedTimer clock;
     clock.start();
 
@@ -734,7 +720,7 @@ void tst_bad_files::planted_in_a_files_place()
         if (!folder) QCOMPARE(again.font_name, QStringLiteral("ＭＳ 明朝"));
     }
     QVERIFY2(clock.elapsed() < 10000, "a planted file held the program up");
-    QCOMPARE(tree(elsewhere.path()), outside);
+    QCOMPARE(folder_tree(elsewhere.path()), outside);
     if (folder) {
         QVERIFY(QFileInfo(at + "/inside").isDir());
         QVERIFY(!QFileInfo::exists(kept_as));
