@@ -125,6 +125,21 @@ void open_drill(test_program& t)
 }
 
 
+// The score screen of a finished drill of `points` correct answers, loading the
+// grade table hidden as it opens; the screen's deferred box is let through.
+// Gives how many results the table then holds.
+int finish_drill(test_program& t, int16_t points)
+{
+    t.st.naiyou = QStringLiteral("よむ,よみかき２");
+    t.st.seikai_su = points;
+    t.st.kiroku_mati = true;
+    frmkekka f(t.app);
+    f.Form_Load();
+    t.st.kiroku_mati = false;
+    QCoreApplication::processEvents();
+    return f.kaisu;
+}
+
 QString store_file() { return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/morinoapri.conf"; }
 
 }
@@ -518,15 +533,7 @@ void tst_bad_files::score_file()
         score_store probe;
         const score_load before = probe.read(t.path(file));
         QCOMPARE(int(before.rows.size()), shown);
-        {
-            t.st.naiyou = QStringLiteral("よむ,よみかき２");
-            t.st.seikai_su = 7;
-            t.st.kiroku_mati = true;
-            frmkekka f(t.app);
-            f.Form_Load();
-            t.st.kiroku_mati = false;
-            QCOMPARE(int(f.kaisu), std::min(shown + 1, int(max_result_rows)));
-        }
+        QCOMPARE(finish_drill(t, 7), std::min(shown + 1, int(max_result_rows)));
         if (saved < 0) {
             QCOMPARE(t.read_bytes(file), bytes);
         } else {
@@ -668,14 +675,7 @@ void tst_bad_files::planted_in_a_files_place()
         const score_load looked = probe.read(at);
         QVERIFY(looked.rows.empty());
         QVERIFY(looked.damaged);
-        t.st.naiyou = QStringLiteral("よむ,よみかき２");
-        t.st.seikai_su = 7;
-        t.st.kiroku_mati = true;
-        frmkekka f(t.app);
-        f.Form_Load();
-        t.st.kiroku_mati = false;
-        QCoreApplication::processEvents();  // a box is said once the screen is up
-        QCOMPARE(int(f.kaisu), 1);
+        QCOMPARE(finish_drill(t, 7), 1);
         if (folder) {
             QCOMPARE(t.ask.texts(), QStringList{"せいせきを　ほぞんできませんでした。"});
         } else {
@@ -742,13 +742,7 @@ void tst_bad_files::damaged_copy_name_taken_by_a_link()
     t.write_bytes(shared_score_file_name, damaged);
     QVERIFY(QFile::link(elsewhere.path() + "/made-through-the-link.dat", t.path(shared_score_file_name) + ".damaged"));
     for (int round = 0; round < 2; ++round) {
-        t.st.naiyou = QStringLiteral("よむ,よみかき２");
-        t.st.seikai_su = 5;
-        t.st.kiroku_mati = true;
-        frmkekka f(t.app);
-        f.Form_Load();
-        t.st.kiroku_mati = false;
-        QCoreApplication::processEvents();
+        finish_drill(t, 5);
         QVERIFY(t.ask.shown.empty());
     }
     score_store s;
