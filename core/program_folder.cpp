@@ -19,8 +19,11 @@ constexpr qint64 max_default_file_size = 256 * 1024;
 
 bool copy_whole(const QString& from, const QString& to)
 {
+    // the installed share folder may hold its files through links of its own: those
+    // are followed, but only to a regular file
+    const QString real = QFileInfo(from).canonicalFilePath();
     QByteArray bytes;
-    if (read_regular_file(from, max_default_file_size, bytes) != file_error::none) return false;
+    if (real.isEmpty() || read_regular_file(real, max_default_file_size, bytes) != file_error::none) return false;
     return commit_bytes(to, bytes) == file_error::none;
 }
 
