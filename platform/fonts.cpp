@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QStyle>
 
+#include <algorithm>
 #include <cmath>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -45,6 +46,13 @@ QString bold_partner(const QString& family)
     return {};
 }
 
+bool has_bold_style(const QString& family)
+{
+    const QStringList styles = QFontDatabase::styles(family);
+    return std::any_of(styles.begin(), styles.end(),
+                       [&](const QString& s) { return QFontDatabase::weight(family, s) >= QFont::DemiBold; });
+}
+
 }
 
 QFont with_real_bold(QFont f)
@@ -58,12 +66,15 @@ QFont with_real_bold(QFont f)
     // A face installed here but Regular only (IPAMincho, named by the font
     // dialog) would be taken itself: its partner goes first.
     // Any other face drawn bold takes the kana and kanji it lacks from a face
-    // with a real Bold, not from a Regular-only fallback.
+    // with a real Bold, not from a Regular-only fallback; a face with no Bold
+    // at all gives way to it (Qt would ask the fallback for Regular too).
     static const QString cjk_bold = QStringLiteral("Noto Sans CJK JP");
-    const QStringList wanted = !f.bold()                            ? QStringList{family}
-                               : partner.isEmpty()                ? QStringList{family, cjk_bold}
-                               : QFontDatabase::hasFamily(family) ? QStringList{partner, family}
-                                                                  : QStringList{family, partner};
+    const bool installed = QFontDatabase::hasFamily(family);
+    QStringList wanted{family};
+    if (f.bold() && !partner.isEmpty())
+        wanted = installed ? QStringList{partner, family} : QStringList{family, partner};
+    else if (f.bold())
+        wanted = installed && !has_bold_style(family) ? QStringList{cjk_bold, family} : QStringList{family, cjk_bold};
     if (families != wanted) f.setFamilies(wanted);
     return f;
 }

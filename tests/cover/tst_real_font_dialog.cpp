@@ -69,7 +69,8 @@ void tst_real_font_dialog::font_menu_data()
     QTest::addRow("bold ticked on a face named by the dialog") << "IPAGothic" << false << false << "IPAGothic" << false << false << "heavy" << false << "IPAGothic" << true << false;
     QTest::addRow("bold ticked on a face with a Bold") << "DejaVu Serif" << false << false << "DejaVu Serif" << false << false << "heavy" << false << "DejaVu Serif" << true << false;
     QTest::addRow("bold ticked on a face with no bold anywhere") << "DejaVu Math TeX Gyre" << false << false << "DejaVu Math TeX Gyre" << false << false << "heavy" << false << "DejaVu Math TeX Gyre" << true << false;
-    QTest::addRow("bold kept on a face with no bold anywhere") << "DejaVu Math TeX Gyre" << true << false << "DejaVu Math TeX Gyre" << false << false << "" << false << "DejaVu Math TeX Gyre" << true << false;
+    // a face with no Bold gives way to one that has it, as the drills draw it
+    QTest::addRow("bold kept on a face with no bold anywhere") << "DejaVu Math TeX Gyre" << true << false << "Noto Sans CJK JP" << true << false << "" << false << "DejaVu Math TeX Gyre" << true << false;
 }
 
 void tst_real_font_dialog::font_menu()
@@ -165,9 +166,9 @@ void tst_real_font_dialog::font_menu()
     if (pick == u"heavy") {
         // the dialog shows the bold the drills draw, where a face here has one
         QCOMPARE(heavy_family, drawn_family(kept_name, kept_bold, kept_italic));
-        if (kept_bold && heavy_family != kept_name && !kept_name.startsWith(u"DejaVu")) QVERIFY(heavy_bold);
+        if (kept_bold && heavy_family != kept_name) QVERIFY(heavy_bold);
     }
-    if (kept_bold && !kept_name.startsWith(u"DejaVu Math")) {
+    if (kept_bold) {
         // a drill's kanji at its size is drawn heavier than the regular face
         // at a drill's size (Qt's own emboldening of a Regular face stops at 64 px)
         QFont probe(kept_name);
