@@ -47,6 +47,7 @@ answer qt_prompts::message(QWidget* parent, const QString& text, const QString& 
     }
     // plain buttons: some styles put a tick or a cross on them
     for (QAbstractButton* b : box.buttons()) b->setIcon(QIcon());
+    keep_in_view(&box);
     const int r = box.exec();
     if (kind == buttons::ok) return answer::ok;
     return r == QMessageBox::Yes ? answer::yes : answer::no;
@@ -126,6 +127,7 @@ QString qt_dialogs::open_file(QWidget* parent, const QString& start_folder, cons
     d.setAcceptMode(QFileDialog::AcceptOpen);
     d.setFileMode(QFileDialog::ExistingFile);
     d.setOption(QFileDialog::DontUseNativeDialog);
+    keep_in_view(&d);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
     return d.selectedFiles().first();
 }
@@ -138,6 +140,7 @@ QString qt_dialogs::save_file(QWidget* parent, const QString& start_folder, cons
     d.setFileMode(QFileDialog::AnyFile);
     d.setDefaultSuffix(default_ext);
     d.setOption(QFileDialog::DontUseNativeDialog);
+    keep_in_view(&d);
     // Qt's own dialog asks before it replaces an existing file
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
     return d.selectedFiles().first();
