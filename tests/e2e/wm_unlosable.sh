@@ -4,7 +4,7 @@
 # (as a click on such a box would) is showing again within half a second.
 # Message boxes are wide enough for their titles to be read whole.
 source "$(dirname "$0")/lib/common.sh"
-e2e_start 1024x768 "$1"
+e2e_start 800x600 "$1"
 printf '[password]\nseiseki_siyou=True\n' >"$XDG_CONFIG_HOME/morinoapri.conf"
 e2e_window_manager
 e2e_launch
@@ -56,7 +56,42 @@ unlosable() {
   echo "$what: shown throughout an iconify (looked for ${ms} ms)"
 }
 
+# title_label WINDOW_ID: "X Y WIDTH HEIGHT" of the label the window manager draws
+# the window's title in: the widest window of its frame's title bar
+title_label() {
+  local frame top
+  frame=$(xwininfo -children -id "$1" | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+  top=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *[0-9]*, *[0-9]*, *\([0-9]*\),.*/\1/p')
+  xwininfo -tree -id "$frame" | sed -n 's/.*: ()  *\([0-9]*\)x\([0-9]*\)+-*[0-9]*+-*[0-9]*  *+\(-*[0-9]*\)+\(-*[0-9]*\)$/\1 \2 \3 \4/p' |
+    awk -v top="$top" '$2 > 4 && $2 <= top - 4 { if ($1 > w) { w = $1; line = $3 " " $4 " " $1 " " $2 } } END { print line }'
+}
+
+# title_text WINDOW_ID: "FIRST LAST" columns of the title's text within its label, and the label's width
+title_text() {
+  local x y w h
+  read -r x y w h < <(title_label "$1")
+  [ -n "${h:-}" ] || e2e_fail "no title label found for window $1"
+  echo "$(import -window root -crop "${w}x${h}+${x}+${y}" +repage -depth 8 ppm:- | /usr/bin/python3 "$E2E_LIB/title_text.py") $w"
+}
+
+# whole_title WINDOW_ID WHAT WIDE_ID: the title is drawn as wide as the same
+# title on the wider window WIDE_ID: not cut short, with room to spare in its label
+whole_title() {
+  local id=$1 what=$2 wide=$3 name was first last width r_first r_last r_width
+  name=$(xprop -id "$id" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
+  was=$(xprop -id "$wide" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
+  read -r first last width < <(title_text "$id")
+  xprop -id "$wide" -f _NET_WM_NAME 8u -set _NET_WM_NAME "$name"
+  sleep 0.3
+  read -r r_first r_last r_width < <(title_text "$wide")
+  xprop -id "$wide" -f _NET_WM_NAME 8u -set _NET_WM_NAME "$was"
+  echo "$what: title '$name' drawn in columns ${first}..${last} of a ${width} px label; ${r_first}..${r_last} of ${r_width} on a wide one"
+  [ $((last - first)) -ge $((r_last - r_first - 1)) ] || e2e_fail "$what: its title '$name' is cut short"
+  [ $((width - (last - first))) -ge 8 ] || e2e_fail "$what: its title '$name' fills its label to the edges"
+}
+
 id=$(e2e_wait_window "$cover")
+cover_id=$id
 e2e_wait_for 'がくしゅうをはじめる' --window "$cover"
 unlosable "$id" "the cover screen"
 e2e_shot wm_unlosable_cover.png
@@ -66,6 +101,7 @@ e2e_press '問題の保存場所について' --role 'menu item'
 id=$(e2e_wait_window "$notice")
 e2e_wait_for OK --window "$notice"
 unlosable "$id" "a message box"
+whole_title "$id" "a message box" "$cover_id"
 e2e_shot wm_unlosable_notice.png
 e2e_press OK --window "$notice"
 id=$(e2e_wait_window "$folder")
@@ -90,10 +126,12 @@ e2e_wait_gone "$table" || e2e_fail "OK did not close the grade table"
 # the editor, with a message box of its own; the keys still reach its boxes
 e2e_press '問題をつくる' --window "$cover"
 id=$(e2e_wait_window "$editor")
+editor_id=$id
 unlosable "$id" "the editor"
 e2e_press '位置と文字数について' --window "$editor" --role 'menu item'
 box=$(e2e_wait_window '読んでね')
 unlosable "$box" "the editor's message box"
+whole_title "$box" "the editor's message box" "$editor_id"
 e2e_press OK --window '読んでね'
 e2e_wait_gone '読んでね' || e2e_fail "OK did not close the message box"
 e2e_press '問題文' --window "$editor"
