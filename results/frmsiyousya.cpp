@@ -162,8 +162,7 @@ void frmsiyousya::Option3_Click()
 {
     app.st.kojin = true;
     sentaku = 2;
-    // 決定 stays ready: on an empty name it does nothing
-    Command2->setEnabled(true);
+    Command2->setEnabled(false);
     cmddel->setEnabled(false);
     Text1->show();
     Text1->setFocus();
@@ -207,6 +206,7 @@ void frmsiyousya::Command2_Click()
         app.plat.ask.message(this, QStringLiteral("同じ名前はだめです。"), QStringLiteral("名前を変える。"));
         Text1->clear();
         Text1->setFocus();
+        Command2->setEnabled(false);
         st.namae.clear();
         return;
     case add_outcome::not_saved:

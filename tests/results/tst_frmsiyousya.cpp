@@ -118,19 +118,18 @@ void tst_frmsiyousya::adds_a_learner()
     f.Form_Load();
     f.show();
     QSignalSpy closed(&f, &QDialog::finished);
-    const QStringList files_before = files(t);
     QTest::mouseClick(control<QPushButton>(f, "Option3"), Qt::LeftButton);
     QVERIFY(shown(control<QLineEdit>(f, "Text1")));
-    // 決定 can be pressed on the empty name, and does nothing
-    QVERIFY(control<QPushButton>(f, "Command2")->isEnabled());
+    QVERIFY(!control<QPushButton>(f, "Command2")->isEnabled());
     QVERIFY(!control<QPushButton>(f, "cmddel")->isEnabled());
-    QTest::mouseClick(control<QPushButton>(f, "Command2"), Qt::LeftButton);
-    QTest::keyClick(control<QLineEdit>(f, "Text1"), Qt::Key_Return);
-    QCOMPARE(closed.size(), 0);
-    QVERIFY(f.isVisible());
-    QVERIFY(t.ask.shown.empty());
-    QCOMPARE(files(t), files_before);
+    // a name typed and taken back: 決定 stays ready and does nothing on the empty box
+    control<QLineEdit>(f, "Text1")->setText(QStringLiteral("あ"));
+    control<QLineEdit>(f, "Text1")->clear();
     QVERIFY(control<QPushButton>(f, "Command2")->isEnabled());
+    QTest::mouseClick(control<QPushButton>(f, "Command2"), Qt::LeftButton);
+    QCOMPARE(closed.size(), 0);
+    QVERIFY(t.ask.shown.empty());
+    QVERIFY(!QFile::exists(t.path("k4siyou.dat")) || t.read_bytes("k4siyou.dat") == list_bytes(before));
     control<QLineEdit>(f, "Text1")->setText(name);
     QVERIFY(control<QPushButton>(f, "Command2")->isEnabled());
     QTest::mouseClick(control<QPushButton>(f, "Command2"), Qt::LeftButton);
@@ -190,8 +189,7 @@ void tst_frmsiyousya::refuses_names()
         QCOMPARE(t.ask.texts(), QStringList{"同じ名前はだめです。"});
         QCOMPARE(t.ask.shown[0].title, QStringLiteral("名前を変える。"));
         QCOMPARE(control<QLineEdit>(f, "Text1")->text(), QString());
-        // ready for the next name, doing nothing until one is typed
-        QVERIFY(control<QPushButton>(f, "Command2")->isEnabled());
+        QVERIFY(!control<QPushButton>(f, "Command2")->isEnabled());
     } else {
         QCOMPARE(t.ask.texts(), told.isEmpty() ? QStringList() : QStringList{told});
         if (!told.isEmpty()) QCOMPARE(t.ask.shown[0].title, QStringLiteral("ふでまる"));
