@@ -35,7 +35,9 @@ learner_summary summarize(const QString& name, const QString& file, const score_
     learner_summary s;
     s.name = name;
     s.file = file;
-    s.damaged = record.damaged;
+    // the decoder stands U+FFFD for bytes it could not read
+    s.name_unreadable = name.contains(QChar::ReplacementCharacter);
+    s.damaged = record.damaged || s.name_unreadable;
     s.drills = int(record.rows.size());
     if (!record.rows.empty()) {
         const score_row& last = record.rows.back();

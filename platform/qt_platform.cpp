@@ -16,10 +16,13 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLibrary>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSpacerItem>
 
 #include <algorithm>
 #include <cstdlib>
@@ -48,6 +51,18 @@ answer qt_prompts::message(QWidget* parent, const QString& text, const QString& 
     }
     // plain buttons: some styles put a tick or a cross on them
     for (QAbstractButton* b : box.buttons()) b->setIcon(QIcon());
+    keep_in_view(&box);
+    // A window manager draws the title bold, beside an icon and a box or more;
+    // the box's own allowance for it is smaller, and a title came out cut.
+    QFont bold = box.font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().width() - 40 : 760;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(std::min(fm.horizontalAdvance(title) + 8 * fm.height(), room), 0,
+                                      QSizePolicy::Fixed, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     const int r = box.exec();
     if (kind == buttons::ok) return answer::ok;
     return r == QMessageBox::Yes ? answer::yes : answer::no;
@@ -192,6 +207,7 @@ QString qt_dialogs::open_file(QWidget* parent, const QString& start_folder, cons
     d.setAcceptMode(QFileDialog::AcceptOpen);
     d.setFileMode(QFileDialog::ExistingFile);
     d.setOption(QFileDialog::DontUseNativeDialog);
+    keep_in_view(&d);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
     return d.selectedFiles().first();
 }
@@ -204,6 +220,7 @@ QString qt_dialogs::save_file(QWidget* parent, const QString& start_folder, cons
     d.setFileMode(QFileDialog::AnyFile);
     d.setDefaultSuffix(default_ext);
     d.setOption(QFileDialog::DontUseNativeDialog);
+    keep_in_view(&d);
     // Qt's own dialog asks before it replaces an existing file
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
     return d.selectedFiles().first();
