@@ -325,6 +325,11 @@ int main(int argc, char** argv)
             ms.push_back(double(timer.nsecsElapsed()) / 1e6);
             two_right.add(f.read);
             if (f.read) two_blamed.add(!f.order.isEmpty());
+            if (f.read && !f.order.isEmpty() && list_misses) {
+                const auto parts = kakijun::split_characters(ink, 2, {int(reader.strokes_of(cs[0])->size()),
+                                                                      int(reader.strokes_of(cs[1])->size())});
+                misses << QStringLiteral("%1 right: %2 (%3+%4 strokes)").arg(t, f.order).arg(parts[0].size()).arg(parts[1].size());
+            }
         }
     }
 

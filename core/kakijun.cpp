@@ -166,13 +166,14 @@ constexpr double unpaired_squared = 1.0;
 // Strokes out of turn: putting them back must cost this share of how far
 // apart the model strokes lie (squared), and this much besides, more than
 // the pairing.
-constexpr double order_gain = 0.25;
-constexpr double order_floor = 0.002;
+constexpr double order_gain = 0.5;
+constexpr double order_floor = 0.004;
 // A stroke is backwards when writing it forwards costs this share of its
 // squared length more than writing it backwards: the difference is twice
 // the pupil's stroke, as a vector, on the model's (a perfect copy drawn
 // backwards: 2), so this asks for 0.4 of the model's length the other way.
 constexpr double reversed_gain = 0.8;
+constexpr double reversed_floor = 0.004;
 
 // --- the order check: the whole stroke, not only its two ends ---
 
@@ -470,28 +471,47 @@ ink in_square(const ink& strokes, double side)
     return out;
 }
 
+namespace {
+
+// The pupil's strokes traced and paired with the model's: by the ends first,
+// as the shape distance does, to find which model stroke each pupil stroke
+// is; then the character's turn and shear undone on those pairs, and paired
+// again on the whole stroke.
+struct compared {
+    std::vector<traced> pupil;
+    std::vector<model_line> model;
+    std::vector<std::vector<double>> costs;
+    pairing best;
+};
+
+compared compare(const ink& pupil_strokes, const reference& model_strokes)
+{
+    compared c;
+    for (const stroke_points& s : pupil_strokes)
+        if (!s.empty()) c.pupil.push_back(trace(s));
+    for (const ref_stroke& r : model_strokes) c.model.push_back({r.from, (r.from + r.to) / 2, r.to});
+    const int n = int(c.pupil.size()), m = int(c.model.size());
+    into_unit_box(c.pupil, c.model);
+    std::vector<ends> pe, me;
+    for (const traced& t : c.pupil) pe.push_back({t.cut_from, t.cut_to});
+    for (const model_line& r : c.model) me.push_back({r.from, r.to});
+    align(c.pupil, c.model, cheapest_pairing(pair_costs(pe, me), n, m, unpaired_cost).column_of);
+    c.costs = squared_costs(c.pupil, c.model);
+    c.best = cheapest_pairing(c.costs, n, m, unpaired_squared);
+    return c;
+}
+
+}  // namespace
+
 order_check check_order(const ink& pupil_strokes, const reference& model_strokes)
 {
-    std::vector<traced> pupil;
-    for (const stroke_points& s : pupil_strokes)
-        if (!s.empty()) pupil.push_back(trace(s));
-    std::vector<model_line> model;
-    for (const ref_stroke& r : model_strokes) model.push_back({r.from, (r.from + r.to) / 2, r.to});
+    if (model_strokes.empty()) return {};
+    const compared c = compare(pupil_strokes, model_strokes);
+    const std::vector<traced>& pupil = c.pupil;
+    const std::vector<model_line>& model = c.model;
+    const auto& costs = c.costs;
+    const pairing& best = c.best;
     const int n = int(pupil.size()), m = int(model.size());
-    if (m == 0) return {};
-    into_unit_box(pupil, model);
-    // pair by the ends first, as the shape distance does, to find which model
-    // stroke each pupil stroke is; then undo the character's turn and shear
-    // on those pairs and pair again on the whole stroke
-    {
-        std::vector<ends> pe, me;
-        for (const traced& t : pupil) pe.push_back({t.cut_from, t.cut_to});
-        for (const model_line& r : model) me.push_back({r.from, r.to});
-        const pairing first = cheapest_pairing(pair_costs(pe, me), n, m, unpaired_cost);
-        align(pupil, model, first.column_of);
-    }
-    const auto costs = squared_costs(pupil, model);
-    const pairing best = cheapest_pairing(costs, n, m, unpaired_squared);
 
     if (n < m) {
         std::vector<char> paired(size_t(m), false);
@@ -530,29 +550,31 @@ order_check check_order(const ink& pupil_strokes, const reference& model_strokes
         const double length = dist(r.from, r.to);
         if (length < shortest_directed) continue;
         const double forward = squared_cost(p, r, false), backward = squared_cost(p, r, true);
-        if (forward - backward > reversed_gain * length * length) return {fault::reversed, i + 1};
+        if (forward - backward > reversed_gain * length * length + reversed_floor) return {fault::reversed, i + 1};
     }
     return {};
 }
 
 ink in_model_order(const ink& pupil_strokes, const reference& model_strokes)
 {
-    const std::vector<ends> pupil = normalised(ends_of(pupil_strokes));
-    const std::vector<ends> model = normalised(ends_of(model_strokes));
-    const int n = int(pupil.size()), m = int(model.size());
-    const pairing best = cheapest_pairing(pair_costs(pupil, model), n, m, unpaired_cost);
+    const compared c = compare(pupil_strokes, model_strokes);
+    const int n = int(c.pupil.size()), m = int(c.model.size());
     std::vector<int> at(size_t(m), -1);
     ink out, rest;
+    std::vector<const stroke_points*> drawn;
+    for (const stroke_points& s : pupil_strokes)
+        if (!s.empty()) drawn.push_back(&s);
     for (int i = 0; i < n; ++i) {
-        const int j = best.column_of[size_t(i)];
+        const int j = c.best.column_of[size_t(i)];
         if (j >= 0) at[size_t(j)] = i;
-        else rest.push_back(pupil_strokes[size_t(i)]);
+        else rest.push_back(*drawn[size_t(i)]);
     }
     for (int j = 0; j < m; ++j) {
         const int i = at[size_t(j)];
         if (i < 0) continue;
-        stroke_points s = pupil_strokes[size_t(i)];
-        if (reversed_cost(pupil[size_t(i)], model[size_t(j)]) < forward_cost(pupil[size_t(i)], model[size_t(j)]))
+        stroke_points s = *drawn[size_t(i)];
+        if (squared_cost(c.pupil[size_t(i)], c.model[size_t(j)], true) <
+            squared_cost(c.pupil[size_t(i)], c.model[size_t(j)], false))
             std::reverse(s.begin(), s.end());
         out.push_back(s);
     }
@@ -562,7 +584,14 @@ ink in_model_order(const ink& pupil_strokes, const reference& model_strokes)
 
 double shape_distance(const ink& pupil_strokes, const reference& model_strokes)
 {
-    const std::vector<ends> pupil = normalised(ends_of(pupil_strokes));
+    // the ends without their hooks
+    std::vector<ends> cut;
+    for (const stroke_points& s : pupil_strokes)
+        if (!s.empty()) {
+            const traced t = trace(s);
+            cut.push_back({t.cut_from, t.cut_to});
+        }
+    const std::vector<ends> pupil = normalised(cut);
     const std::vector<ends> model = normalised(ends_of(model_strokes));
     const int n = int(pupil.size()), m = int(model.size());
     if (n == 0 && m == 0) return 0;
