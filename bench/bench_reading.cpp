@@ -165,12 +165,27 @@ int main(int argc, char** argv)
     const auto named = [](const kakijun::order_check& c, kakijun::fault kind, size_t stroke) {
         return c.kind == kind && c.stroke == int(stroke) + 1;
     };
-    const auto note_miss = [&](const QString& k, const char* what, size_t a, size_t b, const yomitori::finding& f) {
+    const auto rank_of = [](const QString& k, const std::vector<kakijun::candidate>& gs) {
+        for (size_t i = 0; i < gs.size(); ++i)
+            if (gs[i].text == k) return int(i);
+        return -1;
+    };
+    // a writing not read: the target's rank as written and in the model's
+    // order, and its distance to the model
+    const auto note_miss = [&](const QString& k, const char* what, size_t a, size_t b, const yomitori::finding& f,
+                               const kakijun::ink& ink) {
         if (!list_misses) return;
         static const char* kinds[] = {"none", "missing", "extra", "order", "reversed"};
+        QString why;
+        if (!f.read) {
+            const kakijun::reference& m = *reader.strokes_of(k);
+            const auto as_written = reader.read(kakijun::in_square(ink, 256), QSizeF(256, 256), 10);
+            const auto in_order = reader.read(kakijun::in_square(kakijun::in_model_order(ink, m), 256), QSizeF(256, 256), 10);
+            why = QStringLiteral(" (not read: r%1, in order r%2, d %3)").arg(rank_of(k, as_written)).arg(rank_of(k, in_order))
+                      .arg(kakijun::shape_distance(ink, m), 0, 'f', 3);
+        }
         misses << QStringLiteral("%1 %2 %3/%4: %5 %6%7").arg(k, QString::fromLatin1(what)).arg(a + 1).arg(b + 1)
-                      .arg(QString::fromLatin1(kinds[int(f.fault.kind)])).arg(f.fault.stroke)
-                      .arg(f.read ? QString() : QStringLiteral(" (not read)"));
+                      .arg(QString::fromLatin1(kinds[int(f.fault.kind)])).arg(f.fault.stroke).arg(why);
     };
     for (const QString& k : g4) {
         const kakijun::reference& m = *reader.strokes_of(k);
@@ -182,7 +197,7 @@ int main(int argc, char** argv)
             right.add(f.read);
             own_right.push_back(kakijun::shape_distance(ink, m));
             if (f.read) blamed.add(!f.order.isEmpty());
-            if (f.read && !f.order.isEmpty()) note_miss(k, "right", 0, 0, f);
+            if (f.read && !f.order.isEmpty()) note_miss(k, "right", 0, 0, f, ink);
             alone_blamed.add(kakijun::check_order(ink, m).kind != kakijun::fault::none);
             const auto g = reader.read(kakijun::in_square(ink, 256), QSizeF(256, 256), 1);
             right_plain_top1.add(!g.empty() && g[0].text == k);
@@ -191,7 +206,7 @@ int main(int argc, char** argv)
                 std::swap(sw[a], sw[b]);
                 const yomitori::finding fs = yomitori::judge(reader, sw, k);
                 judged.add(named(fs.fault, kakijun::fault::order, a));
-                if (!named(fs.fault, kakijun::fault::order, a)) note_miss(k, what, a, b, fs);
+                if (!named(fs.fault, kakijun::fault::order, a)) note_miss(k, what, a, b, fs, sw);
                 alone.add(named(kakijun::check_order(sw, m), kakijun::fault::order, a));
             };
             if (m.size() >= 2) {
@@ -217,7 +232,7 @@ int main(int argc, char** argv)
                 std::reverse(rv[r].begin(), rv[r].end());
                 const yomitori::finding fr = yomitori::judge(reader, rv, k);
                 judged.add(named(fr.fault, kakijun::fault::reversed, r));
-                if (!named(fr.fault, kakijun::fault::reversed, r)) note_miss(k, what, r, r, fr);
+                if (!named(fr.fault, kakijun::fault::reversed, r)) note_miss(k, what, r, r, fr, rv);
                 alone.add(named(kakijun::check_order(rv, m), kakijun::fault::reversed, r));
             };
             // a stroke long enough to have a direction; and a short one

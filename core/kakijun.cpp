@@ -47,22 +47,6 @@ std::vector<ends> ends_of(const reference& strokes)
     return e;
 }
 
-// Into a unit box, each axis on its own (a child's kanji is often taller or
-// wider than the model's) but never stretching a side to more than twice its
-// share, so that 一 stays flat.
-std::vector<ends> normalised(std::vector<ends> e)
-{
-    const QRectF b = box_of(e);
-    const double big = std::max({b.width(), b.height(), 1e-6});
-    const double w = std::max(b.width(), big / 2), h = std::max(b.height(), big / 2);
-    const double ox = b.center().x() - w / 2, oy = b.center().y() - h / 2;
-    for (ends& s : e) {
-        s.from = QPointF((s.from.x() - ox) / w, (s.from.y() - oy) / h);
-        s.to = QPointF((s.to.x() - ox) / w, (s.to.y() - oy) / h);
-    }
-    return e;
-}
-
 double forward_cost(const ends& p, const ends& r)
 {
     return dist(p.from, r.from) + dist(p.to, r.to);
@@ -261,7 +245,9 @@ struct model_line {
 };
 
 // The pupil's strokes and the model's in one unit box, each by the box of its
-// stroke ends (the pupil's without their hooks), as `normalised` does.
+// stroke ends (the pupil's without their hooks), each axis on its own (a
+// child's kanji is often taller or wider than the model's) but never
+// stretching a side to more than twice its share, so that 一 stays flat.
 void into_unit_box(std::vector<traced>& pupil, std::vector<model_line>& model)
 {
     std::vector<ends> pe, me;
@@ -584,19 +570,25 @@ ink in_model_order(const ink& pupil_strokes, const reference& model_strokes)
 
 double shape_distance(const ink& pupil_strokes, const reference& model_strokes)
 {
-    // the ends without their hooks
-    std::vector<ends> cut;
+    // the ends without their hooks, the character's turn and shear undone
+    // on the pairs the ends give
+    std::vector<traced> pupil;
     for (const stroke_points& s : pupil_strokes)
-        if (!s.empty()) {
-            const traced t = trace(s);
-            cut.push_back({t.cut_from, t.cut_to});
-        }
-    const std::vector<ends> pupil = normalised(cut);
-    const std::vector<ends> model = normalised(ends_of(model_strokes));
+        if (!s.empty()) pupil.push_back(trace(s));
+    std::vector<model_line> model;
+    for (const ref_stroke& r : model_strokes) model.push_back({r.from, (r.from + r.to) / 2, r.to});
     const int n = int(pupil.size()), m = int(model.size());
     if (n == 0 && m == 0) return 0;
-    const pairing best = cheapest_pairing(pair_costs(pupil, model), n, m, unpaired_cost);
-    return best.total / std::max(n, m);
+    into_unit_box(pupil, model);
+    std::vector<ends> me;
+    for (const model_line& r : model) me.push_back({r.from, r.to});
+    const auto cut_ends = [&] {
+        std::vector<ends> pe;
+        for (const traced& t : pupil) pe.push_back({t.cut_from, t.cut_to});
+        return pe;
+    };
+    align(pupil, model, cheapest_pairing(pair_costs(cut_ends(), me), n, m, unpaired_cost).column_of);
+    return cheapest_pairing(pair_costs(cut_ends(), me), n, m, unpaired_cost).total / std::max(n, m);
 }
 
 // What the guesses and the model strokes must show before the writing counts
@@ -604,15 +596,15 @@ double shape_distance(const ink& pupil_strokes, const reference& model_strokes)
 namespace {
 // the target's strokes at most this far from its model, when the recognizer
 // ranked it below other guesses, or did not guess it at all
-constexpr double close_enough = 0.30;
-constexpr double very_close = 0.18;
+constexpr double close_enough = 0.22;
+constexpr double very_close = 0.15;
 // The target guessed first loses to a guess that fits this much better; guessed
 // further down, it must itself fit better than every guess by this much.
 constexpr double beaten_first = 0.05;
 constexpr double beaten_by = -0.03;
 constexpr size_t compared_guesses = 10;
 // read again in the model's order: the strokes at most this far from the model
-constexpr double reordered_close = 0.20;
+constexpr double reordered_close = 0.17;
 }  // namespace
 
 bool accepts(const QString& target, const std::vector<candidate>& guesses,

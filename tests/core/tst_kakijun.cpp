@@ -97,6 +97,16 @@ ink childlike(const reference& m, std::pair<int, int> close = {-1, -1}, int shor
     return out;
 }
 
+// The stroke data of the machine, where python3-kanjidraw installed it.
+const stroke_data& installed_strokes()
+{
+    static const stroke_data data = [] {
+        QFile f(default_stroke_data_path());
+        return f.open(QIODevice::ReadOnly) ? parse_stroke_data(f.readAll()) : stroke_data{};
+    }();
+    return data;
+}
+
 ink swapped(ink i, int a, int b)
 {
     std::swap(i[size_t(a)], i[size_t(b)]);
@@ -115,6 +125,8 @@ private slots:
     void order();
     void real_kanji_data();
     void real_kanji();
+    void childlike_near_its_own_model_data();
+    void childlike_near_its_own_model();
     void shape_distance_tells_characters_apart();
     void split_data();
     void split();
@@ -217,11 +229,7 @@ void tst_kakijun::real_kanji()
     QFETCH(int, reversed);
     QFETCH(int, kind);
     QFETCH(int, stroke);
-    static const stroke_data data = [] {
-        QFile f(default_stroke_data_path());
-        return f.open(QIODevice::ReadOnly) ? parse_stroke_data(f.readAll()) : stroke_data{};
-    }();
-    const reference* m = data.find(kanji);
+    const reference* m = installed_strokes().find(kanji);
     if (!m) QSKIP("no stroke data installed (package python3-kanjidraw)");
     ink pupil = childlike(*m, {close_a - 1, close_b - 1}, shortened - 1);
     if (swap_a) pupil = swapped(pupil, swap_a - 1, swap_b - 1);
@@ -229,6 +237,32 @@ void tst_kakijun::real_kanji()
     const order_check c = check_order(pupil, *m);
     QCOMPARE(int(c.kind), kind);
     QCOMPARE(c.stroke, stroke);
+}
+
+// Turned, shrunk and hooked, a writing still lies nearer its own model than
+// the look-alike's, and near enough to be taken for it (0.15: the closest
+// the second opinion asks of a target the recognizer did not guess).
+void tst_kakijun::childlike_near_its_own_model_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("other");
+    for (const char16_t* p : {u"未末", u"末未", u"千干", u"右石", u"貨貸", u"阜埠", u"機幾"}) {
+        const QString pair = QString::fromUtf16(p);
+        QTest::addRow("%s, not %s", qPrintable(pair.left(1)), qPrintable(pair.mid(1))) << pair.left(1) << pair.mid(1);
+    }
+}
+
+void tst_kakijun::childlike_near_its_own_model()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, other);
+    const reference* w = installed_strokes().find(written);
+    const reference* o = installed_strokes().find(other);
+    if (!w || !o) QSKIP("no stroke data installed (package python3-kanjidraw)");
+    const ink pupil = childlike(*w);
+    const double own = shape_distance(pupil, *w), theirs = shape_distance(pupil, *o);
+    QVERIFY2(own < 0.15, qPrintable(QString::number(own)));
+    QVERIFY2(own < theirs, qPrintable(QStringLiteral("%1 against %2").arg(own).arg(theirs)));
 }
 
 void tst_kakijun::shape_distance_tells_characters_apart()
