@@ -1,10 +1,11 @@
 // Accuracy of the writing drill's second opinion and order check on synthetic
 // handwriting of the fourth-grade kanji, and the time one check takes.
-//   bench_reading PROGRAM_FOLDER [WRITINGS_PER_KANJI] [--pairs] [--hand=F] [--straight] [--misses]
+//   bench_reading PROGRAM_FOLDER [WRITINGS_PER_KANJI] [--pairs] [--hand=F] [--straight] [--misses] [--seed=N]
 // --pairs lists the look-alikes taken for the target; --hand=F deforms F times
 // as much as the ordinary child's hand; --straight writes with the first
 // benchmark's hand (straight strokes from start to end) instead of the curved
-// one; --misses lists the faults named wrongly.
+// one; --misses lists the faults named wrongly; --seed=N draws other writings
+// (the figures below are measured on the default seed).
 #include "bench/synthetic_hand.h"
 #include "bench/table.h"
 #include "core/problem_set.h"
@@ -96,7 +97,7 @@ kakijun::ink joined(kakijun::ink a, const kakijun::ink& b)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_reading PROGRAM_FOLDER [WRITINGS_PER_KANJI] [--pairs] [--hand=F] [--straight] [--misses]\n");
+        std::fprintf(stderr, "usage: bench_reading PROGRAM_FOLDER [WRITINGS_PER_KANJI] [--pairs] [--hand=F] [--straight] [--misses] [--seed=N]\n");
         return 2;
     }
     QCoreApplication app(argc, argv);
@@ -104,10 +105,12 @@ int main(int argc, char** argv)
     const int per = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     bool list_pairs = false, straight = false, list_misses = false;
     double rough = 1.0;
+    unsigned seed = 20261220;
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "--pairs") == 0) list_pairs = true;
         if (std::strcmp(argv[i], "--straight") == 0) straight = true;
         if (std::strcmp(argv[i], "--misses") == 0) list_misses = true;
+        if (std::strncmp(argv[i], "--seed=", 7) == 0) seed = unsigned(std::strtoul(argv[i] + 7, nullptr, 10));
         if (std::strncmp(argv[i], "--hand=", 7) == 0) rough = std::atof(argv[i] + 7);
     }
     zinnia_handwriting reader({}, {}, folder);
@@ -125,7 +128,7 @@ int main(int argc, char** argv)
         g14 << it.key();
         if (it.value() == 4) g4 << it.key();
     }
-    std::mt19937 rng(20261220);
+    std::mt19937 rng(seed);
     const synthetic::hand child = synthetic::scaled(straight ? synthetic::straight_hand : synthetic::curved_hand, rough);
 
     // 1. plain recognizer on straight, undeformed strokes
@@ -348,9 +351,9 @@ int main(int argc, char** argv)
         }
     }
 
-    std::printf("synthetic handwriting (%s hand): %lld grade-4 kanji (kanjidic G4), %d writings each, seed 20261220, "
+    std::printf("synthetic handwriting (%s hand): %lld grade-4 kanji (kanjidic G4), %d writings each, seed %u, "
                 "deformation x%.1f; %zu look-alike pairs; %lld two-kanji answers of the sample sets\n",
-                straight ? "straight" : "curved", static_cast<long long>(g4.size()), per, rough, alike.size(),
+                straight ? "straight" : "curved", static_cast<long long>(g4.size()), per, seed, rough, alike.size(),
                 static_cast<long long>(twos.size()));
     std::printf("loading the recognizer's model and the model strokes: %.0f ms\n", load_ms);
     std::printf("%-64s %6s %9s   %-10s\n", "figure", "n", "rate", "goal");

@@ -596,8 +596,8 @@ double shape_distance(const ink& pupil_strokes, const reference& model_strokes)
 namespace {
 // the target's strokes at most this far from its model, when the recognizer
 // ranked it below other guesses, or did not guess it at all
-constexpr double close_enough = 0.22;
-constexpr double very_close = 0.15;
+constexpr double close_enough = 0.24;
+constexpr double very_close = 0.16;
 // The target guessed first loses to a guess that fits this much better; guessed
 // further down, it must itself fit better than every guess by this much.
 constexpr double beaten_first = 0.05;
