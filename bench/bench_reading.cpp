@@ -5,7 +5,7 @@
 // as much as the ordinary child's hand; --straight writes with the first
 // benchmark's hand (straight strokes from start to end) instead of the curved
 // one; --misses lists the faults named wrongly; --seed=N draws other writings
-// (the figures below are measured on the default seed).
+// (bench/README.md gives the default seed's figures).
 #include "bench/synthetic_hand.h"
 #include "bench/table.h"
 #include "core/problem_set.h"
