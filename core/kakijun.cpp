@@ -159,8 +159,6 @@ constexpr double order_floor = 0.004;
 constexpr double reversed_gain = 0.8;
 constexpr double reversed_floor = 0.004;
 
-// --- the order check: the whole stroke, not only its two ends ---
-
 // A pupil's stroke as the order check sees it: its ends, its middle, and the
 // same with a hook cut off either end (a brush turning back for a short way
 // as it lifts or lands moves the end the model knows by far more than the
@@ -518,12 +516,14 @@ order_check check_order(const ink& pupil_strokes, const reference& model_strokes
         if (seen[size_t(start)] || best.column_of[size_t(start)] == start) continue;
         double in_turn = 0, paired = 0, spread = 0;
         int lowest = start;
-        for (int i = start; !seen[size_t(i)]; i = best.column_of[size_t(i)]) {
+        for (int i = start; i >= 0 && !seen[size_t(i)]; i = best.column_of[size_t(i)]) {
+            const int j = best.column_of[size_t(i)];
             seen[size_t(i)] = true;
+            if (j < 0) break;  // only when a cost was not a number
             lowest = std::min(lowest, i);
             in_turn += costs[size_t(i)][size_t(i)];
-            paired += costs[size_t(i)][size_t(best.column_of[size_t(i)])];
-            spread += sq(model[size_t(i)].middle, model[size_t(best.column_of[size_t(i)])].middle);
+            paired += costs[size_t(i)][size_t(j)];
+            spread += sq(model[size_t(i)].middle, model[size_t(j)].middle);
         }
         if (in_turn - paired > order_gain * spread + order_floor && (first_out < 0 || lowest < first_out))
             first_out = lowest;
