@@ -85,8 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QStringList& got = (*rows)[r + 1];
         const score_row& want = record.rows[r];
         if (got.size() != 6 || got[0] != QString::number(r + 1)) __builtin_trap();
-        for (int k = 0; k < 4; ++k)
-            if (got[k + 1] != as_kept(want[size_t(k)])) __builtin_trap();
+        for (int k = 0; k < 4; ++k)  // a date that reads is written as a spreadsheet reads dates
+            if (got[k + 1] != as_kept(k == 1 ? csv_date(want[1]) : want[size_t(k)])) __builtin_trap();
         const auto points = parse_points(want[4]);
         if (got[5] != (points ? QString::number(*points) : as_kept(want[4]))) __builtin_trap();
     }
@@ -100,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QStringList& got = (*table)[r + 1];
         if (got.size() != 6 || got[0] != as_kept(c.rows[r].name) || got[1] != QString::number(c.rows[r].drills))
             __builtin_trap();
+        if (got[2] != as_kept(csv_date(c.rows[r].last_date))) __builtin_trap();
         if (c.rows[r].average && got[3] != average_text(*c.rows[r].average)) __builtin_trap();
     }
     return 0;
