@@ -53,7 +53,14 @@ PY
   e2e_click "$(scale 200 "$f")" $((top + $(scale 615 "$f")))
   sleep 1.5
   [ -n "${SMAPS:-}" ] && cp "/proc/$E2E_APP_PID/smaps" "$SMAPS"
-  echo "$cover_rss $cover_uss $(rss "$E2E_APP_PID") $(uss "$E2E_APP_PID")"
+  local after_rss after_uss words
+  after_rss=$(rss "$E2E_APP_PID"); after_uss=$(uss "$E2E_APP_PID")
+  # the verdict line's dark blue, below the model answer: the reading was made
+  import -window root "$E2E_TMP/shot.png"
+  words=$(convert "$E2E_TMP/shot.png" -crop "$(scale 400 "$f")x$(scale 100 "$f")+0+$((top + $(scale 480 "$f")))" +repage \
+    -depth 8 txt:- | grep -c "(0,0,160)" || true)
+  [ "$words" -gt 20 ] || echo "no verdict shown" >&2
+  echo "$cover_rss $cover_uss $after_rss $after_uss"
   e2e_cleanup
   trap - EXIT
 }
