@@ -2,6 +2,7 @@
 #include "app/sheets_command.h"
 #include "core/program_folder.h"
 #include "core/settings.h"
+#include "platform/deferred_icons.h"
 #include "platform/fonts.h"
 #include "platform/qt_platform.h"
 #include "platform/startup_probe.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv)
         return 2;
     }
     install_startup_probe();
+    install_deferred_icons();
     install_font_substitutes();
     install_japanese_translation();
     disable_style_pixmap_cache();

@@ -177,15 +177,55 @@ QIcon fudemaru_icon()
     return QIcon(new icon_engine);
 }
 
+namespace {
+
+void draw_picture_on(QPainter& p, const QRectF& area)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    draw_cover_picture(p, area);
+}
+
+}
+
 cover_picture::cover_picture(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
+// a screen closed before its picture was finished waits for the drawing
+cover_picture::~cover_picture() = default;
+
+void cover_picture::prepare()
+{
+    if (drawing.valid()) drawing.wait();
+    drawn = QImage();
+    const QSize size = this->size();
+    if (size.isEmpty()) return;
+    // what lies beneath: the ground of the screen, which shows at the tile's
+    // rounded corners and through its antialiased edges
+    const QColor ground = palette().color(QPalette::Window);
+    drawn_on = ground;
+    // QPainter on a QImage, fonts included, may run on any thread
+    drawing = std::async(std::launch::async, [size, ground] {
+        QImage img(size, QImage::Format_RGB32);
+        img.fill(ground);
+        QPainter p(&img);
+        draw_picture_on(p, QRectF(QPointF(0, 0), QSizeF(size)));
+        p.end();
+        return img;
+    });
+}
+
 void cover_picture::paintEvent(QPaintEvent*)
 {
+    if (drawing.valid()) drawn = drawing.get();
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    draw_cover_picture(p, QRectF(rect()));
+    // the image is the picture only at the size and on the ground it was drawn for
+    if (drawn.size() == size() && devicePixelRatioF() == 1.0 &&
+        drawn_on == palette().color(QPalette::Window)) {
+        p.drawImage(0, 0, drawn);
+        return;
+    }
+    draw_picture_on(p, QRectF(rect()));
 }
