@@ -81,6 +81,8 @@ int main(int argc, char** argv)
         }
     }
 
+    // the font configuration is read while the display is connected
+    const fontconfig_warm_up fonts_read_meanwhile;
     QApplication qapp(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(FUDEMARU_APP_ID));
     // what is left once Qt took its own options (-platform, -style ...)
