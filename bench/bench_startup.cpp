@@ -6,6 +6,8 @@
 // server reports it; the program and the floors also to their first finished
 // paint and their memory then.
 //   bench_startup PROGRAM FLOOR [RUNS] [--no-header]
+// BENCH_BEFORE=OTHER_PROGRAM adds another build of the program to the same
+// rounds (its figures marked "before"), for a change measured in the same minutes.
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -199,9 +201,11 @@ int main(int argc, char** argv)
 
     std::vector<program> progs = {
         {"fudemaru4", {argv[1]}, true, {}, {}, {}, {}, {}},
-        {"floor, display-sized window", {argv[2], "--full"}, true, {}, {}, {}, {}, {}},
-        {"floor, 800x600", {argv[2]}, true, {}, {}, {}, {}, {}},
+        {"floor (display-sized)", {argv[2], "--full"}, true, {}, {}, {}, {}, {}},
+        {"floor (800x600)", {argv[2]}, true, {}, {}, {}, {}, {}},
     };
+    const char* before = std::getenv("BENCH_BEFORE");
+    if (before && *before) progs.push_back({"fudemaru4, before", {before}, true, {}, {}, {}, {}, {}});
     // the peers, where installed and where windows can be watched
     if (x.fd() >= 0) {
         if (executable("/usr/bin/kanatest")) progs.push_back({"kanatest", {"/usr/bin/kanatest"}, false, {}, {}, {}, {}, {}});
@@ -238,6 +242,12 @@ int main(int argc, char** argv)
     if (!quiet_header) bench::print_header();
     const program &me = progs[0], &full = progs[1], &small = progs[2];
     bench::print_vs("start-up to cover painted: fudemaru4", me.painted, full.painted, 1.15, "ms", role::judged);
+    const program* earlier = nullptr;
+    for (const program& p : progs)
+        if (p.name == "fudemaru4, before") earlier = &p;
+    if (earlier)
+        bench::print_vs("start-up to cover painted: fudemaru4, before", earlier->painted, full.painted, 1.15, "ms",
+                        role::judged);
     bench::print_vs("start-up to window painted: floor (display-sized)", full.painted, full.painted, 1, "ms",
                     role::reference);
     bench::print_vs("start-up to window painted: floor (800x600)", small.painted, full.painted, 1, "ms",
@@ -245,9 +255,15 @@ int main(int argc, char** argv)
     // resident and private memory do not move with other processes; PSS, which
     // divides the shared pages among the processes mapping them, does
     bench::print_vs("memory (RSS) after start-up: fudemaru4", me.rss, full.rss, 1.15, "MiB", role::judged);
+    if (earlier)
+        bench::print_vs("memory (RSS) after start-up: fudemaru4, before", earlier->rss, full.rss, 1.15, "MiB",
+                        role::judged);
     bench::print_vs("memory (RSS): floor (display-sized)", full.rss, full.rss, 1, "MiB", role::reference);
     bench::print_vs("memory (RSS): floor (800x600)", small.rss, full.rss, 1, "MiB", role::comparison);
     bench::print_vs("memory (USS, private) after start-up: fudemaru4", me.uss, full.uss, 1.15, "MiB", role::comparison);
+    if (earlier)
+        bench::print_vs("memory (USS) after start-up: fudemaru4, before", earlier->uss, full.uss, 1.15, "MiB",
+                        role::comparison);
     bench::print_vs("memory (USS): floor (display-sized)", full.uss, full.uss, 1, "MiB", role::reference);
     bench::print_vs("memory (PSS) after start-up: fudemaru4", me.pss, full.pss, 1.15, "MiB", role::comparison);
     bench::print_vs("memory (PSS): floor (display-sized)", full.pss, full.pss, 1, "MiB", role::reference);
@@ -258,7 +274,8 @@ int main(int argc, char** argv)
     // the same clock for every program, the peers among them
     bench::print_vs("start-up to window mapped: fudemaru4", me.mapped, full.mapped, 1.2, "ms", role::judged);
     for (size_t k = 1; k < progs.size(); ++k)
-        bench::print_vs("start-up to window mapped: " + progs[k].name, progs[k].mapped, full.mapped, 1,
-                        "ms", k == 1 ? role::reference : role::comparison);
+        bench::print_vs("start-up to window mapped: " + progs[k].name, progs[k].mapped, full.mapped,
+                        &progs[k] == earlier ? 1.2 : 1, "ms",
+                        k == 1 ? role::reference : &progs[k] == earlier ? role::judged : role::comparison);
     return 0;
 }

@@ -225,6 +225,10 @@ void cover_picture::paintEvent(QPaintEvent*)
     if (drawn.size() == size() && devicePixelRatioF() == 1.0 &&
         drawn_on == palette().color(QPalette::Window)) {
         p.drawImage(0, 0, drawn);
+        // the window keeps what was painted: a later paint of the picture (only
+        // a change of its size or colours asks for one) draws it itself, and the
+        // image's megabyte is given back
+        drawn = QImage();
         return;
     }
     draw_picture_on(p, QRectF(rect()));

@@ -22,7 +22,7 @@ QIcon fudemaru_icon();
 // curves and a glyph of a few hundred pixels it takes longer than the rest of
 // the cover's first paint, so once the control has its size the picture is
 // drawn beside the building of the screen, on a thread of its own, into an
-// image that the paint only copies.
+// image that the first paint only copies.
 class cover_picture : public QWidget {
 public:
     explicit cover_picture(QWidget* parent = nullptr);

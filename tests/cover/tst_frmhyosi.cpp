@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QScreen>
 #include <QPushButton>
 #include <QSettings>
 
@@ -246,13 +247,21 @@ void tst_frmhyosi::picture_drawn_ahead_paints_the_same_pixels()
     if (!resized.isEmpty()) picture->resize(resized);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    const QImage shot = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // what the window shows: its first paint, as the display has it (a grab
+    // would paint the picture again)
+    QTRY_VERIFY(!f.windowIcon().isNull());  // set once the first paint is done
+    const QPoint at = picture->mapTo(&f, QPoint(0, 0));
+    const QImage shot = f.screen()
+                            ->grabWindow(f.winId(), at.x(), at.y(), picture->width(), picture->height())
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
 
-    // drawn afresh, as the first paint of a run draws it: a thread's first
-    // glyphs, where this thread keeps the faces of the rows before (whose large
-    // glyphs' outlines then differ in the antialiasing of a few edge pixels)
+    // Drawn afresh, as the first paint of a run draws it: a thread's first
+    // glyphs. This thread keeps the faces of the rows before, and its large
+    // glyphs' outlines then differ in the antialiasing of a few edge pixels;
+    // a picture drawn in the paint itself is compared with one drawn here.
     const QSize size = picture->size();
-    const QImage expected = std::async(std::launch::async, [size] {
+    const auto draw = [size] {
         QImage img(size, QImage::Format_RGB32);
         img.fill(QColor(255, 255, 128));
         QPainter p(&img);
@@ -261,7 +270,8 @@ void tst_frmhyosi::picture_drawn_ahead_paints_the_same_pixels()
         draw_cover_picture(p, QRectF(QPointF(0, 0), QSizeF(size)));
         p.end();
         return img;
-    }).get();
+    };
+    const QImage expected = resized.isEmpty() ? std::async(std::launch::async, draw).get() : draw();
     QCOMPARE(shot.size(), expected.size());
     int differing = 0;
     for (int y = 0; y < shot.height(); ++y)
