@@ -1,6 +1,7 @@
 #include "qt_platform.h"
 
 #include "fonts.h"
+#include "core/record_file.h"
 #include "window_frame.h"
 
 #include <QAbstractButton>
@@ -160,14 +161,16 @@ void qt_sound::play(const QString& path)
         // the module stays loaded for the rest of the run (QLibrary does not unload it here)
     }
     if (!effects) return;
-    if (!sound_fallback.isEmpty() && !QFileInfo::exists(path)) {
+    // a link, a FIFO or a device in the program folder is not played from (nor waited on)
+    if (!sound_fallback.isEmpty() && entry_at(path) != entry_kind::regular) {
         const QString other = QDir(sound_fallback).filePath(QFileInfo(path).fileName());
         if (QFileInfo::exists(other)) {
             effects->play(other);
             return;
         }
     }
-    effects->play(path);
+    // never a FIFO or a device, which the player would wait on
+    if (QFileInfo(path).isFile()) effects->play(path);
 }
 
 QRect qt_display::geometry() const

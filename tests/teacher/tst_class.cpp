@@ -64,6 +64,7 @@ private slots:
     void csv_fields_data();
     void csv_fields();
     void csv_bytes();
+    void names_and_links_reaching_outside_read_nothing();
 };
 
 void tst_class::points_data()
@@ -265,6 +266,54 @@ void tst_class::csv_bytes()
     QCOMPARE(t.dlg.last_default_ext, QString("csv"));
     QCOMPARE(t.read_bytes("taro.csv"), expected_record);
     QVERIFY(QDir(t.folder()).entryList({"taro.csv?*"}).isEmpty());
+}
+
+// A hand-edited list with a name that climbs out of the folder (through a k4
+// folder a pupil made), and a learner's file that is a link to a file outside:
+// the window, the graph and the CSV read neither; each line shows as damaged.
+void tst_class::names_and_links_reaching_outside_read_nothing()
+{
+    QTemporaryDir outer;
+    const QString folder = outer.path() + "/a/program";
+    QVERIFY(QDir().mkpath(folder + "/k4"));
+    QVERIFY(QDir().mkpath(outer.path() + "/elsewhere"));
+    const QByteArray secret = score_bytes({result("26/12/09", "100点", "よむ,ひみつ")});
+    for (const QString& p : {outer.path() + "/elsewhere/k4x.dat", outer.path() + "/elsewhere/secret.dat"}) {
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(secret);
+    }
+    test_program t;
+    t.app.program_folder = folder;
+    {
+        QFile list(folder + "/k4siyou.dat");
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write(sjis(" 2 \r\n/../../../elsewhere/k4x\r\nたろう\r\n"));
+    }
+    QVERIFY(QFile::link(outer.path() + "/elsewhere/secret.dat", folder + "/k4たろう.dat"));
+    // what the climbing name reaches, had it been read as a path
+    QCOMPARE(bytes_of(folder + "/k4/../../../elsewhere/k4x.dat"), secret);
+
+    const class_summary c = read_class(folder);
+    QCOMPARE(int(c.rows.size()), 3);
+    for (int r = 1; r < 3; ++r) {
+        QCOMPARE(c.rows[size_t(r)].drills, 0);
+        QVERIFY(c.rows[size_t(r)].damaged);
+        QVERIFY(read_record_file(folder, c.rows[size_t(r)].file).rows.empty());
+    }
+    QVERIFY(!class_csv(c).contains("ひみつ"));
+
+    recording_tools tools;
+    class_window w(t.app, tools);
+    w.Form_Load();
+    for (int r = 1; r < 3; ++r) {
+        w.tblclass->selectRow(r);
+        w.cmdgraph_Click();
+        QVERIFY(tools.rows.empty());
+        w.cmdrecordcsv_Click();
+        QVERIFY(tools.rows.empty());
+    }
+    QCOMPARE(tools.calls.size(), 4);
 }
 
 FUDEMARU_TEST_MAIN(tst_class)
