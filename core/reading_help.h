@@ -49,3 +49,5 @@ QString not_yet_taught(const QString& answer, const kanji_lookup& lookup, int gr
 
 // Katakana to hiragana, everything else as it is.
 QString to_hiragana(const QString& text);
+// Hiragana to katakana, everything else as it is.
+QString to_katakana(const QString& text);

@@ -49,8 +49,16 @@ QString zinnia_handwriting::module_path() const
 
 bool zinnia_handwriting::installed() const
 {
-    return QFileInfo::exists(model_file) && QFileInfo::exists(strokes_file) &&
-           QFileInfo::exists(module_path());
+    if (!QFileInfo::exists(model_file) || !QFileInfo::exists(strokes_file) || !QFileInfo::exists(module_path()))
+        return false;
+    // without the recognizer's library (a Recommends of the package) the module
+    // does not open: the drill is then the plain one, without a stroke order
+    // button that would show nothing
+    std::call_once(module_checked, [this] {
+        QLibrary lib(module_path());
+        module_opens = lib.load();  // stays loaded: the drill loads it anyway
+    });
+    return module_opens;
 }
 
 zinnia_handwriting::loaded zinnia_handwriting::load(QString model, QString strokes, QString module)

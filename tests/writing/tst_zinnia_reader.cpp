@@ -158,6 +158,17 @@ void tst_zinnia_reader::missing_or_broken_model()
 
     zinnia_handwriting no_strokes(QString(), dir.filePath(QStringLiteral("none.json")), folder);
     QVERIFY(!no_strokes.installed());
+
+    // a module that does not open (its library, libzinnia0, not installed):
+    // not installed, so the drill is the plain one
+    QFile module(dir.filePath(QStringLiteral("libfudemaru_reader.so")));
+    QVERIFY(module.open(QIODevice::WriteOnly));
+    module.write("\x7f" "ELF but not a library");
+    module.close();
+    zinnia_handwriting unopened(QString(), QString(), dir.path());
+    QVERIFY(!unopened.installed());
+    QVERIFY(!unopened.ready());
+    QVERIFY(!unopened.strokes_of(QStringLiteral("十")));
 }
 
 FUDEMARU_TEST_MAIN(tst_zinnia_reader)
