@@ -193,6 +193,12 @@ cover_picture::cover_picture(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
+namespace {
+bool ahead_armed = true;  // the user-interface thread's only
+}
+
+void cover_picture::draw_next_ahead() { ahead_armed = true; }
+
 // a screen closed before its picture was finished waits for the drawing
 cover_picture::~cover_picture() = default;
 
@@ -202,6 +208,11 @@ void cover_picture::prepare()
     drawn = QImage();
     const QSize size = this->size();
     if (size.isEmpty()) return;
+    // Only the first cover of a run, which the start-up waits for: a cover opened
+    // again paints its picture itself, where a thread each time would leave its
+    // own memory pool and faces behind, run after run.
+    if (!ahead_armed) return;
+    ahead_armed = false;
     // what lies beneath: the ground of the screen, which shows at the tile's
     // rounded corners and through its antialiased edges
     const QColor ground = palette().color(QPalette::Window);

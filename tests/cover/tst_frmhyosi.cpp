@@ -225,11 +225,14 @@ void tst_frmhyosi::picture_drawn_ahead_paints_the_same_pixels_data()
 {
     QTest::addColumn<QSize>("display");
     QTest::addColumn<QSize>("resized");  // empty: left at its size
-    QTest::addRow("1024x768") << QSize(1024, 768) << QSize();
-    QTest::addRow("1920x1080") << QSize(1920, 1080) << QSize();
-    QTest::addRow("800x600") << QSize(800, 600) << QSize();
+    QTest::addColumn<bool>("ahead");     // the first cover of a run
+    QTest::addRow("1024x768") << QSize(1024, 768) << QSize() << true;
+    QTest::addRow("1920x1080") << QSize(1920, 1080) << QSize() << true;
+    QTest::addRow("800x600") << QSize(800, 600) << QSize() << true;
     // an image of another size is not stretched: the picture is drawn anew
-    QTest::addRow("1024x768, then resized") << QSize(1024, 768) << QSize(200, 180);
+    QTest::addRow("1024x768, then resized") << QSize(1024, 768) << QSize(200, 180) << true;
+    // a cover opened again draws its picture in the paint
+    QTest::addRow("1920x1080, opened again") << QSize(1920, 1080) << QSize() << false;
 }
 
 // The picture drawn ahead on its own thread and copied by the paint: every
@@ -238,6 +241,8 @@ void tst_frmhyosi::picture_drawn_ahead_paints_the_same_pixels()
 {
     QFETCH(QSize, display);
     QFETCH(QSize, resized);
+    QFETCH(bool, ahead);
+    if (ahead) cover_picture::draw_next_ahead();
     test_program t;
     t.screen.rect = QRect(QPoint(0, 0), display);
     frmhyosi f(t.app);
@@ -270,7 +275,7 @@ void tst_frmhyosi::picture_drawn_ahead_paints_the_same_pixels()
         p.end();
         return img;
     };
-    const QImage expected = resized.isEmpty() ? std::async(std::launch::async, draw).get() : draw();
+    const QImage expected = ahead && resized.isEmpty() ? std::async(std::launch::async, draw).get() : draw();
     QCOMPARE(shot.size(), expected.size());
     int differing = 0;
     for (int y = 0; y < shot.height(); ++y)
