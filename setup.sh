@@ -4,6 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-translations-l10n libxcb1-dev
+          libfontconfig-dev
           fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk libkakasi2 kanjidic
           # the writing drill's second opinion and stroke order: recognizer, its model, model strokes
           libzinnia-dev tegaki-zinnia-japanese python3-kanjidraw

@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
+
+#include <fontconfig/fontconfig.h>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -176,6 +179,19 @@ void install_font_substitutes()
     QFont base(design_face::pgothic);
     base.setPointSizeF(9);
     QApplication::setFont(base);
+}
+
+struct fontconfig_warm_up::thread_holder {
+    std::thread thread;
+};
+
+// FcInit is safe beside another thread's: the first configuration made is kept
+fontconfig_warm_up::fontconfig_warm_up() : running(new thread_holder{std::thread([] { FcInit(); })}) {}
+
+fontconfig_warm_up::~fontconfig_warm_up()
+{
+    running->thread.join();
+    delete running;
 }
 
 void install_japanese_translation()
