@@ -154,6 +154,8 @@ std::optional<pending_row> read_pending_row(const QByteArray& bytes)
     pending_row p;
     p.id = f->at(0);
     for (int i = 0; i < 5; ++i) p.row[size_t(i)] = f->at(i + 1);
+    // only what the writer makes: a file written whole reads back to its own bytes
+    if (pending_row_bytes(p) != bytes) return std::nullopt;
     return p;
 }
 
@@ -170,7 +172,9 @@ std::optional<pending_learner> read_pending_learner(const QByteArray& bytes)
 {
     const std::optional<QStringList> f = fields_of(bytes, learner_kind, 2);
     if (!f || !valid_id(f->at(0)) || f->at(1).isEmpty()) return std::nullopt;
-    return pending_learner{f->at(0), f->at(1)};
+    const pending_learner p{f->at(0), f->at(1)};
+    if (pending_learner_bytes(p) != bytes) return std::nullopt;
+    return p;
 }
 
 file_error write_pending(const QString& record, const QString& id, const QByteArray& bytes)
@@ -231,7 +235,7 @@ std::optional<merge_note> read_merge_note(const QByteArray& bytes)
         if ((!r.id.isEmpty() && !valid_id(r.id)) || r.print.size() != 16) return std::nullopt;
         note.push_back(r);
     }
-    if (!in.only_blanks_follow()) return std::nullopt;
+    if (!in.only_blanks_follow() || merge_note_bytes(note) != bytes) return std::nullopt;
     return note;
 }
 

@@ -119,7 +119,8 @@ void tst_pending_rows::files_read_back_data()
     QTest::addRow("as written") << good << true;
     QTest::addRow("cut short") << good.left(good.size() - 12) << false;
     QTest::addRow("one field more") << good + "\"x\"\r\n" << false;
-    QTest::addRow("blank lines after") << good + "\r\n\r\n" << true;
+    QTest::addRow("blank lines after") << good + "\r\n\r\n" << false;
+    QTest::addRow("LF line ends") << QByteArray(good).replace("\r\n", "\n") << false;
     QTest::addRow("another kind") << pending_learner_bytes({p.id, "そら"}) << false;
     QTest::addRow("bad id") << QByteArray(good).replace("pc-1", "pc/1") << false;
     QTest::addRow("version 2") << QByteArray(good).replace("\",1\r\n", "\",2\r\n") << false;
