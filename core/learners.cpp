@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <cerrno>
 #include <cstdio>
@@ -118,8 +119,14 @@ file_error learner_store::write(const QString& program_folder, const QStringList
 bool learner_store::reread(const QString& program_folder)
 {
     const QStringList shown = listed;
+    // a list another PC has just replaced may read cut short for a moment through this one
+    learner_load got = read(program_folder);
+    for (int again = 0; again < 4 && got.damaged && got.error != file_error::unreadable; ++again) {
+        QThread::msleep(40 + 40 * again);
+        got = read(program_folder);
+    }
     // a list that is there but cannot be read is neither merged with nor written over
-    if (read(program_folder).error != file_error::unreadable) return true;
+    if (got.error != file_error::unreadable) return true;
     listed = shown;
     return false;
 }
