@@ -155,7 +155,6 @@ add_outcome learner_store::add(const QString& program_folder, const QString& nam
         return add_outcome::added;
     }
     if (!reread(program_folder)) return add_outcome::not_saved;
-    // another program may have added the same name meanwhile
     if (listed.contains(name, Qt::CaseSensitive)) return add_outcome::same_name;
     const QString path = file_in(program_folder, learner_score_file_name(name));
     // a file of that name (a learner lost from the list) is put back as it was if the list fails
