@@ -212,9 +212,6 @@ struct stale_watch {
             seen = now;
             since.start();
         }
-        // nothing readable: a lock being made this instant, or one that a second
-        // mount does not see yet; only a long time makes it a leftover
-        if (now.isEmpty()) return since.elapsed() >= 4 * lock_stale.count();
         return (dead_here(now) && since.elapsed() >= 1000) || since.elapsed() >= lock_stale.count();
     }
 };

@@ -111,7 +111,13 @@ record_writer learner_list_lines(const QStringList& names)
 file_error learner_store::write(const QString& program_folder, const QStringList& names)
 {
     const QStringList next = names;  // names may be names() itself
-    const file_error e = guard.replace(file_in(program_folder, learner_list_file_name), learner_list_lines(next));
+    const QString path = file_in(program_folder, learner_list_file_name);
+    file_error e = guard.replace(path, learner_list_lines(next));
+    // a server may refuse a replace for a moment (a file another PC has open)
+    for (int again = 0; again < 3 && e != file_error::none && QFileInfo(path).isFile(); ++again) {
+        QThread::msleep(20 + 30 * again);
+        e = guard.replace(path, learner_list_lines(next));
+    }
     if (e == file_error::none) listed = next;
     return e;
 }
