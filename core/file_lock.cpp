@@ -17,6 +17,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -48,11 +49,25 @@ lock_kind kind_of(const QByteArray& path)
 // where the file system allows it (O_DIRECT): a second mount of a network
 // folder may keep showing a lock's old content for seconds. Empty when
 // unreadable.
+// Whether the folder of path lies on a FUSE file system (sshfs, smbnetfs): only
+// there is a lock read past the cache. On a local disk a direct read would
+// first write the lock's fresh bytes out, as slow as a sync.
+bool on_fuse(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash > 0 ? path.left(slash) : QByteArray(".");
+    struct statfs fs {};
+    constexpr long fuse_magic = 0x65735546;
+    return ::statfs(folder.constData(), &fs) == 0 && long(fs.f_type) == fuse_magic;
+}
+
+thread_local bool read_direct = false;
+
 QByteArray read_lock(const QByteArray& path, bool* regular = nullptr)
 {
     if (regular) *regular = true;
     constexpr int flags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
-    for (const int direct : {O_DIRECT, 0}) {
+    for (const int direct : {read_direct ? O_DIRECT : 0, 0}) {
         const int fd = ::open(path.constData(), flags | direct);
         if (fd < 0) {
             if (direct && errno == EINVAL) continue;
@@ -153,7 +168,9 @@ struct file_lock::refresher {
 
     refresher(const QList<QByteArray>& paths, const QByteArray& token)
     {
-        worker = std::thread([this, paths, token] {
+        const bool direct = read_direct;
+        worker = std::thread([this, paths, token, direct] {
+            read_direct = direct;
             unsigned counter = 0;
             std::unique_lock<std::mutex> l(m);
             while (!cv.wait_for(l, lock_refresh, [this] { return stop; })) {
@@ -254,6 +271,7 @@ file_lock::state file_lock::acquire(std::chrono::milliseconds limit)
     // file itself is what an older copy of the program looks at.
     const QByteArray folder = path + ".d";
     const QByteArray owner = folder + "/owner";
+    read_direct = on_fuse(path);
     const QDeadlineTimer deadline(limit);
     QElapsedTimer waited;
     waited.start();
