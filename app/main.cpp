@@ -2,6 +2,7 @@
 #include "app/sheets_command.h"
 #include "core/file_lock.h"
 #include "core/program_folder.h"
+#include "core/version.h"
 #include "core/settings.h"
 #include "platform/fonts.h"
 #include "platform/qt_platform.h"
@@ -15,9 +16,6 @@
 
 #include <cstdio>
 
-#ifndef FUDEMARU_VERSION
-#define FUDEMARU_VERSION "0"
-#endif
 #ifndef FUDEMARU_APP_ID
 #define FUDEMARU_APP_ID "fudemaru4"
 #endif

@@ -40,7 +40,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
-#include <QLibrary>
+#include <QProcess>
 #include <QTableWidget>
 #include <QLineEdit>
 #include <QListWidget>
@@ -576,10 +576,15 @@ void files(rig& r, int reps)
 void teacher(rig& r, int reps)
 {
     std::vector<double> module, sheets, graph, cls;
-    // the module's first load, as the first teacher's menu item does it
-    QLibrary lib(r.path(QStringLiteral("libfudemaru_teacher")));
-    module.push_back(time_ms([&] { lib.load(); }));
-    if (!lib.isLoaded()) r.failed = true;
+    // the module's first load, as the first teacher's menu item does it: in a
+    // process that has not loaded it yet (this one links it)
+    QProcess host;
+    host.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_module_host"),
+               {r.path(QStringLiteral("libfudemaru_teacher.so"))});
+    bool loaded = false;
+    if (host.waitForFinished(30000) && host.exitCode() == 0)
+        module.push_back(host.readAllStandardOutput().trimmed().toDouble(&loaded));
+    if (!loaded) r.failed = true;
 
     const QString set = QDir(r.app.program_folder).entryList({QStringLiteral("*.ka4")}, QDir::Files).value(0);
     const QString pdf = r.path(QStringLiteral("sheets.pdf"));

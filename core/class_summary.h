@@ -29,6 +29,9 @@ struct learner_summary {
     std::optional<double> average;  // of the results whose points read
     std::optional<int> last_points;
     bool damaged = false;  // the file could not be read whole: what could be read is shown
+    // the list holds bytes for the name that are not code page 932: its score
+    // file cannot be named, so what it holds is not known (damaged too)
+    bool name_unreadable = false;
 };
 
 learner_summary summarize(const QString& name, const QString& file, const score_load& record);

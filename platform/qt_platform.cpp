@@ -1,6 +1,7 @@
 #include "qt_platform.h"
 
 #include "fonts.h"
+#include "core/record_file.h"
 #include "window_frame.h"
 
 #include <QAbstractButton>
@@ -15,10 +16,13 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLibrary>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSpacerItem>
 
 #include <algorithm>
 #include <cstdlib>
@@ -47,6 +51,18 @@ answer qt_prompts::message(QWidget* parent, const QString& text, const QString& 
     }
     // plain buttons: some styles put a tick or a cross on them
     for (QAbstractButton* b : box.buttons()) b->setIcon(QIcon());
+    keep_in_view(&box);
+    // A window manager draws the title bold, beside an icon and a box or more;
+    // the box's own allowance for it is smaller, and a title came out cut.
+    QFont bold = box.font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().width() - 40 : 760;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(std::min(fm.horizontalAdvance(title) + 8 * fm.height(), room), 0,
+                                      QSizePolicy::Fixed, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     const int r = box.exec();
     if (kind == buttons::ok) return answer::ok;
     return r == QMessageBox::Yes ? answer::yes : answer::no;
@@ -126,6 +142,7 @@ QString qt_dialogs::open_file(QWidget* parent, const QString& start_folder, cons
     d.setAcceptMode(QFileDialog::AcceptOpen);
     d.setFileMode(QFileDialog::ExistingFile);
     d.setOption(QFileDialog::DontUseNativeDialog);
+    keep_in_view(&d);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
     return d.selectedFiles().first();
 }
@@ -138,6 +155,7 @@ QString qt_dialogs::save_file(QWidget* parent, const QString& start_folder, cons
     d.setFileMode(QFileDialog::AnyFile);
     d.setDefaultSuffix(default_ext);
     d.setOption(QFileDialog::DontUseNativeDialog);
+    keep_in_view(&d);
     // Qt's own dialog asks before it replaces an existing file
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
     return d.selectedFiles().first();
@@ -160,14 +178,16 @@ void qt_sound::play(const QString& path)
         // the module stays loaded for the rest of the run (QLibrary does not unload it here)
     }
     if (!effects) return;
-    if (!sound_fallback.isEmpty() && !QFileInfo::exists(path)) {
+    // a link, a FIFO or a device in the program folder is not played from (nor waited on)
+    if (!sound_fallback.isEmpty() && entry_at(path) != entry_kind::regular) {
         const QString other = QDir(sound_fallback).filePath(QFileInfo(path).fileName());
         if (QFileInfo::exists(other)) {
             effects->play(other);
             return;
         }
     }
-    effects->play(path);
+    // never a FIFO or a device, which the player would wait on
+    if (QFileInfo(path).isFile()) effects->play(path);
 }
 
 QRect qt_display::geometry() const

@@ -7,7 +7,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QBuffer>
 
 using sheet::box;
 
@@ -243,8 +243,13 @@ void paint_sheets(QPainter& painter, QPagedPaintDevice& device, const sheet_set&
 sheets_result write_sheets_pdf(const sheet_set& set, const QString& out, const sheet_faces& faces,
                                stroke_starts* strokes)
 {
-    QSaveFile file(out);
-    if (!file.open(QIODevice::WriteOnly)) return sheets_result::output_unwritable;
+    // a link, a FIFO or a device at OUT is neither written through nor replaced
+    if (const entry_kind there = entry_at(out); there != entry_kind::missing && there != entry_kind::regular)
+        return sheets_result::output_unwritable;
+    // made whole in memory first: OUT is replaced only by every byte of it
+    QByteArray bytes;
+    QBuffer file(&bytes);
+    file.open(QIODevice::WriteOnly);
     {
         QPdfWriter pdf(&file);
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
@@ -252,19 +257,12 @@ sheets_result write_sheets_pdf(const sheet_set& set, const QString& out, const s
         pdf.setTitle(set.name + QStringLiteral("　プリント"));
         pdf.setCreator(QStringLiteral("fudemaru4"));
         QPainter painter;
-        if (!painter.begin(&pdf)) {
-            file.cancelWriting();
-            return sheets_result::output_unwritable;
-        }
+        if (!painter.begin(&pdf)) return sheets_result::output_unwritable;
         paint_sheets(painter, pdf, set, faces, strokes);
         painter.end();
     }
-    // a write that failed half-way (a full disk) must not replace the old file
-    if (file.error() != QFileDevice::NoError || !file.flush()) {
-        file.cancelWriting();
-        return sheets_result::output_unwritable;
-    }
-    return file.commit() ? sheets_result::done : sheets_result::output_unwritable;
+    file.close();
+    return commit_bytes(out, bytes) == file_error::none ? sheets_result::done : sheets_result::output_unwritable;
 }
 
 sheets_result make_sheets_pdf(const QString& set_path, const QString& out, const sheet_faces& faces,

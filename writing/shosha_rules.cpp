@@ -15,7 +15,7 @@ std::array<int16_t, 10> ransu(chance& rnd)
 float scale_factor(const QSize& client)
 {
     const float by_width = static_cast<float>(client.width()) / 1016.0f;
-    const float by_height = static_cast<float>(client.height()) / 650.0f;
+    const float by_height = static_cast<float>(client.height()) / layout_height;
     return by_height < by_width ? by_height : by_width;
 }
 

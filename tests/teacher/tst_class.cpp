@@ -61,9 +61,11 @@ private slots:
     void summary_of_the_class();
     void window_shows_and_sorts();
     void window_opens_graph_and_exports();
+    void window_flags_what_it_cannot_read();
     void csv_fields_data();
     void csv_fields();
     void csv_bytes();
+    void names_and_links_reaching_outside_read_nothing();
 };
 
 void tst_class::points_data()
@@ -181,6 +183,64 @@ void tst_class::window_shows_and_sorts()
     QCOMPARE(column(class_window::col_name), (QStringList{"はなこ", "みんなで", "たろう", "けんた"}));
 }
 
+// dark pixels, as text is drawn, inside a cell of the table as shown
+int text_pixels(const QImage& shot, const QRect& cell)
+{
+    int n = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (shot.rect().contains(x, y) && qGray(shot.pixel(x, y)) < 100) ++n;
+    return n;
+}
+
+void tst_class::window_flags_what_it_cannot_read()
+{
+    test_program t;
+    const QString long_name(1000, QChar(u'あ'));
+    // the list says four, holds three; the third name has bytes that are not code page 932
+    t.write_bytes("k4siyou.dat", sjis(" 4 \r\nたろう\r\n" + long_name + "\r\n") + sjis("は") + "\xff\xfe\r\n");
+    t.write_bytes("k4たろう.dat", score_bytes({result("26/12/02", "80点"), result("26/12/03", "90点"),
+                                                result("26/12/04", "60点")}));
+    recording_tools tools;
+    class_window w(t.app, tools);
+    w.Form_Load();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTableWidget* tbl = w.tblclass;
+    QCOMPARE(tbl->rowCount(), 4);
+
+    // the damaged list is said above the table, drawn on the damaged ground
+    QVERIFY(w.summary().list_damaged);
+    QVERIFY(w.lbllist->isVisible());
+    const QImage whole = w.grab().toImage();
+    const QRect said(w.lbllist->mapTo(&w, QPoint(0, 0)), w.lbllist->size());
+    QCOMPARE(QColor(whole.pixel(said.left() + 2, said.top() + 2)), QColor(255, 215, 215));
+    QVERIFY(text_pixels(whole, said) > 50);
+
+    // the long name is cut short, whole in its tool tip; every number stays in view
+    QCOMPARE(tbl->item(2, class_window::col_name)->toolTip(), long_name);
+    const QImage shot = tbl->viewport()->grab().toImage();
+    for (int c : {class_window::col_drills, class_window::col_last_points, class_window::col_state}) {
+        const QRect cell = tbl->visualItemRect(tbl->item(1, c));
+        QVERIFY2(cell.right() < tbl->viewport()->width(), qPrintable(QString::number(c)));
+    }
+    QVERIFY(text_pixels(shot, tbl->visualItemRect(tbl->item(1, class_window::col_drills))) > 5);   // 3
+    QVERIFY(text_pixels(shot, tbl->visualItemRect(tbl->item(1, class_window::col_last_points))) > 5);  // 60点
+    QVERIFY(tbl->visualItemRect(tbl->item(2, class_window::col_name)).width() < tbl->viewport()->width() / 2);
+
+    // the name that cannot be read: flagged like a damaged record, with no count
+    const learner_summary& bad = w.summary().rows[3];
+    QVERIFY(bad.name_unreadable && bad.damaged);
+    QCOMPARE(tbl->item(3, class_window::col_state)->text(), QStringLiteral("名前が読めません"));
+    QCOMPARE(tbl->item(3, class_window::col_drills)->text(), QString());
+    const QRect cell = tbl->visualItemRect(tbl->item(3, class_window::col_drills));
+    QCOMPARE(QColor(shot.pixel(cell.left() + 3, cell.center().y())), QColor(255, 215, 215));
+    QVERIFY(text_pixels(shot, tbl->visualItemRect(tbl->item(3, class_window::col_state))) > 20);
+    // the readable ones are as before
+    QVERIFY(!w.summary().rows[1].damaged);
+    QCOMPARE(tbl->item(1, class_window::col_state)->text(), QString());
+}
+
 void tst_class::window_opens_graph_and_exports()
 {
     test_program t;
@@ -265,6 +325,54 @@ void tst_class::csv_bytes()
     QCOMPARE(t.dlg.last_default_ext, QString("csv"));
     QCOMPARE(t.read_bytes("taro.csv"), expected_record);
     QVERIFY(QDir(t.folder()).entryList({"taro.csv?*"}).isEmpty());
+}
+
+// A hand-edited list with a name that climbs out of the folder (through a k4
+// folder a pupil made), and a learner's file that is a link to a file outside:
+// the window, the graph and the CSV read neither; each line shows as damaged.
+void tst_class::names_and_links_reaching_outside_read_nothing()
+{
+    QTemporaryDir outer;
+    const QString folder = outer.path() + "/a/program";
+    QVERIFY(QDir().mkpath(folder + "/k4"));
+    QVERIFY(QDir().mkpath(outer.path() + "/elsewhere"));
+    const QByteArray secret = score_bytes({result("26/12/09", "100点", "よむ,ひみつ")});
+    for (const QString& p : {outer.path() + "/elsewhere/k4x.dat", outer.path() + "/elsewhere/secret.dat"}) {
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(secret);
+    }
+    test_program t;
+    t.app.program_folder = folder;
+    {
+        QFile list(folder + "/k4siyou.dat");
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write(sjis(" 2 \r\n/../../../elsewhere/k4x\r\nたろう\r\n"));
+    }
+    QVERIFY(QFile::link(outer.path() + "/elsewhere/secret.dat", folder + "/k4たろう.dat"));
+    // what the climbing name reaches, had it been read as a path
+    QCOMPARE(bytes_of(folder + "/k4/../../../elsewhere/k4x.dat"), secret);
+
+    const class_summary c = read_class(folder);
+    QCOMPARE(int(c.rows.size()), 3);
+    for (int r = 1; r < 3; ++r) {
+        QCOMPARE(c.rows[size_t(r)].drills, 0);
+        QVERIFY(c.rows[size_t(r)].damaged);
+        QVERIFY(read_record_file(folder, c.rows[size_t(r)].file).rows.empty());
+    }
+    QVERIFY(!class_csv(c).contains("ひみつ"));
+
+    recording_tools tools;
+    class_window w(t.app, tools);
+    w.Form_Load();
+    for (int r = 1; r < 3; ++r) {
+        w.tblclass->selectRow(r);
+        w.cmdgraph_Click();
+        QVERIFY(tools.rows.empty());
+        w.cmdrecordcsv_Click();
+        QVERIFY(tools.rows.empty());
+    }
+    QCOMPARE(tools.calls.size(), 4);
 }
 
 FUDEMARU_TEST_MAIN(tst_class)

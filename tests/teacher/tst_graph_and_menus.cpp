@@ -52,6 +52,7 @@ private slots:
     void cover_menu();
     void grade_table_menu();
     void without_the_module();
+    void a_module_of_another_version_is_refused();
 };
 
 void tst_graph_and_menus::graph_draws_each_drill()
@@ -78,6 +79,18 @@ void tst_graph_and_menus::graph_draws_each_drill()
     // the average of the last ten (here all five: 54) along its broad line
     const double y54 = g->plot_area().bottom() - g->plot_area().height() * 0.54;
     QVERIFY(colour_near(img, QPointF(g->place(4, 0).x(), y54), graph_view::average_colour(), 3));
+
+    // nothing, the unit 点 above the numbers included, within 8 pixels of the window's left edge
+    const QImage whole = w.grab().toImage();
+    int leftmost = whole.width(), unit_left = whole.width();
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x)
+            if (qGray(whole.pixelColor(x, y).rgb()) < 200) {
+                leftmost = std::min(leftmost, x);
+                if (y < g->plot_area().top() - 4) unit_left = std::min(unit_left, x);
+            }
+    QVERIFY2(leftmost >= 8, qPrintable(QString::number(leftmost)));
+    QVERIFY(unit_left < g->plot_area().left());  // the unit is drawn, left of the plot
 }
 
 void tst_graph_and_menus::graph_of_no_drills()
@@ -185,6 +198,23 @@ void tst_graph_and_menus::without_the_module()
     t.dlg.open_answer = t.path("a.ka4");
     f.findChild<QAction*>("mnupdf")->trigger();
     QCOMPARE(t.ask.shown.size(), size_t(2));
+    QVERIFY(t.nav.calls.isEmpty());
+}
+
+// A module left from another version is named and never run (its code stops the
+// test if it is); the program goes on without the tools.
+void tst_graph_and_menus::a_module_of_another_version_is_refused()
+{
+    test_program t;
+    t.app.modules = QStringLiteral(FUDEMARU_OTHER_VERSION_MODULE_DIR);
+    frmhyosi f(t.app);
+    f.Form_Load();
+    f.findChild<QAction*>("mnukurasu")->trigger();
+    const QString module = t.app.modules + QStringLiteral("/libfudemaru_teacher.so");
+    QCOMPARE(t.ask.texts(),
+             QStringList{tools_other_version_text(module, QStringLiteral(FUDEMARU_TEACHER_IID_BASE "0.9"))});
+    QVERIFY(t.ask.texts().first().contains(QStringLiteral("（0.9）")));
+    QVERIFY(!t.app.teacher);
     QVERIFY(t.nav.calls.isEmpty());
 }
 

@@ -12,8 +12,12 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QLibrary>
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QPluginLoader>
 #include <QProcess>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <QtTest>
 
 namespace {
@@ -64,6 +68,9 @@ private slots:
     void command_line_data();
     void command_line();
     void a_full_disk_keeps_the_earlier_files();
+    void what_is_no_file_is_refused_data();
+    void what_is_no_file_is_refused();
+    void a_disk_too_small_keeps_the_earlier_pdf();
     void tools_say_what_went_wrong();
     void the_module_makes_the_sheets();
 };
@@ -298,6 +305,107 @@ void tst_sheets::a_full_disk_keeps_the_earlier_files()
     QCOMPARE(bytes_of(csv), QByteArray("an earlier csv\r\n"));
 }
 
+// A set or an OUT that is no regular file: a device, a FIFO, a link. Nothing
+// is read through it or written through it, nothing waits on it.
+void tst_sheets::what_is_no_file_is_refused_data()
+{
+    QTest::addColumn<QString>("set");  // a name in the test's folder, or an absolute path
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("message");
+    const QString good = "よみかき２.ka4", pdf = "out.pdf";
+    QTest::addRow("set /dev/zero") << "/dev/zero" << pdf << "この問題は読み込めません。";
+    QTest::addRow("set a link to /dev/zero") << "zero.ka4" << pdf << "この問題は読み込めません。";
+    QTest::addRow("set a FIFO") << "fifo.ka4" << pdf << "この問題は読み込めません。";
+    QTest::addRow("set a link to a set") << "link.ka4" << pdf << "この問題は読み込めません。";
+    QTest::addRow("out a FIFO") << good << "fifo.pdf" << "PDFではない";
+    QTest::addRow("out /dev/null") << good << "/dev/null" << "PDFではない";
+    QTest::addRow("out a link to a PDF outside") << good << "link.pdf" << "PDFではない";
+    QTest::addRow("out a dangling link") << good << "dangling.pdf" << "PDFではない";
+}
+
+void tst_sheets::what_is_no_file_is_refused()
+{
+    QFETCH(QString, set);
+    QFETCH(QString, out);
+    QFETCH(QString, message);
+    QTemporaryDir elsewhere;
+    test_program t;
+    t.add_fixture("samples/よみかき２.ka4");
+    const QByteArray earlier("%PDF-1.4 an earlier file outside\n");
+    QFile e(elsewhere.path() + "/outside.pdf");
+    QVERIFY(e.open(QIODevice::WriteOnly));
+    e.write(earlier);
+    e.close();
+    QVERIFY(QFile::copy(t.path("よみかき２.ka4"), elsewhere.path() + "/set.ka4"));
+    QVERIFY(QFile::link("/dev/zero", t.path("zero.ka4")));
+    QVERIFY(QFile::link(elsewhere.path() + "/set.ka4", t.path("link.ka4")));
+    QVERIFY(QFile::link(elsewhere.path() + "/outside.pdf", t.path("link.pdf")));
+    QVERIFY(QFile::link(elsewhere.path() + "/later.pdf", t.path("dangling.pdf")));
+    for (const char* fifo : {"fifo.ka4", "fifo.pdf"}) QCOMPARE(::mkfifo(QFile::encodeName(t.path(fifo)).constData(), 0666), 0);
+    const QStringList before = QDir(t.folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+
+    int got = -2;
+    QString err;
+    QElapsedTimer clock;
+    clock.start();
+    run(fudemaru4(), {"--sheets", set.startsWith('/') ? set : t.path(set), out.startsWith('/') ? out : t.path(out)},
+        &got, &err);
+    QVERIFY2(clock.elapsed() < 30000, "the command waited on what it was given");
+    QCOMPARE(got, 1);
+    QCOMPARE(err.count(u'\n'), 1);
+    QVERIFY2(err.contains(message), qPrintable(err));
+    QCOMPARE(bytes_of(elsewhere.path() + "/outside.pdf"), earlier);
+    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), (QStringList{"outside.pdf", "set.ka4"}));
+    QCOMPARE(QDir(t.folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), before);
+    QVERIFY(!QFileInfo(t.path("fifo.pdf")).isFile());
+    QCOMPARE(QFileInfo(t.path("link.pdf")).symLinkTarget(), elsewhere.path() + "/outside.pdf");
+
+    // the 先生 menu's writer refuses them too, with its own box
+    if (set == "よみかき２.ka4" && out != "/dev/null") {
+        sheet_set s;
+        QCOMPARE(read_sheet_set(t.path(set), s), file_error::none);
+        QCOMPARE(write_sheets_pdf(s, t.path(out), sheet_faces{}), sheets_result::output_unwritable);
+        QCOMPARE(bytes_of(elsewhere.path() + "/outside.pdf"), earlier);
+        QVERIFY(!QFileInfo::exists(elsewhere.path() + "/later.pdf"));
+    }
+}
+
+// A disk with room for the earlier PDF but not for the new one: the write
+// stops half-way, the command says so in one line, the earlier file stays.
+void tst_sheets::a_disk_too_small_keeps_the_earlier_pdf()
+{
+    if (!private_mounts) QSKIP("a small tmpfs needs root and a mount namespace of the test's own");
+    test_program t;
+    t.add_fixture("samples/よみかき１.ka4");
+    QCOMPARE(make_sheets_pdf(t.path("よみかき１.ka4"), t.path("whole.pdf"), sheet_faces{}), sheets_result::done);
+    const qint64 whole = QFileInfo(t.path("whole.pdf")).size();
+    const QString folder = t.path("small");
+    QVERIFY(QDir().mkpath(folder));
+    // half the PDF's size, whole pages: the earlier file fits, the new one does not
+    const qint64 room = std::max<qint64>(8192, whole / 2 / 4096 * 4096);
+    QVERIFY(room < whole);
+    const QByteArray opts = "size=" + QByteArray::number(room) + ",mode=0755";
+    QCOMPARE(::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, opts.constData()), 0);
+    const QString out = folder + "/out.pdf";
+    const QByteArray earlier = "%PDF-1.4 an earlier file\n" + QByteArray(2000, '%') + "\n%%EOF\n";
+    {
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(earlier), qint64(earlier.size()));
+    }
+    int got = -2;
+    QString err;
+    run(fudemaru4(), {"--sheets", t.path("よみかき１.ka4"), out}, &got, &err);
+    const QByteArray after = bytes_of(out);
+    const QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+    QCOMPARE(got, 1);
+    QCOMPARE(err.count(u'\n'), 1);
+    QVERIFY2(err.contains("PDFを書き出せませんでした。"), qPrintable(err));
+    QCOMPARE(after, earlier);
+    QCOMPARE(left, QStringList{"out.pdf"});  // no temporary left filling the disk
+}
+
 // The windows' side: the same box for a set that cannot be read, a plain
 // message for a PDF or CSV that cannot be written, and nothing asked after a cancel.
 void tst_sheets::tools_say_what_went_wrong()
@@ -338,11 +446,12 @@ void tst_sheets::tools_say_what_went_wrong()
 // The tools as the program reaches them: from the module in the program folder.
 void tst_sheets::the_module_makes_the_sheets()
 {
-    QLibrary module(QStringLiteral(FUDEMARU_PROGRAM_DIR "/libfudemaru_teacher"));
-    using maker = teacher_tools* (*)();
-    auto make = reinterpret_cast<maker>(module.resolve("fudemaru_make_teacher_tools"));
-    QVERIFY2(make, qPrintable(module.errorString()));
-    std::unique_ptr<teacher_tools> tools(make());
+    QPluginLoader module(QStringLiteral(FUDEMARU_PROGRAM_DIR "/libfudemaru_teacher.so"));
+    QCOMPARE(module.metaData().value(QLatin1String("IID")).toString(), QStringLiteral(FUDEMARU_TEACHER_IID));
+    QObject* made = module.instance();
+    QVERIFY2(made, qPrintable(module.errorString()));
+    auto* tools = qobject_cast<teacher_tools*>(made);
+    QVERIFY(tools);
     test_program t;
     t.add_fixture("samples/よみかき３.ka4");
     t.dlg.save_answer = t.path("from_module.pdf");
