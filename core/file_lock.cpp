@@ -1,5 +1,7 @@
 #include "file_lock.h"
 
+#include "record_file.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -62,6 +64,32 @@ bool on_fuse(const QByteArray& path)
 }
 
 thread_local bool read_direct = false;
+
+QByteArray folder_of(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash > 0 ? path.left(slash) : QByteArray(".");
+}
+
+// The lock goes to every account of a class that shares the folder (its group,
+// group write where the folder has it), so any of them can take away a lock a
+// dead program of another account left.
+void share_lock_file(int fd, const QByteArray& path)
+{
+    const int folder = ::open(folder_of(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    share_with_folder(fd, folder, 0644);
+    ::close(folder);
+}
+
+void share_lock_folder(const QByteArray& path)
+{
+    struct stat parent {}, st {};
+    if (::stat(folder_of(path).constData(), &parent) != 0 || ::lstat(path.constData(), &st) != 0) return;
+    if (st.st_gid != parent.st_gid && ::chown(path.constData(), uid_t(-1), parent.st_gid) == 0) st.st_gid = parent.st_gid;
+    if (st.st_gid == parent.st_gid && (parent.st_mode & S_IWGRP) && !(parent.st_mode & S_ISVTX))
+        ::chmod(path.constData(), (st.st_mode & 07777) | S_IRWXG);
+}
 
 QByteArray read_lock(const QByteArray& path, bool* regular = nullptr)
 {
@@ -292,9 +320,13 @@ file_lock::state file_lock::acquire(std::chrono::milliseconds limit)
             const create_answer a = classify_create_error(made);
             if (a == create_answer::made) {
                 have_folder = true;
+                share_lock_folder(folder);
                 const int fd = ::open(owner.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
                 const int written = fd >= 0 ? write_all(fd, content(host_name(), ::getpid(), token, 0)) : errno;
-                if (fd >= 0) ::close(fd);
+                if (fd >= 0) {
+                    share_lock_file(fd, owner);
+                    ::close(fd);
+                }
                 if (written != 0) {
                     give_up_folder();
                     if (classify_create_error(written) == create_answer::unavailable) {
@@ -327,6 +359,7 @@ file_lock::state file_lock::acquire(std::chrono::milliseconds limit)
             const create_answer a = classify_create_error(fd >= 0 ? 0 : errno);
             if (a == create_answer::made) {
                 const int written = write_all(fd, content(host_name(), ::getpid(), token, 0));
+                share_lock_file(fd, path);
                 ::close(fd);
                 if (written == 0) {
                     holding = true;

@@ -104,12 +104,16 @@ folder_sharing probe_sharing(const QString& folder)
         const bool wrote_next = ::write(next, "b", 1) == 1;
         ::close(next);
         char got = 0;
+        bool renamed = false;
         if (wrote && wrote_next && ::rename(other.constData(), name.constData()) == 0) {
+            renamed = true;
             const int back = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
             if (back < 0 || ::read(back, &got, 1) != 1) got = 0;
             if (back >= 0) ::close(back);
         }
-        found.rename_over = got == 'b';
+        // only a rename that went through and left the old bytes says so: a full
+        // disk that took no byte says nothing about renames
+        found.rename_over = !(wrote && wrote_next && got != 'b' && ::access(name.constData(), F_OK) == 0 && renamed);
         ::unlink(other.constData());
     }
     ::unlink(name.constData());

@@ -5,6 +5,7 @@
 // fails for any reason but a read-only or full folder is never skipped.
 #include "core/file_lock.h"
 #include "core/pending_rows.h"
+#include "core/program_folder.h"
 #include "core/score_record.h"
 #include "support/fakes.h"
 #include "support/test_main.h"
@@ -107,6 +108,7 @@ private slots:
     void lock_errors_data();
     void lock_errors();
     void stale_locks();
+    void folder_check_finds_a_local_folder_holds();
 };
 
 // A pending file reads back exactly; anything else is no pending file.
@@ -369,6 +371,19 @@ void tst_pending_rows::stale_locks()
     QVERIFY(QFile::remove(path + ".lock"));
     QStringList left = litter(t.folder());
     QCOMPARE(left, QStringList());
+}
+
+// The folder check's probe on a local disk: an exclusive create and a rename
+// hold, nothing is said, and nothing of the probe stays behind.
+void tst_pending_rows::folder_check_finds_a_local_folder_holds()
+{
+    test_program t;
+    const folder_sharing found = probe_sharing(t.folder());
+    QVERIFY(found.exclusive_create);
+    QVERIFY(found.rename_over);
+    QCOMPARE(sharing_fault_text(found, t.folder()), QString());
+    QVERIFY(sharing_fault_text(folder_sharing{false, true}, t.folder()).contains(t.folder()));
+    QCOMPARE(QDir(t.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 FUDEMARU_TEST_MAIN(tst_pending_rows)
