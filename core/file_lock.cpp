@@ -11,6 +11,8 @@
 #include <QThread>
 
 #include <atomic>
+#include <climits>
+#include <map>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -63,12 +65,46 @@ bool on_fuse(const QByteArray& path)
     return ::statfs(folder.constData(), &fs) == 0 && long(fs.f_type) == fuse_magic;
 }
 
-thread_local bool read_direct = false;
-
 QByteArray folder_of(const QByteArray& path)
 {
     const qsizetype slash = path.lastIndexOf('/');
     return slash > 0 ? path.left(slash) : QByteArray(".");
+}
+
+thread_local bool read_direct = false;
+
+// Whether the folder of path is reached through smbnetfs, where two mounts
+// both "win" an exclusive create of one name but not a mkdir. Elsewhere the
+// lock file alone holds; a folder made beside it would even hurt on sshfs,
+// whose other mounts keep seeing a removed folder for some 20 s.
+bool smb_by_fuse(const QByteArray& path)
+{
+    static std::mutex m;
+    static std::map<QByteArray, bool> known;
+    const QByteArray folder = folder_of(path);
+    std::lock_guard<std::mutex> l(m);
+    if (const auto it = known.find(folder); it != known.end()) return it->second;
+    char real[PATH_MAX];
+    const QByteArray at = ::realpath(folder.constData(), real) ? QByteArray(real) : folder;
+    QFile info(QStringLiteral("/proc/self/mountinfo"));
+    QByteArray best_point, best_type;
+    if (info.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : info.readAll().split('\n')) {
+            // id parent dev root point options ... - type source ...
+            const QList<QByteArray> f = line.split(' ');
+            const qsizetype dash = f.indexOf("-");
+            if (f.size() < 5 || dash < 0 || dash + 1 >= f.size()) continue;
+            const QByteArray point = QByteArray(f[4]).replace("\\040", " ");
+            const bool under = at == point || point == "/" || at.startsWith(point + '/');
+            if (under && point.size() >= best_point.size()) {
+                best_point = point;
+                best_type = f[dash + 1];
+            }
+        }
+    }
+    const bool smb = best_type.startsWith("fuse.smb");
+    known[folder] = smb;
+    return smb;
 }
 
 // The lock goes to every account of a class that shares the folder (its group,
@@ -300,16 +336,17 @@ file_lock::state file_lock::acquire(std::chrono::milliseconds limit)
     const QByteArray folder = path + ".d";
     const QByteArray owner = folder + "/owner";
     read_direct = on_fuse(path);
+    const bool guarded = read_direct && smb_by_fuse(path);
     const QDeadlineTimer deadline(limit);
     QElapsedTimer waited;
     waited.start();
     bool told = false;
-    bool have_folder = false;
+    bool have_folder = !guarded;
     stale_watch folder_watch, file_watch;
     state result = state::busy;
     token = new_token();
     auto give_up_folder = [&] {
-        if (!have_folder) return;
+        if (!have_folder || !guarded) return;
         unlink_soon(owner);
         ::rmdir(folder.constData());
         have_folder = false;
@@ -363,7 +400,7 @@ file_lock::state file_lock::acquire(std::chrono::milliseconds limit)
                 ::close(fd);
                 if (written == 0) {
                     holding = true;
-                    fresh = std::make_unique<refresher>(QList<QByteArray>{path, owner}, token);
+                    fresh = std::make_unique<refresher>(guarded ? QList<QByteArray>{path, owner} : QList<QByteArray>{path}, token);
                     result = state::held;
                     break;
                 }
