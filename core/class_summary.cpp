@@ -115,6 +115,22 @@ QString average_text(double average)
     return QString::number(average, 'f', 1);
 }
 
+QString csv_date(const QString& recorded)
+{
+    const QDate d = parse_short_date(recorded);
+    return d.isValid() ? d.toString(Qt::ISODate) : recorded;
+}
+
+QString csv_file_name(const QString& who)
+{
+    QString name;
+    for (QChar c : who.trimmed())
+        name += (c.unicode() < 0x20 || QStringView(u"/\\:*?\"<>|").contains(c)) ? QChar(u'_') : c;
+    // a name of dots would be a folder, not a file
+    if (name.isEmpty() || name.count(u'.') == name.size()) name = QStringLiteral("きろく");
+    return name.left(100) + QStringLiteral(".csv");
+}
+
 QByteArray csv_field(const QString& text)
 {
     QString t = text;
@@ -152,7 +168,7 @@ QByteArray class_csv(const class_summary& c)
                  csv_field(QStringLiteral("最後の日")), csv_field(QStringLiteral("平均")),
                  csv_field(QStringLiteral("最後の点")), csv_field(QStringLiteral("記録"))});
     for (const learner_summary& s : c.rows)
-        out += line({csv_field(s.name), QByteArray::number(s.drills), csv_field(s.last_date),
+        out += line({csv_field(s.name), QByteArray::number(s.drills), csv_field(csv_date(s.last_date)),
                      s.average ? average_text(*s.average).toUtf8() : QByteArray(), number_or_empty(s.last_points),
                      csv_field(s.damaged ? QStringLiteral("読めないところがあります") : QString())});
     return out;
@@ -167,7 +183,7 @@ QByteArray record_csv(const std::vector<score_row>& rows)
     int k = 0;
     for (const score_row& r : rows) {
         const auto p = parse_points(r[4]);
-        out += line({QByteArray::number(++k), csv_field(r[0]), csv_field(r[1]), csv_field(r[2]), csv_field(r[3]),
+        out += line({QByteArray::number(++k), csv_field(r[0]), csv_field(csv_date(r[1])), csv_field(r[2]), csv_field(r[3]),
                      p ? QByteArray::number(*p) : csv_field(r[4])});
     }
     return out;

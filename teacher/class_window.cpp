@@ -166,7 +166,7 @@ void class_window::cmdgraph_Click()
 void class_window::cmdrecordcsv_Click()
 {
     if (const learner_summary* s = chosen())
-        tools.export_record(app, this, read_record_file(app.program_folder, s->file).rows);
+        tools.export_record(app, this, s->name, read_record_file(app.program_folder, s->file).rows);
 }
 
 void class_window::cmdcsv_Click()

@@ -64,6 +64,8 @@ private slots:
     void window_flags_what_it_cannot_read();
     void csv_fields_data();
     void csv_fields();
+    void csv_dates_and_file_names_data();
+    void csv_dates_and_file_names();
     void csv_bytes();
     void names_and_links_reaching_outside_read_nothing();
 };
@@ -264,7 +266,7 @@ void tst_class::window_opens_graph_and_exports()
     QCOMPARE(tools.rows[0][4], QString("80点"));
 
     QTest::mouseClick(w.cmdrecordcsv, Qt::LeftButton);
-    QCOMPARE(tools.calls.last(), QString("record"));
+    QCOMPARE(tools.calls.last(), QString("record たろう"));
     QCOMPARE(tools.rows[2][1], QString("26/12/04"));
 
     // the class table goes straight to a file
@@ -293,6 +295,30 @@ void tst_class::csv_fields()
     QCOMPARE(csv_field(text), field);
 }
 
+void tst_class::csv_dates_and_file_names_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("file");
+    QTest::addRow("a recorded date") << "26/12/21" << "2026-12-21" << "26_12_21.csv";
+    QTest::addRow("new year") << "27/01/05" << "2027-01-05" << "27_01_05.csv";
+    QTest::addRow("no date: kept") << "きのう" << "きのう" << "きのう.csv";
+    QTest::addRow("a learner's name") << "たろう" << "たろう" << "たろう.csv";
+    QTest::addRow("no name") << "" << "" << "きろく.csv";
+    QTest::addRow("dots only") << ".." << ".." << "きろく.csv";
+    QTest::addRow("characters no file name holds") << "a:b*c?\"d<e>f|g\\h" << "a:b*c?\"d<e>f|g\\h"
+                                                    << "a_b_c__d_e_f_g_h.csv";
+}
+
+void tst_class::csv_dates_and_file_names()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, date);
+    QFETCH(QString, file);
+    QCOMPARE(csv_date(given), date);
+    QCOMPARE(csv_file_name(given), file);
+}
+
 void tst_class::csv_bytes()
 {
     test_program t;
@@ -300,19 +326,19 @@ void tst_class::csv_bytes()
     const QByteArray expected_class =
         "\xEF\xBB\xBF"
         "\"名前\",\"回数\",\"最後の日\",\"平均\",\"最後の点\",\"記録\"\r\n"
-        "\"みんなで\",2,\"26/12/01\",85.0,70,\"\"\r\n"
-        "\"たろう\",3,\"26/12/04\",76.7,60,\"\"\r\n"
+        "\"みんなで\",2,\"2026-12-01\",85.0,70,\"\"\r\n"
+        "\"たろう\",3,\"2026-12-04\",76.7,60,\"\"\r\n"
         "\"はなこ\",0,\"\",,,\"\"\r\n"
-        "\"けんた\",1,\"26/12/05\",50.0,50,\"読めないところがあります\"\r\n";
+        "\"けんた\",1,\"2026-12-05\",50.0,50,\"読めないところがあります\"\r\n";
     QCOMPARE(class_csv(read_class(t.folder())), expected_class);
 
     const std::vector<score_row> rows = read_record_file(t.folder(), "k4たろう.dat").rows;
     const QByteArray expected_record =
         "\xEF\xBB\xBF"
         "\"回\",\"名前\",\"学習した日\",\"学年\",\"学習した内容\",\"得点\"\r\n"
-        "1,\"\",\"26/12/02\",\"４年\",\"かく,よみかき２\",80\r\n"
-        "2,\"\",\"26/12/03\",\"４年\",\"よむ,よみかき１\",90\r\n"
-        "3,\"\",\"26/12/04\",\"４年\",\"よむ,よみかき１\",60\r\n";
+        "1,\"\",\"2026-12-02\",\"４年\",\"かく,よみかき２\",80\r\n"
+        "2,\"\",\"2026-12-03\",\"４年\",\"よむ,よみかき１\",90\r\n"
+        "3,\"\",\"2026-12-04\",\"４年\",\"よむ,よみかき１\",60\r\n";
     QCOMPARE(record_csv(rows), expected_record);
 
     // written through the save dialog, read back byte for byte; an earlier
@@ -320,7 +346,10 @@ void tst_class::csv_bytes()
     qt_teacher_tools tools;
     t.write_bytes("taro.csv", QByteArray(5000, 'x'));
     t.dlg.save_answer = t.path("taro.csv");
-    tools.export_record(t.app, nullptr, rows);
+    tools.export_record(t.app, nullptr, QStringLiteral("たろう"), rows);
+    // offered under the learner's name, in the program folder
+    QCOMPARE(QFileInfo(t.dlg.last_start_folder).fileName(), QString("たろう.csv"));
+    QCOMPARE(QFileInfo(t.dlg.last_start_folder).absolutePath(), QFileInfo(t.folder()).absoluteFilePath());
     QCOMPARE(t.dlg.last_filter, QString("CSV|*.csv"));
     QCOMPARE(t.dlg.last_default_ext, QString("csv"));
     QCOMPARE(t.read_bytes("taro.csv"), expected_record);

@@ -170,7 +170,7 @@ void tst_graph_and_menus::grade_table_menu()
     QCOMPARE(int(tools.rows.size()), 2);
     QCOMPARE(tools.rows[1], (score_row{"たろう", "26/12/02", "４年", "かく,a", "60点"}));
     control<QAction>(k, "mnucsv")->trigger();
-    QCOMPARE(tools.calls.last(), QString("record"));
+    QCOMPARE(tools.calls.last(), QString("record たろう"));
     QCOMPARE(int(tools.rows.size()), 2);
     control<QAction>(k, "mnukurasu")->trigger();
     QCOMPARE(tools.calls.last(), QString("class"));
