@@ -1,38 +1,471 @@
 #include "file_lock.h"
 
+#include "record_file.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSysInfo>
 #include <QThread>
 
-file_lock::file_lock(const QString& path) : lock(path + QStringLiteral(".lock"))
+#include <atomic>
+#include <climits>
+#include <map>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+namespace {
+
+std::function<void(bool)>& wait_notice()
 {
-    lock.setStaleLockTime(lock_stale);
+    static std::function<void(bool)> notice;
+    return notice;
 }
 
+QByteArray host_name()
+{
+    QByteArray h = QSysInfo::machineHostName().toUtf8();
+    return h.isEmpty() ? QByteArray("?") : h;
+}
+
+// what the lock path is now: missing, a plain file, or something else
+enum class lock_kind { missing, file, other, unknown };
+
+lock_kind kind_of(const QByteArray& path)
+{
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0) return errno == ENOENT ? lock_kind::missing : lock_kind::unknown;
+    return S_ISREG(st.st_mode) ? lock_kind::file : lock_kind::other;
+}
+
+// The lock's content, opened without following a link and closed at once: a
+// file held open cannot be deleted on some servers. Read past the page cache
+// where the file system allows it (O_DIRECT): a second mount of a network
+// folder may keep showing a lock's old content for seconds. Empty when
+// unreadable.
+// Whether the folder of path lies on a FUSE file system (sshfs, smbnetfs): only
+// there is a lock read past the cache. On a local disk a direct read would
+// first write the lock's fresh bytes out, as slow as a sync.
+bool on_fuse(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash > 0 ? path.left(slash) : QByteArray(".");
+    struct statfs fs {};
+    constexpr long fuse_magic = 0x65735546;
+    return ::statfs(folder.constData(), &fs) == 0 && long(fs.f_type) == fuse_magic;
+}
+
+QByteArray folder_of(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash > 0 ? path.left(slash) : QByteArray(".");
+}
+
+thread_local bool read_direct = false;
+
+// Whether the folder of path is reached through smbnetfs, where two mounts
+// both "win" an exclusive create of one name but not a mkdir. Elsewhere the
+// lock file alone holds; a folder made beside it would even hurt on sshfs,
+// whose other mounts keep seeing a removed folder for some 20 s.
+bool smb_by_fuse(const QByteArray& path)
+{
+    static std::mutex m;
+    static std::map<QByteArray, bool> known;
+    const QByteArray folder = folder_of(path);
+    std::lock_guard<std::mutex> l(m);
+    if (const auto it = known.find(folder); it != known.end()) return it->second;
+    char real[PATH_MAX];
+    const QByteArray at = ::realpath(folder.constData(), real) ? QByteArray(real) : folder;
+    QFile info(QStringLiteral("/proc/self/mountinfo"));
+    QByteArray best_point, best_type;
+    if (info.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : info.readAll().split('\n')) {
+            // id parent dev root point options ... - type source ...
+            const QList<QByteArray> f = line.split(' ');
+            const qsizetype dash = f.indexOf("-");
+            if (f.size() < 5 || dash < 0 || dash + 1 >= f.size()) continue;
+            const QByteArray point = QByteArray(f[4]).replace("\\040", " ");
+            const bool under = at == point || point == "/" || at.startsWith(point + '/');
+            if (under && point.size() >= best_point.size()) {
+                best_point = point;
+                best_type = f[dash + 1];
+            }
+        }
+    }
+    const bool smb = best_type.startsWith("fuse.smb");
+    known[folder] = smb;
+    return smb;
+}
+
+// The lock goes to every account of a class that shares the folder (its group,
+// group write where the folder has it), so any of them can take away a lock a
+// dead program of another account left.
+void share_lock_file(int fd, const QByteArray& path)
+{
+    const int folder = ::open(folder_of(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    share_with_folder(fd, folder, 0644);
+    ::close(folder);
+}
+
+void share_lock_folder(const QByteArray& path)
+{
+    struct stat parent {}, st {};
+    if (::stat(folder_of(path).constData(), &parent) != 0 || ::lstat(path.constData(), &st) != 0) return;
+    if (st.st_gid != parent.st_gid && ::chown(path.constData(), uid_t(-1), parent.st_gid) == 0) st.st_gid = parent.st_gid;
+    if (st.st_gid == parent.st_gid && (parent.st_mode & S_IWGRP) && !(parent.st_mode & S_ISVTX))
+        ::chmod(path.constData(), (st.st_mode & 07777) | S_IRWXG);
+}
+
+QByteArray read_lock(const QByteArray& path, bool* regular = nullptr)
+{
+    if (regular) *regular = true;
+    constexpr int flags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+    for (const int direct : {read_direct ? O_DIRECT : 0, 0}) {
+        const int fd = ::open(path.constData(), flags | direct);
+        if (fd < 0) {
+            if (direct && errno == EINVAL) continue;
+            if (regular && errno == ELOOP) *regular = false;
+            return {};
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            if (regular) *regular = false;
+            ::close(fd);
+            return {};
+        }
+        // aligned as a direct read wants it
+        alignas(4096) static thread_local char buf[4096];
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        ::close(fd);
+        if (n < 0 && direct && errno == EINVAL) continue;
+        return n > 0 ? QByteArray(buf, int(std::min<ssize_t>(n, 512))) : QByteArray();
+    }
+    return {};
+}
+
+// 0, or the errno of the write that failed
+int write_all(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return EIO;
+        done += n;
+    }
+    return 0;
+}
+
+// A holder on this machine whose process is gone.
+bool dead_here(const QByteArray& content)
+{
+    const QList<QByteArray> lines = content.split('\n');
+    if (lines.size() < 3 || lines[2] != host_name()) return false;
+    bool ok = false;
+    const long long pid = lines[0].toLongLong(&ok);
+    if (!ok || pid <= 0) return false;
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Some servers refuse to delete a file another client has open at that moment
+// (a program reading the lock to see whether it is alive): tried a few times.
+bool unlink_soon(const QByteArray& path)
+{
+    for (int i = 0; i < 8; ++i) {
+        if (::unlink(path.constData()) == 0 || errno == ENOENT) return true;
+        QThread::usleep(5000 + 5000 * unsigned(i));
+    }
+    return false;
+}
+
+QByteArray new_token()
+{
+    return QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+}
+
+}
+
+namespace {
+std::atomic<bool> trusted_locks{true};
+}
+
+void set_locks_trusted(bool trusted) { trusted_locks = trusted; }
+bool locks_trusted() { return trusted_locks; }
+
+create_answer classify_create_error(int e)
+{
+    switch (e) {
+    case 0:
+        return create_answer::made;
+    case EEXIST:
+        return create_answer::taken;
+    // the folder takes no new file: no other program can change a file there either
+    case EROFS:
+    case ENOSPC:
+    case EDQUOT:
+    case EACCES:
+        return create_answer::unavailable;
+    // EPERM (a lost race on sshfs), EBUSY, EIO, and whatever else: not a reason to go on without it
+    default:
+        return create_answer::retry;
+    }
+}
+
+// Rewrites the lock every lock_refresh while it is held, so another PC sees it alive.
+struct file_lock::refresher {
+    std::mutex m;
+    std::condition_variable cv;
+    bool stop = false;
+    std::thread worker;
+
+    refresher(const QList<QByteArray>& paths, const QByteArray& token)
+    {
+        const bool direct = read_direct;
+        worker = std::thread([this, paths, token, direct] {
+            read_direct = direct;
+            unsigned counter = 0;
+            std::unique_lock<std::mutex> l(m);
+            while (!cv.wait_for(l, lock_refresh, [this] { return stop; })) {
+                ++counter;
+                for (const QByteArray& path : paths) {
+                    // only our own is rewritten: one taken from us is another's now
+                    if (read_lock(path).split('\n').value(3).split('-').value(0) != token) continue;
+                    const int fd = ::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+                    if (fd < 0) continue;
+                    write_all(fd, file_lock::content(host_name(), ::getpid(), token, counter));
+                    ::close(fd);
+                }
+            }
+        });
+    }
+    ~refresher()
+    {
+        {
+            std::lock_guard<std::mutex> l(m);
+            stop = true;
+        }
+        cv.notify_all();
+        worker.join();
+    }
+};
+
+file_lock::file_lock(const QString& path) : lock_path(path + QStringLiteral(".lock")) {}
+
 file_lock::~file_lock() { release(); }
+
+void file_lock::set_wait_notice(std::function<void(bool)> notice) { wait_notice() = std::move(notice); }
+
+QByteArray file_lock::content(const QByteArray& host, long long pid, const QByteArray& token, unsigned counter)
+{
+    // the lines a lock file of Qt's has (pid, program, host, a fourth line), so
+    // an older copy of this program reads it too; the fourth changes at each refresh
+    QByteArray c = QByteArray::number(pid) + "\nfudemaru4\n" + host + '\n' + token + '-' + QByteArray::number(counter) + '\n';
+    // always the same length: a reader with a stale size still reads it whole
+    if (c.size() < 160) c += QByteArray(160 - c.size(), ' ');
+    return c;
+}
+
+namespace {
+
+// What a waiting program has seen of one lock: its content, since when by this
+// program's own clock.
+struct stale_watch {
+    QByteArray seen;
+    QElapsedTimer since;
+    // A holder that died on this machine goes after a second; any other when
+    // nothing changed for lock_stale. The second: a second mount of the same
+    // folder may show an old holder's content for a while after it is gone.
+    bool stale(const QByteArray& now)
+    {
+        if (now != seen || !since.isValid()) {
+            seen = now;
+            since.start();
+        }
+        return (dead_here(now) && since.elapsed() >= 1000) || since.elapsed() >= lock_stale.count();
+    }
+};
+
+bool owned_by(const QByteArray& content, const QByteArray& token)
+{
+    return content.split('\n').value(3).split('-').value(0) == token;
+}
+
+// Takes away a lock judged stale: moved aside under a name of our own first, so
+// that a lock made afresh in between is not the one deleted; the content is
+// looked at again under the new name (a name never seen before is read afresh
+// through a cache) and a lock that turns out to be another's is put back.
+void take_away(const QByteArray& path, const QByteArray& judged, bool folder)
+{
+    const QByteArray aside = path + ".stale-" + new_token();
+    if (::rename(path.constData(), aside.constData()) != 0) return;
+    const QByteArray owner = folder ? aside + "/owner" : aside;
+    if (read_lock(owner) == judged) {
+        if (folder) {
+            unlink_soon(owner);
+            ::rmdir(aside.constData());
+        } else {
+            unlink_soon(aside);
+        }
+        return;
+    }
+    if (!folder && (::link(aside.constData(), path.constData()) == 0 || errno == EEXIST)) ::unlink(aside.constData());
+    else ::rename(aside.constData(), path.constData());
+}
+
+}
 
 file_lock::state file_lock::acquire(std::chrono::milliseconds limit)
 {
     if (holding) return state::held;
+    const QByteArray path = QFile::encodeName(lock_path);
+    // The folder beside the lock file is made first: some SMB clients let two
+    // PCs both make one file name "exclusively", but not one folder. The lock
+    // file itself is what an older copy of the program looks at.
+    const QByteArray folder = path + ".d";
+    const QByteArray owner = folder + "/owner";
+    read_direct = on_fuse(path);
+    const bool guarded = read_direct && smb_by_fuse(path);
     const QDeadlineTimer deadline(limit);
-    // one step is well under a frame: events are handled between the tries
-    constexpr std::chrono::milliseconds step{10};
+    QElapsedTimer waited;
+    waited.start();
+    bool told = false;
+    bool have_folder = !guarded;
+    stale_watch folder_watch, file_watch;
+    state result = state::busy;
+    token = new_token();
+    auto give_up_folder = [&] {
+        if (!have_folder || !guarded) return;
+        unlink_soon(owner);
+        ::rmdir(folder.constData());
+        have_folder = false;
+    };
     for (;;) {
-        if (lock.tryLock(std::chrono::milliseconds(0))) {
-            holding = true;
-            return state::held;
+        if (!have_folder) {
+            const int made = ::mkdir(folder.constData(), 0777) == 0 ? 0 : errno;
+            const create_answer a = classify_create_error(made);
+            if (a == create_answer::made) {
+                have_folder = true;
+                share_lock_folder(folder);
+                const int fd = ::open(owner.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+                const int written = fd >= 0 ? write_all(fd, content(host_name(), ::getpid(), token, 0)) : errno;
+                if (fd >= 0) {
+                    share_lock_file(fd, owner);
+                    ::close(fd);
+                }
+                if (written != 0) {
+                    give_up_folder();
+                    if (classify_create_error(written) == create_answer::unavailable) {
+                        result = state::unavailable;
+                        break;
+                    }
+                }
+            } else if (a == create_answer::unavailable && kind_of(folder) == lock_kind::missing) {
+                // a lock of another program may still be there (deleting works on a full disk)
+                result = state::unavailable;
+                break;
+            } else {
+                struct stat st {};
+                if (::lstat(folder.constData(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+                    result = state::unusable;
+                    break;
+                }
+                if (a != create_answer::retry) {
+                    const QByteArray now = read_lock(owner);
+                    if (folder_watch.stale(now)) {
+                        take_away(folder, now, true);
+                        folder_watch = stale_watch{};
+                        continue;
+                    }
+                }
+            }
         }
-        if (lock.error() != QLockFile::LockFailedError) return state::unavailable;
-        if (deadline.hasExpired()) return state::busy;
+        if (have_folder) {
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            const create_answer a = classify_create_error(fd >= 0 ? 0 : errno);
+            if (a == create_answer::made) {
+                const int written = write_all(fd, content(host_name(), ::getpid(), token, 0));
+                share_lock_file(fd, path);
+                ::close(fd);
+                if (written == 0) {
+                    holding = true;
+                    fresh = std::make_unique<refresher>(guarded ? QList<QByteArray>{path, owner} : QList<QByteArray>{path}, token);
+                    result = state::held;
+                    break;
+                }
+                ::unlink(path.constData());
+                // a full disk takes the name but not the bytes
+                if (classify_create_error(written) == create_answer::unavailable) {
+                    give_up_folder();
+                    result = state::unavailable;
+                    break;
+                }
+            } else if (a == create_answer::unavailable && kind_of(path) != lock_kind::file) {
+                give_up_folder();
+                result = state::unavailable;
+                break;
+            }
+            const lock_kind k = kind_of(path);
+            if (k == lock_kind::other) {
+                give_up_folder();
+                result = state::unusable;
+                break;
+            }
+            if (k == lock_kind::file) {
+                bool regular = true;
+                const QByteArray now = read_lock(path, &regular);
+                if (!regular) {
+                    give_up_folder();
+                    result = state::unusable;
+                    break;
+                }
+                // another copy's lock, or one left by a program of ours that died
+                if (file_watch.stale(now)) {
+                    take_away(path, now, false);
+                    file_watch = stale_watch{};
+                    continue;
+                }
+            }
+        }
+        if (deadline.hasExpired()) break;
+        if (!told && waited.elapsed() > 300 && wait_notice()) {
+            told = true;
+            wait_notice()(true);
+        }
+        constexpr int step = 10;
         if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, int(step.count()));
-        QThread::msleep(2);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, step);
+        // apart a little at random, so programs that met once do not meet again
+        QThread::usleep(2000 + QRandomGenerator::global()->bounded(3000));
     }
+    if (result != state::held) give_up_folder();
+    if (told) wait_notice()(false);
+    return result;
 }
 
 void file_lock::release()
 {
     if (!holding) return;
-    lock.unlock();
+    fresh.reset();
+    const QByteArray path = QFile::encodeName(lock_path);
+    const QByteArray folder = path + ".d";
+    const QByteArray owner = folder + "/owner";
+    // only our own: a lock taken from us (judged stale) belongs to its new holder
+    if (owned_by(read_lock(path), token)) unlink_soon(path);
+    if (owned_by(read_lock(owner), token)) {
+        unlink_soon(owner);
+        ::rmdir(folder.constData());
+    }
     holding = false;
 }
