@@ -152,9 +152,6 @@ std::vector<std::vector<double>> pair_costs(const std::vector<ends>& pupil,
 
 // A stroke without a partner costs as much as two ends half a box away.
 constexpr double unpaired_cost = 1.0;
-// The best pairing must beat writing order by this much before the order is
-// blamed: two similar strokes close together may trade places by a hair.
-constexpr double order_margin = 0.3;
 // Strokes shorter than this (in boxes) are dots: their direction is not judged.
 constexpr double shortest_directed = 0.06;
 // A stroke the pairing leaves without a partner, in squared boxes.
