@@ -12,14 +12,19 @@
 //       a program recording without pause through MOUNT_B (as another PC) killed at
 //       a random moment of a (slowed) save, KILLS times; each time a program through
 //       MOUNT_A records next and must be saved, quickly.
-//   class_folder record FOLDER TAG | learner FOLDER NAME | unlearn FOLDER NAME
-//       one score screen, one learner added, one learner removed; prints
+//   class_folder record FOLDER TAG | learner FOLDER NAME | unlearn FOLDER NAME |
+//                look FOLDER record|learner
+//       one score screen, one learner added, one learner removed, the grade table
+//       or the learner screen opened only to look; prints
 //       "saved|box:TEXT MS". With a line "go AT" first on stdin (--wait): waits for
 //       it, then for the wall clock to reach AT (ms since the epoch).
+//   class_folder excl BACK MOUNT_A MOUNT_B COUNT
+//       how often two PCs creating one name with O_EXCL at one moment both win.
 //   class_folder inspect FOLDER record|learner   what the folder holds, as the table counts it
 #include "core/cp932.h"
 #include "core/learners.h"
 #include "core/score_record.h"
+#include "results/frmkekka.h"
 #include "results/frmsiyousya.h"
 #include "results/frmtokuten.h"
 #include "support/controls.h"
@@ -32,9 +37,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QThread>
 
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -123,6 +131,17 @@ int one_program(const QString& what, const QString& folder, const QString& arg, 
         report(told(t, {QStringLiteral("消していいですか。")}), ms);
         return 0;
     }
+    if (what == u"look") {
+        // a later look at the folder: the grade table from the cover, or the learner screen
+        if (arg == u"learner") {
+            f.Form_Load();
+        } else {
+            frmkekka table(t.app);
+            table.Form_Load();
+        }
+        report(told(t), 0);
+        return 0;
+    }
     return 2;
 }
 
@@ -139,6 +158,24 @@ int loop_program(const QString& folder, const QString& tag)
             std::fflush(stdout);
         }
     }
+}
+
+// `excl FOLDER COUNT START`: at START + i × 50 ms (ms since the epoch) creates
+// "excl-i" with O_EXCL; prints each i it won.
+int excl_program(const QString& folder, int count, qint64 start)
+{
+    for (int i = 0; i < count; ++i) {
+        while (QDateTime::currentMSecsSinceEpoch() < start + i * 50) {
+        }
+        const QByteArray name = QFile::encodeName(folder + QStringLiteral("/excl-%1").arg(i));
+        const int fd = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            std::printf("%d\n", i);
+        }
+    }
+    std::fflush(stdout);
+    return 0;
 }
 
 // --- what a folder holds --------------------------------------------------
@@ -297,6 +334,22 @@ int drive(const QString& kind, int programs, int rounds, bool slow, const QStrin
             if (o.ms >= 0) times.push_back(o.ms);
         }
         // counted on the server's side: what every PC will see once its caches have gone
+        const auto count_kept = [&](const folder_state& st) {
+            int n = 0;
+            for (const QString& e : expected) n += st.contents.contains(e);
+            return n;
+        };
+        // (a lock is counted as the programs left it, before anybody else comes by)
+        const folder_state at_once = inspect(back + "/" + sub, learners);
+        const int kept_at_once = count_kept(at_once);
+        // then one more program only looks at the folder (what a later pupil or the
+        // teacher does): a row left aside by a save may be taken in then
+        {
+            QProcess look;
+            look.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            look.start(QCoreApplication::applicationFilePath(), {"look", mounts[0] + "/" + sub, kind});
+            look.waitForFinished(120000);
+        }
         const folder_state s = inspect(back + "/" + sub, learners);
         for (const QString& e : expected) {
             const int n = int(s.contents.count(e));
@@ -305,16 +358,17 @@ int drive(const QString& kind, int programs, int rounds, bool slow, const QStrin
         }
         for (const QString& c : s.contents) foreign += !expected.contains(c);
         broken += !s.whole;
-        locks += int(s.locks.size());
+        locks += int(at_once.locks.size());
         damaged_copies += int(s.damaged_copies.size());
         other += int(s.other.size());
-        for (const QString& l : s.locks + s.other + s.damaged_copies) notes << sub + "/" + l;
-        kept_per_round << QString::number(kept);
+        for (const QString& l : at_once.locks + s.other + s.damaged_copies) notes << sub + "/" + l;
+        kept_per_round << (kept == kept_at_once ? QString::number(kept) : QStringLiteral("%1→%2").arg(kept_at_once).arg(kept));
         ok = ok && kept == programs;
     }
     ok = ok && boxes == 0 && locks == 0 && doubled == 0 && foreign == 0 && broken == 0 && damaged_copies == 0;
-    // label, kind, programs, fsync, rows kept per round / expected, boxes, locks left,
-    // doubled or strange rows, files not whole, save time median/p90/max
+    // label, kind, programs, fsync, rows kept per round / expected (a→b: a when the
+    // programs had ended, b after a later look), boxes, locks left, doubled or strange
+    // rows, files not whole, save time median/p90/max
     std::printf("| %-6s | %-7s | %d | %-5s | %s / %d | %d | %d | %d | %s | %s | %s |\n", qPrintable(label),
                 learners ? "learner" : "drill", programs, slow ? "400ms" : "-", qPrintable(kept_per_round.join(u',')),
                 programs, boxes, locks, doubled + foreign, broken ? qPrintable(QStringLiteral("%1 not whole").arg(broken)) : "whole",
@@ -400,14 +454,41 @@ int kill_test(const QString& back, const QString& mount_a, const QString& mount_
     return boxes == 0 && failures == 0 && worst < 10000 ? 0 : 1;
 }
 
+// Two PCs create one name with O_EXCL at the same moment, COUNT times: how often
+// both are told they made it (the file system cannot hold a lock file then).
+int excl_test(const QString& back, const QString& mount_a, const QString& mount_b, int count)
+{
+    const QString sub = QStringLiteral("excl-%1").arg(QDateTime::currentMSecsSinceEpoch());
+    QDir(back).mkpath(sub);
+    QFile::setPermissions(back + "/" + sub, QFileDevice::Permissions(0x7777));
+    const QString start = QString::number(QDateTime::currentMSecsSinceEpoch() + 1500);
+    QProcess a, b;
+    start_program(a, {"excl-child", mount_a + "/" + sub, QString::number(count), start}, false);
+    start_program(b, {"excl-child", mount_b + "/" + sub, QString::number(count), start}, true);
+    a.waitForFinished(120000);
+    b.waitForFinished(120000);
+    const auto won = [](QProcess& p) {
+        QSet<int> s;
+        for (const QByteArray& l : p.readAllStandardOutput().split('\n'))
+            if (!l.isEmpty()) s.insert(l.toInt());
+        return s;
+    };
+    const QSet<int> wa = won(a), wb = won(b);
+    std::printf("O_EXCL from two mounts: both won %lld of %d, neither %d\n", qlonglong(QSet<int>(wa).intersect(wb).size()),
+                count, count - int(QSet<int>(wa).unite(wb).size()));
+    return 0;
+}
+
 int run(const QStringList& a)
 {
     const QString what = a.value(1);
-    if (what == u"record" || what == u"learner" || what == u"unlearn")
+    if (what == u"record" || what == u"learner" || what == u"unlearn" || what == u"look")
         return one_program(what, a.value(2), a.value(3), a.value(4) == u"--wait");
     if (what == u"loop") return loop_program(a.value(2), a.value(3));
     if (what == u"drive" && a.size() >= 9)
         return drive(a[2], a[3].toInt(), a[4].toInt(), a[5] == u"1", a[6], a[7], a.mid(8));
+    if (what == u"excl-child") return excl_program(a.value(2), a.value(3).toInt(), a.value(4).toLongLong());
+    if (what == u"excl" && a.size() == 6) return excl_test(a[2], a[3], a[4], a[5].toInt());
     if (what == u"kill" && a.size() == 6) return kill_test(a[2], a[3], a[4], a[5].toInt());
     if (what == u"inspect" && a.size() == 4) {
         const folder_state s = inspect(a[2], a[3] == u"learner");

@@ -75,7 +75,10 @@ measure() {
   done
   for fs in local sshfs smb; do
     folder_of "$fs" || continue
-    echo "$fs: $("$bin" kill "$back" "${mounts[0]}" "${mounts[-1]}" 5)" || status=1
+    local out
+    out=$("$bin" kill "$back" "${mounts[0]}" "${mounts[-1]}" 5) || status=1
+    echo "$fs: $out"
+    [ ${#mounts[@]} -eq 1 ] || echo "$fs: $("$bin" excl "$back" "${mounts[0]}" "${mounts[-1]}" 100)"
   done
 }
 
