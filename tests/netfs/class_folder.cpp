@@ -447,7 +447,7 @@ int kill_test(const QString& back, const QString& mount_a, const QString& mount_
         }
     }
     const qint64 worst = *std::max_element(waits.begin(), waits.end());
-    std::printf("killed %d times mid-save: the next program on the other mount saved in %s ms (median/p90/max), "
+    std::printf("killed %d times mid-save: the next program saved in %s ms (median/p90/max), "
                 "%d boxes, %d faults\n",
                 kills, qPrintable(percentile_text(waits)), boxes, failures);
     // a dead program on another PC may hold the others up only a few seconds

@@ -73,6 +73,7 @@ measure() {
       drive learner 8 3 "$slow" "$fs" "$back" "${mounts[@]}"
     done
   done
+  echo
   for fs in local sshfs smb; do
     folder_of "$fs" || continue
     local out
