@@ -6,7 +6,8 @@
 //       KIND record|learner. Each round makes a fresh folder in BACK (the server's
 //       side of the mounts) and starts PROGRAMS copies of this program, spread over
 //       the MOUNTs (the same folder as the PCs see it), that all save at once; with
-//       SLOW 1 every fsync takes 400 ms (the preload library in NETFS_SLOW_FSYNC).
+//       SLOW 1 every fsync takes 400 ms (the preload library in NETFS_SLOW_FSYNC); with
+//       NETFS_AHEAD_S, the clock of the second mount's PC runs that far ahead.
 //       Prints one table line; exits 0 only when nothing was lost, doubled or told.
 //   class_folder kill BACK MOUNT_A MOUNT_B KILLS
 //       a program recording without pause through MOUNT_B (as another PC) killed at
@@ -40,6 +41,8 @@
 #include <QSet>
 #include <QThread>
 
+#include <sys/syscall.h>
+
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -60,7 +63,13 @@ void wait_for_go()
     std::string line;
     if (!std::getline(std::cin, line)) std::exit(3);
     const qint64 at = QByteArray::fromStdString(line).mid(3).toLongLong();
-    while (QDateTime::currentMSecsSinceEpoch() < at) {
+    // the machine's clock, past a clock made to run ahead for the test
+    const auto now = [] {
+        timespec t{};
+        ::syscall(SYS_clock_gettime, CLOCK_REALTIME, &t);
+        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    };
+    while (now() < at) {
     }
 }
 
@@ -249,16 +258,25 @@ outcome parse(const QByteArray& out)
     return o;
 }
 
-QProcessEnvironment child_env(bool slow)
+// With slow, every fsync takes 400 ms; with ahead, the clock runs ahead by
+// NETFS_AHEAD_S (the libraries NETFS_SLOW_FSYNC and NETFS_CLOCK_AHEAD name).
+QProcessEnvironment child_env(bool slow, bool ahead = false)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (slow) {
-        const QString lib = env.value(QStringLiteral("NETFS_SLOW_FSYNC"));
-        if (lib.isEmpty()) qFatal("NETFS_SLOW_FSYNC names no preload library");
-        env.insert(QStringLiteral("LD_PRELOAD"), lib);
+    QStringList preload;
+    for (const auto& [wanted, var] : {std::pair{slow, "NETFS_SLOW_FSYNC"}, std::pair{ahead, "NETFS_CLOCK_AHEAD"}}) {
+        if (!wanted) continue;
+        const QString lib = env.value(QString::fromLatin1(var));
+        if (lib.isEmpty()) qFatal("%s names no preload library", var);
+        preload << lib;
     }
+    if (!preload.isEmpty()) env.insert(QStringLiteral("LD_PRELOAD"), preload.join(u':'));
+    if (ahead) env.insert(QStringLiteral("NETFS_CLOCK_AHEAD_S"), env.value(QStringLiteral("NETFS_AHEAD_S")));
     return env;
 }
+
+// the seconds the clock of the second PC runs ahead (NETFS_AHEAD_S), 0 when it is right
+int clock_ahead() { return qEnvironmentVariableIntValue("NETFS_AHEAD_S"); }
 
 // This program with these arguments, as another PC of the classroom when asked for
 // and the machine can (NETFS_OTHER_PC: the wrapper of mounts.sh).
@@ -289,7 +307,7 @@ int drive(const QString& kind, int programs, int rounds, bool slow, const QStrin
         const QString sub = QStringLiteral("%1-%2-%3-%4-%5-%6")
                                 .arg(label, kind)
                                 .arg(programs)
-                                .arg(slow ? "slow" : "plain")
+                                .arg(QString(slow ? "slow" : "plain") + (clock_ahead() ? "-ahead" : ""))
                                 .arg(round)
                                 .arg(QDateTime::currentMSecsSinceEpoch());
         if (!QDir(back).mkpath(sub)) qFatal("cannot make %s in %s", qPrintable(sub), qPrintable(back));
@@ -300,11 +318,11 @@ int drive(const QString& kind, int programs, int rounds, bool slow, const QStrin
             const QString tag = learners ? QStringLiteral("せいと%1-%2").arg(round).arg(p) : QStringLiteral("%1-%2").arg(label).arg(p);
             expected << tag;
             auto proc = std::make_unique<QProcess>();
-            proc->setProcessEnvironment(child_env(slow));
+            const bool second_pc = p % mounts.size() == 1;
+            proc->setProcessEnvironment(child_env(slow, second_pc && clock_ahead() != 0));
             proc->setProcessChannelMode(QProcess::ForwardedErrorChannel);
             // half the programs on each mount, each mount a PC of its own
-            start_program(*proc, {kind, mounts[p % mounts.size()] + "/" + sub, tag, "--wait"},
-                          p % mounts.size() == 1);
+            start_program(*proc, {kind, mounts[p % mounts.size()] + "/" + sub, tag, "--wait"}, second_pc);
             procs.push_back(std::move(proc));
         }
         // every program up and its screen built; then all go at one moment
@@ -370,7 +388,8 @@ int drive(const QString& kind, int programs, int rounds, bool slow, const QStrin
     // programs had ended, b after a later look), boxes, locks left, doubled or strange
     // rows, files not whole, save time median/p90/max
     std::printf("| %-6s | %-7s | %d | %-5s | %s / %d | %d | %d | %d | %s | %s | %s |\n", qPrintable(label),
-                learners ? "learner" : "drill", programs, slow ? "400ms" : "-", qPrintable(kept_per_round.join(u',')),
+                learners ? "learner" : "drill", programs,
+                qPrintable(QString(slow ? "400ms" : "-") + (clock_ahead() && mounts.size() > 1 ? QStringLiteral(", clock +%1 s").arg(clock_ahead()) : QString())), qPrintable(kept_per_round.join(u',')),
                 programs, boxes, locks, doubled + foreign, broken ? qPrintable(QStringLiteral("%1 not whole").arg(broken)) : "whole",
                 qPrintable(percentile_text(times)),
                 qPrintable(QStringLiteral("%1 .damaged, %2 other").arg(damaged_copies).arg(other)));

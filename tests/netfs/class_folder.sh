@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # A class folder as a school runs it. Usage:
-#   class_folder.sh local|sshfs|smb|accounts PROGRAM PRELOAD   the checks (ctest)
-#   class_folder.sh measure PROGRAM PRELOAD                    the whole table
-# PROGRAM is netfs_class_folder, PRELOAD the library that slows fsync.
+#   class_folder.sh local|sshfs|smb|accounts PROGRAM SLOW_FSYNC CLOCK_AHEAD   the checks (ctest)
+#   class_folder.sh measure PROGRAM SLOW_FSYNC CLOCK_AHEAD                    the whole table
+# PROGRAM is netfs_class_folder; SLOW_FSYNC the library that slows fsync,
+# CLOCK_AHEAD the one that puts a program's clock ahead (both preloaded).
 #   local, sshfs, smb: programs finishing a drill (and adding a learner) at one moment
 #     into one folder, from two mounts of it on the network file systems; nothing
 #     may be lost, doubled, left locked or told as not saved; a program killed in
-#     the middle of a save holds nobody up.
+#     the middle of a save holds nobody up; a second PC whose clock is 10 s ahead
+#     takes nobody's lock away.
 #   accounts: two pupils' accounts in one group on a folder of that group (2775,
 #     umask 022): each records a drill, and adds and removes the other's learners.
 # Exit 77: skipped (no FUSE, a tool missing, not root); the reason is printed.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-mode=${1:?mode} bin=${2:?program} shim=${3:?preload library}
-export NETFS_SLOW_FSYNC=$shim TMPDIR=/tmp
+mode=${1:?mode} bin=${2:?program}
+export NETFS_SLOW_FSYNC=${3:?preload library} NETFS_CLOCK_AHEAD=${4:?preload library} TMPDIR=/tmp
 . "$here/mounts.sh"
 
 work=$(mktemp -d /tmp/fudemaru-netfs.XXXXXX)
@@ -59,6 +61,7 @@ checks() {  # local|sshfs|smb
   drive record 8 2 0 "$1" "$back" "${mounts[@]}"
   drive learner 8 1 1 "$1" "$back" "${mounts[@]}"
   drive learner 8 1 0 "$1" "$back" "${mounts[@]}"
+  [ ${#mounts[@]} -eq 1 ] || NETFS_AHEAD_S=10 drive record 8 1 1 "$1" "$back" "${mounts[@]}"
   "$bin" kill "$back" "${mounts[0]}" "${mounts[-1]}" 3 || status=1
 }
 
@@ -72,6 +75,7 @@ measure() {
       for n in 2 4 8; do drive record "$n" 3 "$slow" "$fs" "$back" "${mounts[@]}"; done
       drive learner 8 3 "$slow" "$fs" "$back" "${mounts[@]}"
     done
+    [ ${#mounts[@]} -eq 1 ] || NETFS_AHEAD_S=10 drive record 8 3 1 "$fs" "$back" "${mounts[@]}"
   done
   echo
   for fs in local sshfs smb; do
@@ -142,6 +146,6 @@ case $mode in
   local | sshfs | smb) checks "$mode" ;;
   measure) measure ;;
   accounts) accounts ;;
-  *) echo "usage: $0 local|sshfs|smb|accounts|measure PROGRAM PRELOAD" >&2; exit 2 ;;
+  *) echo "usage: $0 local|sshfs|smb|accounts|measure PROGRAM SLOW_FSYNC CLOCK_AHEAD" >&2; exit 2 ;;
 esac
 exit $status
