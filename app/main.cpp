@@ -1,6 +1,7 @@
 #include "app/navigation.h"
 #include "app/sheets_command.h"
 #include "core/program_folder.h"
+#include "core/version.h"
 #include "core/settings.h"
 #include "platform/fonts.h"
 #include "platform/qt_platform.h"
@@ -14,9 +15,6 @@
 
 #include <cstdio>
 
-#ifndef FUDEMARU_VERSION
-#define FUDEMARU_VERSION "0"
-#endif
 #ifndef FUDEMARU_APP_ID
 #define FUDEMARU_APP_ID "fudemaru4"
 #endif

@@ -21,20 +21,18 @@
 #include <utility>
 
 namespace {
-// A pupil looks at a new screen for longer than this before doing anything.
-constexpr int settle_ms = 250;
-
 // Runs `then` once the window has been painted and the pupil has had a moment
 // to look at it: nothing the pupil waits for is slowed by work done ahead.
-void when_settled(QWidget* window, std::function<void()> then)
+void when_settled(std::chrono::milliseconds delay, QWidget* window, std::function<void()> then)
 {
     struct watch : QObject {
+        std::chrono::milliseconds delay;
         std::function<void()> then;
         bool eventFilter(QObject* o, QEvent* e) override
         {
             if (e->type() == QEvent::Paint) {
                 o->removeEventFilter(this);
-                QTimer::singleShot(settle_ms, this, [this] {
+                QTimer::singleShot(delay, this, [this] {
                     then();
                     deleteLater();
                 });
@@ -43,6 +41,7 @@ void when_settled(QWidget* window, std::function<void()> then)
         }
     };
     auto* w = new watch;
+    w->delay = delay;
     w->then = std::move(then);
     w->setParent(window);  // gone with the window, and its pending call with it
     window->installEventFilter(w);
@@ -60,7 +59,6 @@ void run_modal(program& app, QWidget* parent)
 screen_navigator::screen_navigator()
 {
     chosen.setSingleShot(true);
-    chosen.setInterval(settle_ms);
     QObject::connect(&chosen, &QTimer::timeout, [this] {
         if (app->st.kakimode)
             build_spare<frmshosha>();
@@ -110,18 +108,18 @@ void screen_navigator::open_cover() { open<frmhyosi>(); }
 void screen_navigator::open_reading()
 {
     // every drill ends on the score screen
-    when_settled(open<frmkanjiy1>(), [this] { build_spare<frmtokuten>(); });
+    when_settled(settle_delay, open<frmkanjiy1>(), [this] { build_spare<frmtokuten>(); });
 }
 
 void screen_navigator::open_writing()
 {
-    when_settled(open<frmshosha>(), [this] { build_spare<frmtokuten>(); });
+    when_settled(settle_delay, open<frmshosha>(), [this] { build_spare<frmtokuten>(); });
 }
 
 void screen_navigator::open_score()
 {
     // "もういちどする" is the likeliest next step
-    when_settled(open<frmtokuten>(), [this] {
+    when_settled(settle_delay, open<frmtokuten>(), [this] {
         if (app->st.kakimode)
             build_spare<frmshosha>();
         else
@@ -146,7 +144,7 @@ void screen_navigator::drill_may_start()
     // built afresh once the choosing is over: the kind of drill or the
     // recognizer switch may have changed what it must be
     drop_spare();
-    chosen.start();
+    chosen.start(settle_delay);
 }
 
 void screen_navigator::end_run()

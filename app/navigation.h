@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
+
 // Opens the real forms; each top-level screen deletes itself when it closes.
 // While a pupil works on a drill or looks at the score, the screen that comes
 // next is built ahead, hidden: a new display-sized window spends most of its
@@ -24,6 +26,10 @@ struct screen_navigator : navigator {
     std::unique_ptr<QDialog> load_score_table(QWidget* parent, score_record& kiroku) override;
     void end_run() override;
     void drill_may_start() override;
+
+    // A pupil looks at a new screen for longer than this before doing anything;
+    // what is built ahead waits for it (tests shorten it).
+    std::chrono::milliseconds settle_delay{250};
 
     // the screen built ahead, if any (hidden until it is opened)
     QWidget* spare_screen() const { return spare.data(); }

@@ -3,6 +3,7 @@
 #include "platform/fault_notice.h"
 
 #include "core/problem_set.h"
+#include "core/version.h"
 #include "core/scaling.h"
 #include "core/settings.h"
 #include "pictures.h"
@@ -108,7 +109,7 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
 {
     // fixed border with a close box only; a tool window stays out of the task bar,
     // and still ends the run when it is the last one closed
-    set_up_window(this, {"frmhyosi", u"ふでまる。　４年 Ver 1.31",
+    set_up_window(this, {"frmhyosi", u"ふでまる。　４年 Ver " FUDEMARU_VERSION,
                          Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                              Qt::WindowCloseButtonHint,
                          QColor(255, 255, 128), true});

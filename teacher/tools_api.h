@@ -3,7 +3,9 @@
 // their own (libfudemaru_teacher.so), loaded when a teacher first asks for one:
 // printing and its dialogs are not loaded before the cover is up.
 #include "core/score_file.h"
+#include "core/version.h"
 
+#include <QObject>
 #include <QString>
 #include <vector>
 
@@ -24,10 +26,20 @@ struct teacher_tools {
     virtual void export_record(program& app, QWidget* parent, const std::vector<score_row>& rows) = 0;
 };
 
+// The module's interface id names the program's version: a module of another
+// version is refused, not called through a table of functions that may differ.
+#define FUDEMARU_TEACHER_IID_BASE "jp.morinoapri.fudemaru4.teacher_tools/"
+#define FUDEMARU_TEACHER_IID FUDEMARU_TEACHER_IID_BASE FUDEMARU_VERSION
+Q_DECLARE_INTERFACE(teacher_tools, FUDEMARU_TEACHER_IID)
+
 // The tools of this run: app.teacher when set (tests put theirs there),
 // else the module in app.modules (or beside the executable), loaded once. Null when it cannot be
-// loaded; the teacher has then been told.
+// loaded or is of another version; the teacher has then been told.
 teacher_tools* reach_teacher_tools(program& app, QWidget* parent);
+
+// What the teacher is told when the module is missing or of another version.
+inline const QString tools_missing_text = QStringLiteral("先生の道具が見つかりません。");
+QString tools_other_version_text(const QString& module_path, const QString& module_iid);
 
 // The problem-set filter of the open dialog, the editor's own.
 inline const QString problem_set_filter = QStringLiteral("漢字問題４年|*.ka4|漢字問題ファイル|*.kam");

@@ -1,6 +1,7 @@
 #include "core/settings.h"
 #include "cover/frmfile.h"
 #include "cover/frmhyosi.h"
+#include "support/controls.h"
 #include "support/fakes.h"
 #include "support/test_main.h"
 
@@ -14,9 +15,7 @@ namespace {
 template <typename T>
 T* find(QWidget& f, const char* name)
 {
-    T* w = f.findChild<T*>(QString::fromLatin1(name));
-    if (!w) qFatal("no control %s", name);
-    return w;
+    return control<T>(f, name);
 }
 
 QStringList folders_listed(frmfile& f)

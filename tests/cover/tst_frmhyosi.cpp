@@ -1,5 +1,6 @@
 #include "core/settings.h"
 #include "cover/frmhyosi.h"
+#include "support/controls.h"
 #include "support/fakes.h"
 #include "support/test_main.h"
 
@@ -46,9 +47,7 @@ void choose(frmhyosi& f, const QString& name)
 template <typename T>
 T* find(frmhyosi& f, const char* name)
 {
-    T* w = f.findChild<T*>(QString::fromLatin1(name));
-    if (!w) qFatal("no control %s", name);
-    return w;
+    return control<T>(f, name);
 }
 
 void show_active(frmhyosi& f)

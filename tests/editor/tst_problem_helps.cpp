@@ -4,6 +4,7 @@
 #include "core/reading_help.h"
 #include "editor/frmmondai.h"
 #include "platform/word_dictionary.h"
+#include "support/controls.h"
 #include "support/fakes.h"
 #include "support/test_main.h"
 
@@ -71,7 +72,7 @@ struct editor {
         f->show();
     }
     template <typename T>
-    T* w(const char* name) const { return f->findChild<T*>(QString::fromLatin1(name)); }
+    T* w(const char* name) const { return control<T>(f, name); }
     // as typed: the sentence box has the focus while its text changes
     void type_sentence(const QString& s)
     {
@@ -276,8 +277,8 @@ void tst_problem_helps::kanji_not_yet_taught_are_named()
 void tst_problem_helps::without_dictionaries_the_editor_is_unchanged()
 {
     editor plain(false);
-    QVERIFY(!plain.w<QWidget>("problem_helps"));
-    QVERIFY(!plain.w<QMenu>("help_menu"));
+    QVERIFY(!plain.f->findChild<QWidget*>("problem_helps"));
+    QVERIFY(!plain.f->findChild<QMenu*>("help_menu"));
     QCOMPARE(plain.f->centralWidget()->size(), QSize(473, 233));
     plain.type_sentence(QStringLiteral("はなたばをもらう"));
     plain.type_answer(QStringLiteral("花束"));

@@ -100,9 +100,7 @@ QByteArray kept(const test_program& t, const QString& name)
 template <typename T>
 T* find(QWidget& w, const char* name)
 {
-    T* c = w.findChild<T*>(QString::fromLatin1(name));
-    if (!c) qFatal("no control %s", name);
-    return c;
+    return control<T>(w, name);
 }
 
 // Both drills open on whatever a set loaded and take one turn of the event loop.

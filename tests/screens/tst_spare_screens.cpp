@@ -19,8 +19,9 @@
 #include <QTest>
 
 namespace {
-// longer than the program's pause before it builds ahead
-void look_at_screen() { QTest::qWait(600); }
+// longer than the program's pause before it builds ahead, with the time a
+// sanitizer build takes to build the screen
+void look_at_screen() { QTest::qWait(int(3 * real_settle_delay.count())); }
 
 // From the cover, the drill of the one bundled set
 void start_drill(bool writing)

@@ -43,6 +43,10 @@ inline int16_t rows_in(const QString& path)
     return n;
 }
 
+// The pupil's pause before the next screen is built ahead, shortened for the tests
+// (still long enough that a click right after a screen opens comes before it).
+inline constexpr std::chrono::milliseconds real_settle_delay{100};
+
 // A whole program on fakes whose screens are the real ones.
 struct real_program {
     test_program prog;
@@ -51,6 +55,7 @@ struct real_program {
     real_program()
     {
         app.pause = std::chrono::milliseconds(0);
+        nav.settle_delay = real_settle_delay;
         nav.app = &app;
     }
     ~real_program()

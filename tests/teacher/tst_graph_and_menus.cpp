@@ -52,6 +52,7 @@ private slots:
     void cover_menu();
     void grade_table_menu();
     void without_the_module();
+    void a_module_of_another_version_is_refused();
 };
 
 void tst_graph_and_menus::graph_draws_each_drill()
@@ -185,6 +186,23 @@ void tst_graph_and_menus::without_the_module()
     t.dlg.open_answer = t.path("a.ka4");
     f.findChild<QAction*>("mnupdf")->trigger();
     QCOMPARE(t.ask.shown.size(), size_t(2));
+    QVERIFY(t.nav.calls.isEmpty());
+}
+
+// A module left from another version is named and never run (its code stops the
+// test if it is); the program goes on without the tools.
+void tst_graph_and_menus::a_module_of_another_version_is_refused()
+{
+    test_program t;
+    t.app.modules = QStringLiteral(FUDEMARU_OTHER_VERSION_MODULE_DIR);
+    frmhyosi f(t.app);
+    f.Form_Load();
+    f.findChild<QAction*>("mnukurasu")->trigger();
+    const QString module = t.app.modules + QStringLiteral("/libfudemaru_teacher.so");
+    QCOMPARE(t.ask.texts(),
+             QStringList{tools_other_version_text(module, QStringLiteral(FUDEMARU_TEACHER_IID_BASE "0.9"))});
+    QVERIFY(t.ask.texts().first().contains(QStringLiteral("（0.9）")));
+    QVERIFY(!t.app.teacher);
     QVERIFY(t.nav.calls.isEmpty());
 }
 

@@ -12,7 +12,8 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QLibrary>
+#include <QJsonObject>
+#include <QPluginLoader>
 #include <QProcess>
 #include <QtTest>
 
@@ -338,11 +339,12 @@ void tst_sheets::tools_say_what_went_wrong()
 // The tools as the program reaches them: from the module in the program folder.
 void tst_sheets::the_module_makes_the_sheets()
 {
-    QLibrary module(QStringLiteral(FUDEMARU_PROGRAM_DIR "/libfudemaru_teacher"));
-    using maker = teacher_tools* (*)();
-    auto make = reinterpret_cast<maker>(module.resolve("fudemaru_make_teacher_tools"));
-    QVERIFY2(make, qPrintable(module.errorString()));
-    std::unique_ptr<teacher_tools> tools(make());
+    QPluginLoader module(QStringLiteral(FUDEMARU_PROGRAM_DIR "/libfudemaru_teacher.so"));
+    QCOMPARE(module.metaData().value(QLatin1String("IID")).toString(), QStringLiteral(FUDEMARU_TEACHER_IID));
+    QObject* made = module.instance();
+    QVERIFY2(made, qPrintable(module.errorString()));
+    auto* tools = qobject_cast<teacher_tools*>(made);
+    QVERIFY(tools);
     test_program t;
     t.add_fixture("samples/よみかき３.ka4");
     t.dlg.save_answer = t.path("from_module.pdf");

@@ -74,9 +74,7 @@ struct drill {
     template <typename T = QWidget>
     T* w(const char* name) const
     {
-        T* c = f->findChild<T*>(QString::fromLatin1(name));
-        if (!c) qFatal("no control %s", name);
-        return c;
+        return control<T>(f, name);
     }
     QAction* a(const char* name) const { return w<QAction>(name); }
     QPushButton* b(const char* name) const { return w<QPushButton>(name); }

@@ -1,4 +1,5 @@
 // The stroke order view through the real writing drill.
+#include "support/controls.h"
 #include "support/fakes.h"
 #include "support/test_main.h"
 #include "writing/drawing_pad.h"
@@ -36,7 +37,7 @@ struct drill {
     template <typename T = QWidget>
     T* w(const char* name) const
     {
-        return f->findChild<T*>(QString::fromLatin1(name));
+        return control<T>(f, name);
     }
     kakijun_view* view() const { return w<kakijun_view>("pickakijun"); }
     drawing_pad* pad() const { return w<drawing_pad>("pickotae"); }

@@ -1,6 +1,7 @@
 // The second opinion through the real writing drill: strokes drawn on the pad
 // with the mouse, a recognizer that answers from a script.
 #include "core/settings.h"
+#include "support/controls.h"
 #include "support/fakes.h"
 #include "support/test_main.h"
 #include "writing/drawing_pad.h"
@@ -87,7 +88,7 @@ struct drill {
     template <typename T = QWidget>
     T* w(const char* name) const
     {
-        return f->findChild<T*>(QString::fromLatin1(name));
+        return control<T>(f, name);
     }
     drawing_pad* pad() const { return w<drawing_pad>("pickotae"); }
     QString verdict() const { return w<QLabel>("lblyomitori")->text(); }
