@@ -41,11 +41,11 @@
 #include <QSet>
 #include <QThread>
 
+#include <fcntl.h>
 #include <sys/syscall.h>
+#include <unistd.h>
 
 #include <csignal>
-#include <fcntl.h>
-#include <unistd.h>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -197,35 +197,49 @@ struct folder_state {
     QStringList damaged_copies;
 };
 
-bool whole_cp932(const QString& path)
+// The file's bytes alone (no other file the program may keep beside it), read as
+// the program reads them: whole when every byte is code page 932, the lines end
+// in CR LF and the counts match what follows.
+struct file_bytes {
+    QByteArray bytes;
+    bool exists = false, readable = false;
+};
+
+file_bytes bytes_in(const QString& path)
 {
     QFile f(path);
-    if (!f.exists()) return true;
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray b = f.readAll();
+    if (!f.exists()) return {};
+    if (!f.open(QIODevice::ReadOnly)) return {{}, true, false};
+    return {f.readAll(), true, true};
+}
+
+bool whole_cp932(const file_bytes& b)
+{
     bool ok = false;
-    cp932::decode(b, &ok);
-    return ok && (b.isEmpty() || b.endsWith("\r\n"));
+    cp932::decode(b.bytes, &ok);
+    return b.readable && ok && (b.bytes.isEmpty() || b.bytes.endsWith("\r\n"));
 }
 
 folder_state inspect(const QString& folder, bool learners)
 {
     folder_state s;
-    if (learners) {
-        learner_store store;
-        const learner_load got = store.read(folder);
+    const file_bytes b = bytes_in(file_in(folder, learners ? learner_list_file_name : shared_score_file_name));
+    record_reader in;
+    in.open_bytes(b.bytes);
+    if (!b.exists) {
+        // nothing kept at all: no rows, and nothing broken either
+    } else if (learners) {
+        const learner_load got = read_learner_list(in);
         s.contents = got.names;
-        s.whole = !got.damaged && got.error == file_error::none && whole_cp932(file_in(folder, learner_list_file_name));
+        s.whole = !got.damaged && got.error == file_error::none && whole_cp932(b);
         for (const QString& n : got.names) {
             QFile f(file_in(folder, learner_score_file_name(n)));
             if (!f.open(QIODevice::ReadOnly) || f.readAll() != " 0 \r\n") s.other << learner_score_file_name(n) + "?";
         }
     } else {
-        const QString path = file_in(folder, shared_score_file_name);
-        score_store store;
-        const score_load got = store.read(path);
+        const score_load got = read_score_records(in);
         for (const score_row& r : got.rows) s.contents << (r[3].startsWith(u"よむ,") ? r[3].mid(3) : r[3]);
-        s.whole = !got.damaged && got.error == file_error::none && whole_cp932(path);
+        s.whole = !got.damaged && got.error == file_error::none && whole_cp932(b);
     }
     for (const QString& f : QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System |
                                                    QDir::NoDotAndDotDot)) {
