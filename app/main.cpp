@@ -1,5 +1,6 @@
 #include "app/navigation.h"
 #include "app/sheets_command.h"
+#include "core/file_lock.h"
 #include "core/program_folder.h"
 #include "core/version.h"
 #include "core/settings.h"
@@ -49,6 +50,14 @@ QString ready_program_folder(const program_places& places, prompts& ask)
         return {};
     }
     fill_defaults(places.shared, places.program);
+    // several programs on one folder: where its file system cannot keep them apart, say so once
+    const folder_sharing sharing = probe_sharing(places.program);
+    set_locks_trusted(sharing.holds());
+    if (!sharing.holds()) {
+        const QString text = sharing_fault_text(sharing, places.program);
+        print(stderr, QStringLiteral("fudemaru4: %1\n").arg(QString(text).replace(u'\r', u' ')));
+        ask.message(nullptr, text, QStringLiteral("ふでまる"));
+    }
     return places.program;
 }
 

@@ -2,9 +2,15 @@
 
 #include "cp932.h"
 #include "file_lock.h"
+#include "pending_rows.h"
 #include "score_file.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -41,7 +47,21 @@ learner_load learner_store::read(const QString& program_folder)
     const learner_load out = read_learner_list(in, in.open(path));
     guard.read(path, !out.damaged);
     listed = out.names;
+    take_pending(program_folder);
     return out;
+}
+
+void learner_store::take_pending(const QString& program_folder)
+{
+    for (const pending_learner& p : pending_learners_of(file_in(program_folder, learner_list_file_name)))
+        if (!listed.contains(p.name, Qt::CaseSensitive)) listed << p.name;
+}
+
+void learner_store::drop_pending_seen(const QString& program_folder, const QString& removed)
+{
+    const QString list = file_in(program_folder, learner_list_file_name);
+    for (const pending_learner& p : pending_learners_of(list))
+        if (p.name == removed || listed.contains(p.name, Qt::CaseSensitive)) remove_pending(list, p.id);
 }
 
 learner_load read_learner_list(record_reader& in, file_error opened)
@@ -110,8 +130,24 @@ add_outcome learner_store::add(const QString& program_folder, const QString& nam
     if (listed.contains(name, Qt::CaseSensitive)) return add_outcome::same_name;
     // a name too long to be a file name: its score file cannot be made
     if (!learner_file_name_safe(name)) return add_outcome::not_saved;
-    file_lock lock(file_in(program_folder, learner_list_file_name));
-    if (lock.acquire() == file_lock::state::busy || !reread(program_folder)) return add_outcome::not_saved;
+    const QString list = file_in(program_folder, learner_list_file_name);
+    file_lock lock(list);
+    const file_lock::state got = lock.acquire(wait);
+    if (got == file_lock::state::busy || got == file_lock::state::unusable) {
+        // no lock to be had: the name is kept in a file of its own until a later change
+        if (!reread(program_folder)) return add_outcome::not_saved;
+        if (listed.contains(name, Qt::CaseSensitive)) return add_outcome::same_name;
+        const bool existed = QFileInfo::exists(file_in(program_folder, learner_score_file_name(name)));
+        if (create_score_file(program_folder, name) != file_error::none) return add_outcome::not_saved;
+        const QString id = new_pending_id();
+        if (write_pending(list, id, pending_learner_bytes({id, name})) != file_error::none) {
+            if (!existed) delete_score_file(program_folder, name);
+            return add_outcome::not_saved;
+        }
+        listed << name;
+        return add_outcome::added;
+    }
+    if (!reread(program_folder)) return add_outcome::not_saved;
     // another program may have added the same name meanwhile
     if (listed.contains(name, Qt::CaseSensitive)) return add_outcome::same_name;
     const QString path = file_in(program_folder, learner_score_file_name(name));
@@ -131,7 +167,19 @@ add_outcome learner_store::add(const QString& program_folder, const QString& nam
             QFile::remove(kept);
         return add_outcome::not_saved;
     }
+    drop_pending_seen(program_folder);
     return add_outcome::added;
+}
+
+namespace {
+
+// A learner's score file on its way out: moved aside first, so that it can be
+// put back when the list cannot be rewritten.
+struct set_aside {
+    QString path, aside;
+    bool moved = false;
+};
+
 }
 
 bool learner_store::remove(const QString& program_folder, int index)
@@ -140,31 +188,102 @@ bool learner_store::remove(const QString& program_folder, int index)
     const QString name = listed[index];
     file_lock lock(file_in(program_folder, learner_list_file_name));
     const QStringList shown = listed;
-    if (lock.acquire() == file_lock::state::busy || !reread(program_folder)) return false;
+    const file_lock::state got = lock.acquire(wait);
+    if (got == file_lock::state::busy || got == file_lock::state::unusable || !reread(program_folder)) return false;
     // the learner as this list showed it, wherever the list now has it; gone meanwhile: nothing to do
     int at = listed.indexOf(name);
     if (at < 0) return true;
     // the same name twice in a hand-edited list: the one at the place shown
     if (listed.size() == shown.size() && listed.value(index) == name) at = index;
-    if (!delete_score_file(program_folder, name)) return false;
     QStringList rest = listed;
     rest.removeAt(at);
-    return write(program_folder, rest) == file_error::none;
+    return remove_learners(program_folder, {name}, rest).isEmpty();
+}
+
+QStringList learner_store::remove_learners(const QString& program_folder, const QStringList& going,
+                                           const QStringList& rest)
+{
+    auto refused = [this](remove_step s) { return refuse && refuse(s); };
+    std::vector<set_aside> files;
+    QStringList stay;
+    QStringList next = rest;
+    const QString tag = new_pending_id();
+    for (const QString& name : going) {
+        // a name that is no file name of the folder has no file of ours to move
+        if (!learner_file_name_safe(name)) continue;
+        set_aside f;
+        f.path = file_in(program_folder, learner_score_file_name(name));
+        f.aside = f.path + QStringLiteral(".removing-") + tag;
+        const QFileInfo info(f.path);
+        const bool there = info.exists() || info.isSymLink();
+        // something that is not a file of ours in its place stays, and so does the learner
+        const bool ours = !there || info.isSymLink() || info.isFile();
+        if (there && (!ours || refused(remove_step::move_aside)
+                      || std::rename(QFile::encodeName(f.path).constData(), QFile::encodeName(f.aside).constData()) != 0)) {
+            stay << name;
+            continue;
+        }
+        f.moved = there;
+        files.push_back(f);
+    }
+    // those that stay keep their place in the list
+    if (!stay.isEmpty()) {
+        next.clear();
+        for (const QString& n : listed)
+            if (rest.contains(n) || stay.contains(n)) next << n;
+    }
+    auto put_back = [&] {
+        for (const set_aside& f : files)
+            if (f.moved && !refused(remove_step::put_back))
+                std::rename(QFile::encodeName(f.aside).constData(), QFile::encodeName(f.path).constData());
+    };
+    if (stay.size() == going.size()) {
+        put_back();
+        return stay;
+    }
+    if (refused(remove_step::rewrite_list) || write(program_folder, next) != file_error::none) {
+        // a full disk: the list needs the room the files leave. Their bytes wait
+        // in memory meanwhile and are written back if the list fails again.
+        std::vector<std::pair<QString, QByteArray>> held;
+        for (const set_aside& f : files) {
+            if (!f.moved) continue;
+            QFile in(f.aside);
+            if (QFileInfo(f.aside).isSymLink() || in.size() > max_record_file_size || !in.open(QIODevice::ReadOnly)) {
+                put_back();
+                return going;
+            }
+            held.emplace_back(f.path, in.readAll());
+        }
+        for (const set_aside& f : files)
+            if (f.moved) QFile::remove(f.aside);
+        if (refused(remove_step::rewrite_list) || write(program_folder, next) != file_error::none) {
+            for (const auto& [path, bytes] : held)
+                if (!refused(remove_step::put_back)) commit_bytes(path, bytes);
+            return going;
+        }
+        files.clear();
+    }
+    for (const QString& n : going)
+        if (!stay.contains(n)) drop_pending_seen(program_folder, n);
+    // the learner is gone; a file that will not go now stays aside under its own name
+    for (const set_aside& f : files)
+        if (f.moved && !refused(remove_step::delete_file)) QFile::remove(f.aside);
+    return stay;
 }
 
 bool learner_store::remove_all(const QString& program_folder)
 {
     file_lock lock(file_in(program_folder, learner_list_file_name));
     // every learner listed now, also those another program added meanwhile
-    if (lock.acquire() == file_lock::state::busy || !reread(program_folder)) return false;
-    QStringList kept;
-    for (const QString& name : listed)
-        if (!delete_score_file(program_folder, name)) kept << name;
-    if (write(program_folder, kept) != file_error::none) {
+    const file_lock::state got = lock.acquire(wait);
+    if (got == file_lock::state::busy || got == file_lock::state::unusable || !reread(program_folder)) return false;
+    const QStringList all = listed;
+    const QStringList stay = remove_learners(program_folder, all, {});
+    if (stay == all && !all.isEmpty()) {
         read(program_folder);
         return false;
     }
-    return kept.isEmpty();
+    return stay.isEmpty();
 }
 
 file_error learner_store::create_score_file(const QString& program_folder, const QString& name, QString* kept)

@@ -1,10 +1,13 @@
 #pragma once
 // The learner list k4siyou.dat: a plain count line, then one plain line per
 // name, exactly as typed. Each learner has a score file "k4" + name + ".dat".
+#include "file_lock.h"
 #include "guarded_replace.h"
 #include "record_file.h"
 
 #include <QStringList>
+
+#include <functional>
 
 inline const QString learner_list_file_name = QStringLiteral("k4siyou.dat");
 
@@ -58,11 +61,12 @@ public:
     // rewrites the list. When the list cannot be rewritten, the score file is
     // removed again, or, where a file of that name was there before, put back.
     add_outcome add(const QString& program_folder, const QString& name);
-    // Deletes the score file of learner `index` (0-based, of names()), then
-    // rewrites the list without the learner. False: the learner is still listed,
-    // in names() as in the file (a score file the folder would not let go of, a
-    // list that could not be locked or read, or not rewritten; in that last case
-    // the score file is gone already).
+    // Removes learner `index` (0-based, of names()) and the learner's score
+    // file: the file is moved aside, the list rewritten without the learner,
+    // then the file deleted. False: the learner is still listed, in names() as
+    // in the file, and the score file is where it was (something that is not a
+    // file of ours in its place, a list that could not be locked, read or
+    // rewritten).
     bool remove(const QString& program_folder, int index);
     // Deletes every learner's score file, in list order, then rewrites the list.
     // A learner whose file would not go stays listed. False when anybody stayed or
@@ -76,7 +80,24 @@ public:
     // A file that is already gone is no failure.
     static bool delete_score_file(const QString& program_folder, const QString& name);
 
+    // How long a change waits for another program's lock. An add that does not
+    // get it in that time is kept in a pending file (see pending_rows.h) and
+    // counts as added; the next change of the list puts it in.
+    std::chrono::milliseconds wait = lock_wait;
+
+    // The steps of remove, each of which a test can make fail.
+    enum class remove_step { move_aside, rewrite_list, delete_file, put_back };
+    std::function<bool(remove_step)> refuse;
+
 private:
+    // Moves the score files of `going` aside, rewrites the list as `rest` (with
+    // those whose file cannot be moved still in it), then deletes the files;
+    // when the list cannot be rewritten the files are put back. The names that
+    // stayed listed.
+    QStringList remove_learners(const QString& program_folder, const QStringList& going, const QStringList& rest);
+    // the list as read, with the names others left pending after it
+    void take_pending(const QString& program_folder);
+    void drop_pending_seen(const QString& program_folder, const QString& removed = QString());
     // Under the list's lock: the list as it is now (another program may have
     // changed it); false when it is there but cannot be read.
     bool reread(const QString& program_folder);

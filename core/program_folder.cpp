@@ -1,5 +1,7 @@
 #include "program_folder.h"
 
+#include "pending_rows.h"
+#include "record_file.h"
 #include "settings.h"
 
 #include <QDir>
@@ -7,6 +9,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +80,49 @@ folder_fault check_folder(const QString& folder)
     QTemporaryFile probe(folder + QStringLiteral("/.fudemaru4-XXXXXX"));
     if (!probe.open()) return folder_fault::not_writable;
     return folder_fault::none;
+}
+
+folder_sharing probe_sharing(const QString& folder)
+{
+    folder_sharing found;
+    const QByteArray name = QFile::encodeName(file_in(folder, QStringLiteral(".fudemaru4-probe-") + new_pending_id()));
+    const QByteArray other = name + "-2";
+    constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    const int first = ::open(name.constData(), flags, 0600);
+    // nothing can be made: the folder check tells of that
+    if (first < 0) return found;
+    const bool wrote = ::write(first, "a", 1) == 1;
+    // the name is there and still open: a second exclusive create of it must fail
+    const int second = ::open(name.constData(), flags, 0600);
+    if (second >= 0) {
+        found.exclusive_create = false;
+        ::close(second);
+    }
+    ::close(first);
+    const int next = ::open(other.constData(), flags, 0600);
+    if (next >= 0) {
+        const bool wrote_next = ::write(next, "b", 1) == 1;
+        ::close(next);
+        char got = 0;
+        if (wrote && wrote_next && ::rename(other.constData(), name.constData()) == 0) {
+            const int back = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            if (back < 0 || ::read(back, &got, 1) != 1) got = 0;
+            if (back >= 0) ::close(back);
+        }
+        found.rename_over = got == 'b';
+        ::unlink(other.constData());
+    }
+    ::unlink(name.constData());
+    return found;
+}
+
+QString sharing_fault_text(const folder_sharing& found, const QString& folder)
+{
+    if (found.holds()) return {};
+    return QStringLiteral("この記録のフォルダでは、いくつものプログラムが　同時に　ほぞんするときの"
+                          "しくみが　うまく　はたらきません。\r%1\r"
+                          "せいせきと　学習する人は、なくならないように　べつの　小さなファイルにも　のこします。")
+        .arg(QDir::toNativeSeparators(folder));
 }
 
 folder_fault make_folder(const QString& folder)

@@ -46,6 +46,19 @@ enum class folder_fault { none, missing, not_a_folder, not_writable, cannot_crea
 // read-only mount).
 folder_fault check_folder(const QString& folder);
 
+// What the folder's file system holds for several programs sharing it: an
+// exclusive create (a second creation of a name that is there fails) and a
+// rename over a file (the file is then replaced). A network folder may hold
+// neither; saving then keeps every change in files of its own as well.
+struct folder_sharing {
+    bool exclusive_create = true;
+    bool rename_over = true;
+    bool holds() const { return exclusive_create && rename_over; }
+};
+folder_sharing probe_sharing(const QString& folder);
+// The box that says so, naming the folder.
+QString sharing_fault_text(const folder_sharing& found, const QString& folder);
+
 // Makes the data folder (and its parents) when it is missing.
 folder_fault make_folder(const QString& folder);
 

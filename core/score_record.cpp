@@ -1,6 +1,10 @@
 #include "score_record.h"
 
 #include "file_lock.h"
+#include "pending_rows.h"
+
+#include <QRandomGenerator>
+#include <QThread>
 
 entry_defaults defaults_of(const std::vector<score_row>& rows)
 {
@@ -20,9 +24,13 @@ score_row drill_result(const mkanji2& st, const QDate& today, const QString& gak
 void score_record::load(const QString& path)
 {
     file = path;
-    read_result = path.isEmpty() ? score_load{} : store.read(path);
+    read_result = path.isEmpty() ? score_load{} : read_score_settled(store, path);
     results = read_result.rows;
+    if (!path.isEmpty())
+        for (const pending_row& p : split_pending(results, merge_note_of(path), pending_rows_of(path)).to_add)
+            if (results.size() < size_t(max_result_rows)) results.push_back(p.row);
     from_file = results.size();
+    mine.clear();
     edit.reset();
     at_load = defaults_of(results);
 }
@@ -52,46 +60,137 @@ bool same_result(const score_row& a, const score_row& b)
 }
 }
 
+bool score_record::keep_pending()
+{
+    // a result that cannot be saved is not kept for later either
+    if (results.size() > size_t(max_saved_results) || from_file >= results.size()) return false;
+    std::vector<QString> ids;
+    for (size_t k = from_file; k < results.size(); ++k) {
+        const QString id = new_pending_id();
+        if (write_pending(file, id, pending_row_bytes({id, results[k]})) != file_error::none) {
+            for (const QString& done : ids) remove_pending(file, done);
+            return false;
+        }
+        ids.push_back(id);
+    }
+    mine.insert(mine.end(), ids.begin(), ids.end());
+    from_file = results.size();
+    return true;
+}
+
 save_outcome score_record::save()
 {
     if (file.isEmpty()) return save_outcome::failed;
+    const bool trusted = locks_trusted();
     file_lock lock(file);
-    if (lock.acquire() == file_lock::state::busy) return save_outcome::busy;
-    const score_load now = store.read(file);
-    std::vector<score_row> merged = now.rows;
-    if (edit && edit->row < merged.size() && same_result(merged[edit->row], edit->was)) {
-        merged[edit->row][0] = edit->name;
-        merged[edit->row][2] = edit->grade;
+    // where a lock cannot be trusted, the pending file comes first whatever the lock says
+    file_lock::state got = trusted ? lock.acquire(std::chrono::milliseconds(0)) : file_lock::state::busy;
+    if (got == file_lock::state::busy || got == file_lock::state::unusable) {
+        keep_pending();
+        if (got == file_lock::state::busy) got = lock.acquire(wait);
     }
-    for (size_t k = from_file; k < results.size() && merged.size() < size_t(max_result_rows); ++k)
-        merged.push_back(results[k]);
-    const size_t added = results.size() - from_file;
-    // what the file holds now, with this record's changes that are still to be saved
-    results = merged;
-    if (results.size() > size_t(max_saved_results)) {
-        from_file = std::min(results.size(), now.rows.size());
-        return save_outcome::full;
+    const bool unsaved_edit = edit.has_value() || from_file < results.size();
+    if (got == file_lock::state::busy || got == file_lock::state::unusable)
+        // what is pending is saved; the next program that saves puts it into the record
+        return unsaved_edit ? save_outcome::busy : save_outcome::saved;
+    return merge(trusted && got == file_lock::state::held);
+}
+
+save_outcome score_record::merge(bool trusted)
+{
+    for (int attempt = 0;; ++attempt) {
+        const score_load now = read_score_settled(store, file);
+        const std::optional<merge_note> note = merge_note_of(file);
+        const pending_split split = split_pending(now.rows, note, pending_rows_of(file));
+        std::vector<score_row> merged = now.rows;
+        merge_note next = split.note;
+        if (edit && edit->row < merged.size() && same_result(merged[edit->row], edit->was)) {
+            merged[edit->row][0] = edit->name;
+            merged[edit->row][2] = edit->grade;
+        }
+        for (const pending_row& p : split.to_add) {
+            merged.push_back(p.row);
+            next.push_back({p.id, row_print(p.row)});
+        }
+        for (size_t k = from_file; k < results.size(); ++k) {
+            merged.push_back(results[k]);
+            next.push_back({QString(), row_print(results[k])});
+        }
+        if (merged.size() > size_t(max_result_rows)) merged.resize(size_t(max_result_rows));
+        const size_t added = results.size() - from_file;
+        // what the file holds now, with the changes that are still to be saved
+        results = merged;
+        if (results.size() > size_t(max_saved_results)) {
+            // this record's own results are not saved, now or later; others' stay pending
+            for (const QString& id : mine) remove_pending(file, id);
+            mine.clear();
+            from_file = std::min(results.size(), now.rows.size());
+            return save_outcome::full;
+        }
+        // the note before the record: it never knows less than the record
+        const bool noted = note.has_value() || !split.to_add.empty() || !split.in_record.empty();
+        if (noted && write_merge_note(file, next) != file_error::none) {
+            from_file = results.size() - std::min(added, results.size());
+            return save_outcome::failed;
+        }
+        if (store.save(file, results) != file_error::none) {
+            from_file = results.size() - std::min(added, results.size());
+            return save_outcome::failed;
+        }
+        from_file = results.size();
+        edit.reset();
+        if (!noted) return save_outcome::saved;
+
+        // a pending file goes once the record, read again, is seen to hold it
+        const score_load after = read_score_settled(store, file);
+        const std::vector<pending_row> left = pending_rows_of(file);
+        const pending_split seen = split_pending(after.rows, merge_note_of(file), left);
+        auto held_before = [&](const QString& id) {
+            for (const pending_row& p : split.in_record)
+                if (p.id == id) return true;
+            return false;
+        };
+        size_t gone = 0;
+        for (const pending_row& p : seen.in_record)
+            // where two programs may merge at once, only what an earlier change merged
+            if ((trusted || held_before(p.id)) && remove_pending(file, p.id)) ++gone;
+        if (trusted) {
+            if (gone == left.size()) remove_merge_note(file);
+            mine.clear();
+            return save_outcome::saved;
+        }
+        bool all_mine = true;
+        for (const QString& id : mine) {
+            bool in = false;
+            for (const pending_row& p : seen.in_record) in = in || p.id == id;
+            all_mine = all_mine && in;
+        }
+        // another program's replace won over this one's: merge once more, a little later
+        if (all_mine || attempt >= 3) {
+            mine.clear();
+            return save_outcome::saved;
+        }
+        QThread::msleep(50 + QRandomGenerator::global()->bounded(250));
     }
-    if (store.save(file, results) != file_error::none) {
-        from_file = results.size() - std::min(added, results.size());
-        return save_outcome::failed;
-    }
-    from_file = results.size();
-    edit.reset();
-    return save_outcome::saved;
 }
 
 file_error score_record::erase()
 {
     if (file.isEmpty()) return file_error::write_failed;
     file_lock lock(file);
-    if (lock.acquire() == file_lock::state::busy) return file_error::write_failed;
+    const file_lock::state got = lock.acquire(wait);
+    if (got == file_lock::state::busy || got == file_lock::state::unusable) return file_error::write_failed;
     // what the file is now decides whether a copy is kept before it goes
-    store.read(file);
+    read_score_settled(store, file);
+    const std::vector<pending_row> pending = pending_rows_of(file);
     const file_error e = store.erase(file);
     if (e == file_error::none) {
+        // the record first: a failure in between brings rows back, and loses none
+        for (const pending_row& p : pending) remove_pending(file, p.id);
+        remove_merge_note(file);
         results.clear();
         from_file = 0;
+        mine.clear();
         edit.reset();
     }
     return e;

@@ -3,6 +3,7 @@
 // current score file, a finished drill's result added as the newest, the name
 // and school grade of the newest result changed, the whole saved or erased.
 // The table shows this; it keeps no rows of its own.
+#include "file_lock.h"
 #include "score_file.h"
 
 #include <optional>
@@ -12,7 +13,8 @@ enum class save_outcome {
     full,    // more than 100 results: the record is not saved, the file keeps what it held
     failed,  // the folder or the disk refused, or no file of ours has the learner's name;
              // the file keeps what it held
-    busy,    // another program held the file's lock for longer than lock_wait; nothing written
+    busy,    // another program held the file's lock for longer than the wait and nothing
+             // could be kept pending (only an edit of the newest result): nothing written
 };
 
 // What the name box and the grade buttons start from: the newest result's name
@@ -34,7 +36,8 @@ class score_record {
 public:
     // Reads the file at path (the current score file when it is called); a
     // missing file, or an empty path (no file of ours), is an empty record. The
-    // record works on this file from now on.
+    // record works on this file from now on. Results other programs left
+    // pending beside it (see pending_rows.h) follow the file's, oldest first.
     void load(const QString& path);
     // Appends a result as the newest; false when the table has no row left for
     // it (only a damaged file fills all 103).
@@ -46,11 +49,17 @@ public:
     // row, same date, content and points), and is dropped if the result is no
     // longer there (erased meanwhile); the results added here follow at the end.
     // Saved unless that makes more than 100; the record then holds what the
-    // file holds.
+    // file holds. Results others left pending go in too, before this record's.
+    // When the lock is not had at once, the added results are first kept in
+    // pending files of their own; if the lock is then not had within the wait,
+    // they stay there for the next program that saves (saved: nothing is lost).
     save_outcome save();
-    // Under the lock, replaces the file by the count 0; the results go only when
-    // that worked (a lock held too long by another program fails it too).
+    // Under the lock, replaces the file by the count 0, then lets the pending
+    // results go; the results go only when that worked (a lock held too long by
+    // another program fails it too).
     file_error erase();
+    // How long save and erase wait for another program's lock.
+    std::chrono::milliseconds wait = lock_wait;
 
     int16_t kaisu() const { return int16_t(results.size()); }
     const std::vector<score_row>& rows() const { return results; }
@@ -68,8 +77,12 @@ private:
         score_row was;
         QString name, grade;
     };
+    bool keep_pending();
+    save_outcome merge(bool trusted);
     QString file;
     std::vector<score_row> results;
+    // the pending files this record wrote for its added results
+    std::vector<QString> mine;
     // of results: how many came from the file, then the changes not saved yet
     size_t from_file = 0;
     std::optional<newest_edit> edit;

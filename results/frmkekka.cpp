@@ -5,6 +5,7 @@
 #include "platform/grid.h"
 #include "platform/fault_notice.h"
 #include "platform/layout.h"
+#include "saving_notice.h"
 #include "teacher/tools_api.h"
 #include "core/class_summary.h"
 
@@ -208,6 +209,7 @@ void frmkekka::seiseki_tuika()
 void frmkekka::seiseki_hozon()
 {
     // the file keeps what it held; the pupil must know this result is not in it
+    const saving_notice saving(this);
     const save_outcome o = record.save();
     if (o == save_outcome::failed || o == save_outcome::busy) tell_not_saved();
 }
@@ -245,7 +247,11 @@ void frmkekka::cmdkesu_Click()
         != answer::yes)
         return;
     // a record that could not be erased is still the record: the table stays as it is
-    if (record.erase() != file_error::none) {
+    const bool erased = [this] {
+        const saving_notice saving(this);
+        return record.erase() == file_error::none;
+    }();
+    if (!erased) {
         tell_fault(app.plat.ask, this, fault_notice::score_not_erased);
         return;
     }

@@ -4,6 +4,7 @@
 #include "platform/look.h"
 #include "platform/fault_notice.h"
 #include "platform/layout.h"
+#include "saving_notice.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>
@@ -198,7 +199,11 @@ void frmsiyousya::Command2_Click()
     }
     const QString typed = Text1->text();
     if (typed.isEmpty()) return;
-    switch (store.add(app.program_folder, typed)) {
+    const add_outcome added = [&] {
+        const saving_notice saving(this);
+        return store.add(app.program_folder, typed);
+    }();
+    switch (added) {
     case add_outcome::refused:
         // like a character no file name may hold: nothing written, the text stays
         return;
@@ -233,7 +238,11 @@ void frmsiyousya::cmddel_Click()
     // a file the folder will not let go of, a list not rewritten: the learner stays
     QStringList expected = store.names();
     expected.removeAt(row);
-    if (!store.remove(app.program_folder, row)) {
+    const bool removed = [&] {
+        const saving_notice saving(this);
+        return store.remove(app.program_folder, row);
+    }();
+    if (!removed) {
         tell_fault(app.plat.ask, this, fault_notice::learner_not_removed);
         show_names_if_changed(store.names());
         return;
@@ -257,7 +266,10 @@ void frmsiyousya::mnuallclear_Click()
         != answer::yes)
         return;
     // a learner whose file cannot be deleted stays listed, with the results
-    const bool whole = store.remove_all(app.program_folder);
+    const bool whole = [&] {
+        const saving_notice saving(this);
+        return store.remove_all(app.program_folder);
+    }();
     List1->clear();
     List1->addItems(store.names());
     List1->hide();

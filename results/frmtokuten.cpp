@@ -7,6 +7,7 @@
 #include "core/score_record.h"
 #include "platform/fault_notice.h"
 #include "platform/layout.h"
+#include "saving_notice.h"
 #include "score_picture.h"
 
 #include <QCloseEvent>
@@ -71,6 +72,7 @@ void frmtokuten::Form_Load()
         // the table itself is built only when the pupil asks to see it
         kiroku = std::make_unique<score_record>();
         if (app.st.kiroku_mati) {
+            const saving_notice saving(this);
             const save_outcome o = record_finished_drill(*kiroku, app.st, app.program_folder, app.plat.clock.today());
             if (o == save_outcome::failed || o == save_outcome::busy) tell_not_saved();
         }

@@ -1,4 +1,5 @@
 #include "core/learners.h"
+#include "core/pending_rows.h"
 #include "core/score_file.h"
 #include "support/fakes.h"
 #include "support/test_main.h"
@@ -39,6 +40,9 @@ class tst_learner_store : public QObject {
 private slots:
     void changes_data();
     void changes();
+    void removal_step_fails_data();
+    void removal_step_fails();
+    void add_without_a_lock_is_kept();
 };
 
 // Each row: learners listed (each with a score file of one result), an operation
@@ -141,6 +145,90 @@ void tst_learner_store::changes()
     // a lost learner's results stay beside the new file
     if (lost) QCOMPARE(t.read_bytes(learner_score_file_name(arg) + ".old"), results_of(arg));
     QCOMPARE(t.read_bytes(shared_score_file_name), results_of("みんな"));
+}
+
+// Removing a learner changes two files. Whichever step fails, the list and the
+// score files agree afterwards: a learner still listed has their results, a
+// learner gone has no file left but, where the file would not go, one aside.
+void tst_learner_store::removal_step_fails_data()
+{
+    using step = learner_store::remove_step;
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<QList<int>>("failing");
+    QTest::addColumn<bool>("removed");
+    QTest::addColumn<bool>("aside_left");  // the removed file is left beside under another name
+    QTest::addRow("the file cannot be moved aside") << false << QList<int>{int(step::move_aside)} << false << false;
+    QTest::addRow("the list cannot be rewritten") << false << QList<int>{int(step::rewrite_list)} << false << false;
+    QTest::addRow("the file cannot be deleted at the end") << false << QList<int>{int(step::delete_file)} << true << true;
+    QTest::addRow("all: the list cannot be rewritten") << true << QList<int>{int(step::rewrite_list)} << false << false;
+    QTest::addRow("all: files cannot be moved aside") << true << QList<int>{int(step::move_aside)} << false << false;
+}
+
+void tst_learner_store::removal_step_fails()
+{
+    QFETCH(bool, all);
+    QFETCH(QList<int>, failing);
+    QFETCH(bool, removed);
+    QFETCH(bool, aside_left);
+    const QStringList names{"あき", "ふゆ"};
+    test_program t;
+    t.write_bytes(learner_list_file_name, list_bytes(names));
+    for (const QString& n : names) t.write_bytes(learner_score_file_name(n), results_of(n));
+    const auto before = contents(t);
+    learner_store store;
+    store.read(t.folder());
+    store.refuse = [&](learner_store::remove_step s) { return failing.contains(int(s)); };
+    const bool done = all ? store.remove_all(t.folder()) : store.remove(t.folder(), 0);
+    QCOMPARE(done, removed);
+    const QStringList left = removed ? (all ? QStringList() : QStringList{"ふゆ"}) : names;
+    QCOMPARE(store.names(), left);
+    QCOMPARE(t.read_bytes(learner_list_file_name), list_bytes(left));
+    for (const QString& n : names)
+        QCOMPARE(t.read_bytes(learner_score_file_name(n)), left.contains(n) ? results_of(n) : QByteArray());
+    if (!removed) QCOMPARE(contents(t), before);
+    QStringList aside;
+    for (const QString& f : QDir(t.folder()).entryList(QDir::Files))
+        if (f.contains(u".removing-")) aside << f;
+    QCOMPARE(aside.size(), aside_left ? 1 : 0);
+    if (aside_left) QCOMPARE(t.read_bytes(aside[0]), results_of("あき"));
+}
+
+// Another program holds the list's lock and keeps it: the new learner is kept
+// in a pending file, listed at once, and the next change puts it into the list.
+void tst_learner_store::add_without_a_lock_is_kept()
+{
+    test_program t;
+    t.write_bytes(learner_list_file_name, list_bytes({"あき"}));
+    const QString list = t.path(learner_list_file_name);
+    {
+        QVERIFY(QDir(t.folder()).mkpath(learner_list_file_name + ".lock/inside"));
+        learner_store s;
+        s.read(t.folder());
+        QCOMPARE(s.add(t.folder(), "なつ"), add_outcome::added);
+        QCOMPARE(s.names(), (QStringList{"あき", "なつ"}));
+        QCOMPARE(t.read_bytes(learner_list_file_name), list_bytes({"あき"}));
+        QCOMPARE(t.read_bytes(learner_score_file_name("なつ")), fresh);
+        QCOMPARE(int(pending_learners_of(list).size()), 1);
+        learner_store other;
+        QCOMPARE(other.read(t.folder()).names, QStringList{"あき"});
+        QCOMPARE(other.names(), (QStringList{"あき", "なつ"}));
+        QVERIFY(QDir(list + ".lock").removeRecursively());
+    }
+    learner_store s;
+    s.read(t.folder());
+    QCOMPARE(s.add(t.folder(), "ふゆ"), add_outcome::added);
+    QCOMPARE(t.read_bytes(learner_list_file_name), list_bytes({"あき", "なつ", "ふゆ"}));
+    QVERIFY(pending_learners_of(list).empty());
+    // a learner still pending when removed: the pending file goes too, and the name stays out
+    const QString id = new_pending_id();
+    QCOMPARE(write_pending(list, id, pending_learner_bytes({id, "ふゆ"})), file_error::none);
+    learner_store r;
+    r.read(t.folder());
+    QCOMPARE(r.names(), (QStringList{"あき", "なつ", "ふゆ"}));
+    QVERIFY(r.remove(t.folder(), 2));
+    QCOMPARE(t.read_bytes(learner_list_file_name), list_bytes({"あき", "なつ"}));
+    QVERIFY(pending_learners_of(list).empty());
+    QCOMPARE(learner_store().read(t.folder()).names, (QStringList{"あき", "なつ"}));
 }
 
 FUDEMARU_TEST_MAIN(tst_learner_store)

@@ -4,6 +4,7 @@
 // learner list's add) into the one folder.
 #include "core/file_lock.h"
 #include "core/learners.h"
+#include "core/pending_rows.h"
 #include "core/score_record.h"
 #include "results/frmkekka.h"
 #include "results/frmsiyousya.h"
@@ -186,7 +187,8 @@ private slots:
     void learners_added_at_once();
     void grade_table_edit_keeps_rows_of_others();
     void killed_while_holding_the_lock();
-    void busy_lock_gives_up_and_says_so();
+    void busy_lock_keeps_the_row_pending();
+    void no_lock_to_be_had_keeps_the_row();
     void thirty_programs_for_a_minute();
     void hostile_names_stay_in_the_folder_data();
     void hostile_names_stay_in_the_folder();
@@ -391,42 +393,82 @@ void tst_shared_folder::thirty_programs_for_a_minute()
           programs, seconds, ms.size(), median, p90, worst);
 }
 
-// Another program holds the lock and does not let go: the change waits the
-// bounded time, writes nothing and says so; painting goes on meanwhile.
-void tst_shared_folder::busy_lock_gives_up_and_says_so()
+// Another program holds the lock and does not let go (it lives and keeps its
+// lock fresh): the finished drill waits the bounded time, painting goes on and
+// the saving is shown meanwhile; the row is then kept in a pending file, no box
+// comes, and the next program that gets the lock puts it into the record.
+void tst_shared_folder::busy_lock_keeps_the_row_pending()
 {
     test_program t;
-    t.st.seiseki_siyou = true;
-    t.st.kiroku_mati = true;
-    t.st.naiyou = QStringLiteral("よむ,よみかき１");
     const QString path = t.path(shared_score_file_name);
     t.write_bytes(shared_score_file_name, "0\r\n");
-    // another holder that lives and keeps its lock fresh (a lock left untouched
-    // longer than lock_stale is taken for a dead program's)
-    QLockFile other(path + ".lock");
-    QVERIFY(other.tryLock());
-    int ticks = 0;
+    file_lock other(path);
+    QCOMPARE(other.acquire(), file_lock::state::held);
+    int ticks = 0, told = 0;
     QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        if (++ticks % 25 == 0) {
-            QFile f(path + ".lock");
-            if (f.open(QIODevice::ReadWrite)) f.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
-        }
-    });
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
     tick.start(20);
+    file_lock::set_wait_notice([&](bool on) { told += on ? 1 : 0; });
+    mkanji2 st;
+    st.naiyou = QStringLiteral("よむ,まつ");
+    st.seikai_su = 4;
+    score_record rec;
+    // well past the stale age: a lock kept fresh is not taken for a dead program's
+    rec.wait = std::chrono::milliseconds(2 * lock_stale.count());
     QElapsedTimer clock;
     clock.start();
-    frmtokuten f(t.app);
-    f.Form_Load();
+    rec.load(current_score_file(st, t.folder()));
+    rec.add(drill_result(st, QDate(2027, 1, 5), grade_text(0)));
+    QCOMPARE(rec.save(), save_outcome::saved);
     const qint64 waited = clock.elapsed();
-    f.show();
-    QTRY_COMPARE(int(t.ask.shown.size()), 1);
-    QCOMPARE(t.ask.shown[0].text, QStringLiteral("せいせきを　ほぞんできませんでした。"));
-    QCOMPARE(t.read_bytes(shared_score_file_name), QByteArray("0\r\n"));
-    QVERIFY2(waited >= lock_wait.count() - 50 && waited < lock_wait.count() + 2000, qPrintable(QString::number(waited)));
-    // timers ran all the while: nothing froze
+    file_lock::set_wait_notice({});
+    QVERIFY2(waited >= rec.wait.count() - 50, qPrintable(QString::number(waited)));
     QVERIFY2(ticks > waited / 20 / 2, qPrintable(QString("%1 ticks in %2 ms").arg(ticks).arg(waited)));
-    other.unlock();
+    QCOMPARE(told, 1);
+    QCOMPARE(t.read_bytes(shared_score_file_name), QByteArray("0\r\n"));
+    QCOMPARE(int(pending_rows_of(path).size()), 1);
+    // what the table shows from the cover meanwhile: the pending row too
+    score_record shown;
+    shown.load(path);
+    QCOMPARE(int(shown.rows().size()), 1);
+    other.release();
+
+    st.naiyou = QStringLiteral("よむ,つぎ");
+    score_record next;
+    QCOMPARE(record_finished_drill(next, st, t.folder(), QDate(2027, 1, 5)), save_outcome::saved);
+    const score_load got = score_store().read(path);
+    QCOMPARE(contents_of(got), (QStringList{"よむ,まつ", "よむ,つぎ"}));
+    QCOMPARE(litter(t.folder()), QStringList());
+}
+
+// Something that is no lock of ours where the lock goes (a folder, a link): no
+// waiting on it, the row is kept pending, the record is not written without a
+// lock; once it is gone the row goes in.
+void tst_shared_folder::no_lock_to_be_had_keeps_the_row()
+{
+    for (const bool link : {false, true}) {
+        test_program t;
+        const QString path = t.path(shared_score_file_name);
+        if (link) QVERIFY(QFile::link(t.path("elsewhere"), path + ".lock"));
+        else QVERIFY(QDir(t.folder()).mkpath(shared_score_file_name + ".lock/inside"));
+        mkanji2 st;
+        st.naiyou = QStringLiteral("よむ,まど");
+        QElapsedTimer clock;
+        clock.start();
+        score_record rec;
+        QCOMPARE(record_finished_drill(rec, st, t.folder(), QDate(2027, 1, 5)), save_outcome::saved);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(int(pending_rows_of(path).size()), 1);
+        if (link) QFile::remove(path + ".lock");
+        else QDir(path + ".lock").removeRecursively();
+        QVERIFY(!QFileInfo::exists(t.path("elsewhere")));
+        score_record again;
+        again.load(path);
+        QCOMPARE(again.save(), save_outcome::saved);
+        QCOMPARE(contents_of(score_store().read(path)), QStringList{"よむ,まど"});
+        QCOMPARE(litter(t.folder()), QStringList());
+    }
 }
 
 // A hand-edited learner list with names that would lead out of the folder.
