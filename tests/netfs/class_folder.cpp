@@ -23,7 +23,9 @@
 //       how often two PCs creating one name with O_EXCL at one moment both win.
 //   class_folder inspect FOLDER record|learner   what the folder holds, as the table counts it
 #include "core/cp932.h"
+#include "core/file_lock.h"
 #include "core/learners.h"
+#include "core/program_folder.h"
 #include "core/score_record.h"
 #include "results/frmkekka.h"
 #include "results/frmsiyousya.h"
@@ -95,8 +97,17 @@ void report(const QString& box, qint64 ms)
     std::fflush(stdout);
 }
 
+// What the program's start-up finds of the folder: whether its locks can be trusted
+// (its box about that is the start-up's, not a save's).
+void check_at_start(const QString& folder)
+{
+    const folder_sharing found = probe_sharing(folder);
+    set_locks_trusted(found.holds());
+}
+
 int one_program(const QString& what, const QString& folder, const QString& arg, bool wait)
 {
+    check_at_start(folder);
     test_program t;
     t.app.program_folder = folder;
     t.st.seiseki_siyou = true;
@@ -157,6 +168,7 @@ int one_program(const QString& what, const QString& folder, const QString& arg, 
 // Records without pause until killed; each saved drill's tag goes to stdout as it is saved.
 int loop_program(const QString& folder, const QString& tag)
 {
+    check_at_start(folder);
     mkanji2 st;
     st.seikai_su = 5;
     for (int i = 0;; ++i) {
@@ -316,6 +328,7 @@ int drive(const QString& kind, int programs, int rounds, bool slow, const QStrin
     int boxes = 0, locks = 0, doubled = 0, foreign = 0, broken = 0, damaged_copies = 0, other = 0;
     std::vector<qint64> times;
     QStringList box_texts, notes;
+    QString check;  // what the start-up check of the folder found, through the first mount
     bool ok = true;
     for (int round = 0; round < rounds; ++round) {
         const QString sub = QStringLiteral("%1-%2-%3-%4-%5-%6")
@@ -326,6 +339,7 @@ int drive(const QString& kind, int programs, int rounds, bool slow, const QStrin
                                 .arg(QDateTime::currentMSecsSinceEpoch());
         if (!QDir(back).mkpath(sub)) qFatal("cannot make %s in %s", qPrintable(sub), qPrintable(back));
         QFile::setPermissions(back + "/" + sub, QFileDevice::Permissions(0x7777));
+        if (check.isEmpty()) check = probe_sharing(mounts[0] + "/" + sub).holds() ? "locks hold" : "locks do not hold";
         std::vector<std::unique_ptr<QProcess>> procs;
         QStringList expected;
         for (int p = 0; p < programs; ++p) {
@@ -406,7 +420,7 @@ int drive(const QString& kind, int programs, int rounds, bool slow, const QStrin
                 qPrintable(QString(slow ? "400ms" : "-") + (clock_ahead() && mounts.size() > 1 ? QStringLiteral(", clock +%1 s").arg(clock_ahead()) : QString())), qPrintable(kept_per_round.join(u',')),
                 programs, boxes, locks, doubled + foreign, broken ? qPrintable(QStringLiteral("%1 not whole").arg(broken)) : "whole",
                 qPrintable(percentile_text(times)),
-                qPrintable(QStringLiteral("%1 .damaged, %2 other").arg(damaged_copies).arg(other)));
+                qPrintable(QStringLiteral("%1 .damaged, %2 other; %3").arg(damaged_copies).arg(other).arg(check)));
     std::fflush(stdout);
     for (const QString& b : box_texts) std::fprintf(stderr, "   box: %s\n", qPrintable(b));
     for (const QString& n : notes.mid(0, 12)) std::fprintf(stderr, "   left: %s\n", qPrintable(n));

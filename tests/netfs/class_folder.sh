@@ -32,7 +32,7 @@ skip() { echo "SKIPPED: $*"; exit 77; }
 status=0
 
 header() {
-  echo "| file system | saving | programs | fsync | rows kept per round / expected | boxes | locks left | doubled | file | save ms median/p90/max | also left |"
+  echo "| file system | saving | programs | fsync | rows kept per round / expected | boxes | locks left | doubled | file | save ms median/p90/max | also left; folder check |"
   echo "|---|---|---|---|---|---|---|---|---|---|---|"
 }
 
