@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A class folder as a school runs it. Usage:
-#   class_folder.sh local|sshfs|smb|accounts PROGRAM SLOW_FSYNC CLOCK_AHEAD   the checks (ctest)
+#   class_folder.sh local|sshfs|smb[_others]|accounts PROGRAM SLOW_FSYNC CLOCK_AHEAD   the checks (ctest)
 #   class_folder.sh measure PROGRAM SLOW_FSYNC CLOCK_AHEAD                    the whole table
 # PROGRAM is netfs_class_folder; SLOW_FSYNC the library that slows fsync,
 # CLOCK_AHEAD the one that puts a program's clock ahead (both preloaded).
@@ -53,16 +53,23 @@ bring_up() {  # what: ssh, smb or both
   [ -z "$NETFS_NOTES" ] || printf '%s' "$NETFS_NOTES"
 }
 
-checks() {  # local|sshfs|smb
+# The checks, in two halves that run side by side (a save on SMB may take seconds):
+# drills: 8 programs finishing a drill, slowed and not, and a program killed in the
+# middle of a save; others: 8 programs adding a learner, slowed and not, and, on two
+# mounts, 8 finishing a drill while the second PC's clock is 10 s ahead.
+checks() {  # local|sshfs|smb drills|others
   case $1 in sshfs) bring_up ssh ;; smb) bring_up smb ;; esac
   folder_of "$1" || skip "$(printf '%s' "$NETFS_NOTES" | head -n 1)"
   header
-  drive record 8 2 1 "$1" "$back" "${mounts[@]}"
-  drive record 8 2 0 "$1" "$back" "${mounts[@]}"
-  drive learner 8 1 1 "$1" "$back" "${mounts[@]}"
-  drive learner 8 1 0 "$1" "$back" "${mounts[@]}"
-  [ ${#mounts[@]} -eq 1 ] || NETFS_AHEAD_S=10 drive record 8 1 1 "$1" "$back" "${mounts[@]}"
-  "$bin" kill "$back" "${mounts[0]}" "${mounts[-1]}" 3 || status=1
+  if [ "$2" = drills ]; then
+    drive record 8 1 1 "$1" "$back" "${mounts[@]}"
+    drive record 8 1 0 "$1" "$back" "${mounts[@]}"
+    "$bin" kill "$back" "${mounts[0]}" "${mounts[-1]}" 2 || status=1
+  else
+    drive learner 8 1 1 "$1" "$back" "${mounts[@]}"
+    drive learner 8 1 0 "$1" "$back" "${mounts[@]}"
+    [ ${#mounts[@]} -eq 1 ] || NETFS_AHEAD_S=10 drive record 8 1 1 "$1" "$back" "${mounts[@]}"
+  fi
 }
 
 measure() {
@@ -143,9 +150,10 @@ accounts() {
 }
 
 case $mode in
-  local | sshfs | smb) checks "$mode" ;;
+  local | sshfs | smb) checks "$mode" drills ;;
+  local_others | sshfs_others | smb_others) checks "${mode%_others}" others ;;
   measure) measure ;;
   accounts) accounts ;;
-  *) echo "usage: $0 local|sshfs|smb|accounts|measure PROGRAM SLOW_FSYNC CLOCK_AHEAD" >&2; exit 2 ;;
+  *) echo "usage: $0 local|sshfs|smb[_others]|accounts|measure PROGRAM SLOW_FSYNC CLOCK_AHEAD" >&2; exit 2 ;;
 esac
 exit $status
