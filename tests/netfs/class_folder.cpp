@@ -207,6 +207,7 @@ struct folder_state {
     QStringList locks;     // lock files left
     QStringList other;     // files of neither the program nor a lock
     QStringList damaged_copies;
+    QStringList pending;   // changes a program left in a file of their own beside the record
 };
 
 // The file's bytes alone (no other file the program may keep beside it), read as
@@ -256,7 +257,8 @@ folder_state inspect(const QString& folder, bool learners)
     for (const QString& f : QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System |
                                                    QDir::NoDotAndDotDot)) {
         if (f.contains(u".lock")) s.locks << f;
-        else if (f.endsWith(u".damaged")) s.damaged_copies << f;
+        else if (f.contains(u".damaged")) s.damaged_copies << f;
+        else if (f.endsWith(u".pending")) s.pending << f;
         else if (f != shared_score_file_name && f != learner_list_file_name && !(f.startsWith(u"k4") && f.endsWith(u".dat")))
             s.other << f;
     }
@@ -325,7 +327,7 @@ int drive(const QString& kind, int programs, int rounds, bool slow, const QStrin
 {
     const bool learners = kind == u"learner";
     QStringList kept_per_round;
-    int boxes = 0, locks = 0, doubled = 0, foreign = 0, broken = 0, damaged_copies = 0, other = 0;
+    int boxes = 0, locks = 0, doubled = 0, foreign = 0, broken = 0, damaged_copies = 0, pending = 0, other = 0;
     std::vector<qint64> times;
     QStringList box_texts, notes;
     QString check;  // what the start-up check of the folder found, through the first mount
@@ -407,6 +409,7 @@ int drive(const QString& kind, int programs, int rounds, bool slow, const QStrin
         locks += int(at_once.locks.size());
         damaged_copies += int(s.damaged_copies.size());
         other += int(s.other.size());
+        pending += int(s.pending.size());
         for (const QString& l : at_once.locks + s.other + s.damaged_copies) notes << sub + "/" + l;
         kept_per_round << (kept == kept_at_once ? QString::number(kept) : QStringLiteral("%1→%2").arg(kept_at_once).arg(kept));
         ok = ok && kept == programs;
@@ -420,7 +423,7 @@ int drive(const QString& kind, int programs, int rounds, bool slow, const QStrin
                 qPrintable(QString(slow ? "400ms" : "-") + (clock_ahead() && mounts.size() > 1 ? QStringLiteral(", clock +%1 s").arg(clock_ahead()) : QString())), qPrintable(kept_per_round.join(u',')),
                 programs, boxes, locks, doubled + foreign, broken ? qPrintable(QStringLiteral("%1 not whole").arg(broken)) : "whole",
                 qPrintable(percentile_text(times)),
-                qPrintable(QStringLiteral("%1 .damaged, %2 other; %3").arg(damaged_copies).arg(other).arg(check)));
+                qPrintable(QStringLiteral("%1 .damaged, %2 pending, %3 other; %4").arg(damaged_copies).arg(pending).arg(other).arg(check)));
     std::fflush(stdout);
     for (const QString& b : box_texts) std::fprintf(stderr, "   box: %s\n", qPrintable(b));
     for (const QString& n : notes.mid(0, 12)) std::fprintf(stderr, "   left: %s\n", qPrintable(n));
