@@ -1,6 +1,7 @@
 #include "cp932.h"
 
 #include <iconv.h>
+#include <array>
 #include <cerrno>
 
 namespace {
@@ -72,7 +73,29 @@ namespace cp932 {
 QByteArray encode(const QString& text, bool* lossless)
 {
     static const QByteArray question("\x81\x48", 2);
-    return convert(direction::to_cp932, text.toUtf8(), question, utf8_sequence_length, lossless);
+    // A record file repeats its texts (the same date, content and points in
+    // row after row): the last few are kept, so each is converted once per file.
+    struct recent {
+        QString text;
+        QByteArray bytes;
+        bool clean = true;
+    };
+    thread_local std::array<recent, 16> kept;
+    thread_local size_t next = 0;
+    for (const recent& r : kept)
+        if (!r.bytes.isNull() && r.text == text) {
+            if (lossless) *lossless = r.clean;
+            return r.bytes;
+        }
+    bool clean = true;
+    QByteArray out = convert(direction::to_cp932, text.toUtf8(), question, utf8_sequence_length, &clean);
+    if (lossless) *lossless = clean;
+    // long texts are seldom repeated and would only hold memory
+    if (text.size() <= 64 && !out.isNull()) {
+        kept[next] = {text, out, clean};
+        next = (next + 1) % kept.size();
+    }
+    return out;
 }
 
 QString decode(const QByteArray& bytes, bool* ok)

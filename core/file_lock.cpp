@@ -17,6 +17,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -44,26 +45,49 @@ lock_kind kind_of(const QByteArray& path)
 }
 
 // The lock's content, opened without following a link and closed at once: a
-// file held open cannot be deleted on some servers. Empty when unreadable.
+// file held open cannot be deleted on some servers. Read past the page cache
+// where the file system allows it (O_DIRECT): a second mount of a network
+// folder may keep showing a lock's old content for seconds. Empty when
+// unreadable.
+// Whether the folder of path lies on a FUSE file system (sshfs, smbnetfs): only
+// there is a lock read past the cache. On a local disk a direct read would
+// first write the lock's fresh bytes out, as slow as a sync.
+bool on_fuse(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash > 0 ? path.left(slash) : QByteArray(".");
+    struct statfs fs {};
+    constexpr long fuse_magic = 0x65735546;
+    return ::statfs(folder.constData(), &fs) == 0 && long(fs.f_type) == fuse_magic;
+}
+
+thread_local bool read_direct = false;
+
 QByteArray read_lock(const QByteArray& path, bool* regular = nullptr)
 {
     if (regular) *regular = true;
-    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (regular && errno == ELOOP) *regular = false;
-        return {};
-    }
-    struct stat st {};
-    QByteArray out;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        char buf[512];
+    constexpr int flags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+    for (const int direct : {read_direct ? O_DIRECT : 0, 0}) {
+        const int fd = ::open(path.constData(), flags | direct);
+        if (fd < 0) {
+            if (direct && errno == EINVAL) continue;
+            if (regular && errno == ELOOP) *regular = false;
+            return {};
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            if (regular) *regular = false;
+            ::close(fd);
+            return {};
+        }
+        // aligned as a direct read wants it
+        alignas(4096) static thread_local char buf[4096];
         const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n > 0) out = QByteArray(buf, int(n));
-    } else if (regular) {
-        *regular = false;
+        ::close(fd);
+        if (n < 0 && direct && errno == EINVAL) continue;
+        return n > 0 ? QByteArray(buf, int(std::min<ssize_t>(n, 512))) : QByteArray();
     }
-    ::close(fd);
-    return out;
+    return {};
 }
 
 // 0, or the errno of the write that failed
@@ -89,6 +113,17 @@ bool dead_here(const QByteArray& content)
     const long long pid = lines[0].toLongLong(&ok);
     if (!ok || pid <= 0) return false;
     return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Some servers refuse to delete a file another client has open at that moment
+// (a program reading the lock to see whether it is alive): tried a few times.
+bool unlink_soon(const QByteArray& path)
+{
+    for (int i = 0; i < 8; ++i) {
+        if (::unlink(path.constData()) == 0 || errno == ENOENT) return true;
+        QThread::usleep(5000 + 5000 * unsigned(i));
+    }
+    return false;
 }
 
 QByteArray new_token()
@@ -131,19 +166,23 @@ struct file_lock::refresher {
     bool stop = false;
     std::thread worker;
 
-    refresher(const QByteArray& path, const QByteArray& token)
+    refresher(const QList<QByteArray>& paths, const QByteArray& token)
     {
-        worker = std::thread([this, path, token] {
+        const bool direct = read_direct;
+        worker = std::thread([this, paths, token, direct] {
+            read_direct = direct;
             unsigned counter = 0;
             std::unique_lock<std::mutex> l(m);
             while (!cv.wait_for(l, lock_refresh, [this] { return stop; })) {
-                // only our own lock is rewritten: one taken from us is another's now
-                const QByteArray now = read_lock(path);
-                if (now.split('\n').value(3).split('-').value(0) != token) return;
-                const int fd = ::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-                if (fd < 0) return;
-                write_all(fd, file_lock::content(host_name(), ::getpid(), token, ++counter));
-                ::close(fd);
+                ++counter;
+                for (const QByteArray& path : paths) {
+                    // only our own is rewritten: one taken from us is another's now
+                    if (read_lock(path).split('\n').value(3).split('-').value(0) != token) continue;
+                    const int fd = ::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+                    if (fd < 0) continue;
+                    write_all(fd, file_lock::content(host_name(), ::getpid(), token, counter));
+                    ::close(fd);
+                }
             }
         });
     }
@@ -174,73 +213,159 @@ QByteArray file_lock::content(const QByteArray& host, long long pid, const QByte
     return c;
 }
 
+namespace {
+
+// What a waiting program has seen of one lock: its content, since when by this
+// program's own clock.
+struct stale_watch {
+    QByteArray seen;
+    QElapsedTimer since;
+    // A holder that died on this machine goes after a second; any other when
+    // nothing changed for lock_stale. The second: a second mount of the same
+    // folder may show an old holder's content for a while after it is gone.
+    bool stale(const QByteArray& now)
+    {
+        if (now != seen || !since.isValid()) {
+            seen = now;
+            since.start();
+        }
+        return (dead_here(now) && since.elapsed() >= 1000) || since.elapsed() >= lock_stale.count();
+    }
+};
+
+bool owned_by(const QByteArray& content, const QByteArray& token)
+{
+    return content.split('\n').value(3).split('-').value(0) == token;
+}
+
+// Takes away a lock judged stale: moved aside under a name of our own first, so
+// that a lock made afresh in between is not the one deleted; the content is
+// looked at again under the new name (a name never seen before is read afresh
+// through a cache) and a lock that turns out to be another's is put back.
+void take_away(const QByteArray& path, const QByteArray& judged, bool folder)
+{
+    const QByteArray aside = path + ".stale-" + new_token();
+    if (::rename(path.constData(), aside.constData()) != 0) return;
+    const QByteArray owner = folder ? aside + "/owner" : aside;
+    if (read_lock(owner) == judged) {
+        if (folder) {
+            unlink_soon(owner);
+            ::rmdir(aside.constData());
+        } else {
+            unlink_soon(aside);
+        }
+        return;
+    }
+    if (!folder && (::link(aside.constData(), path.constData()) == 0 || errno == EEXIST)) ::unlink(aside.constData());
+    else ::rename(aside.constData(), path.constData());
+}
+
+}
+
 file_lock::state file_lock::acquire(std::chrono::milliseconds limit)
 {
     if (holding) return state::held;
     const QByteArray path = QFile::encodeName(lock_path);
+    // The folder beside the lock file is made first: some SMB clients let two
+    // PCs both make one file name "exclusively", but not one folder. The lock
+    // file itself is what an older copy of the program looks at.
+    const QByteArray folder = path + ".d";
+    const QByteArray owner = folder + "/owner";
+    read_direct = on_fuse(path);
     const QDeadlineTimer deadline(limit);
     QElapsedTimer waited;
     waited.start();
     bool told = false;
-    // what the lock held when this program first saw it so, by its own clock
-    QByteArray seen;
-    QElapsedTimer seen_since;
+    bool have_folder = false;
+    stale_watch folder_watch, file_watch;
     state result = state::busy;
+    token = new_token();
+    auto give_up_folder = [&] {
+        if (!have_folder) return;
+        unlink_soon(owner);
+        ::rmdir(folder.constData());
+        have_folder = false;
+    };
     for (;;) {
-        token = new_token();
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        const create_answer a = classify_create_error(fd >= 0 ? 0 : errno);
-        if (a == create_answer::made) {
-            const int written = write_all(fd, content(host_name(), ::getpid(), token, 0));
-            ::close(fd);
-            if (written == 0) {
-                holding = true;
-                fresh = std::make_unique<refresher>(path, token);
-                result = state::held;
+        if (!have_folder) {
+            const int made = ::mkdir(folder.constData(), 0777) == 0 ? 0 : errno;
+            const create_answer a = classify_create_error(made);
+            if (a == create_answer::made) {
+                have_folder = true;
+                const int fd = ::open(owner.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+                const int written = fd >= 0 ? write_all(fd, content(host_name(), ::getpid(), token, 0)) : errno;
+                if (fd >= 0) ::close(fd);
+                if (written != 0) {
+                    give_up_folder();
+                    if (classify_create_error(written) == create_answer::unavailable) {
+                        result = state::unavailable;
+                        break;
+                    }
+                }
+            } else if (a == create_answer::unavailable && kind_of(folder) == lock_kind::missing) {
+                // a lock of another program may still be there (deleting works on a full disk)
+                result = state::unavailable;
                 break;
+            } else {
+                struct stat st {};
+                if (::lstat(folder.constData(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+                    result = state::unusable;
+                    break;
+                }
+                if (a != create_answer::retry) {
+                    const QByteArray now = read_lock(owner);
+                    if (folder_watch.stale(now)) {
+                        take_away(folder, now, true);
+                        folder_watch = stale_watch{};
+                        continue;
+                    }
+                }
             }
-            ::unlink(path.constData());
-            // a full disk takes the name but not the bytes
-            if (classify_create_error(written) == create_answer::unavailable) {
+        }
+        if (have_folder) {
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            const create_answer a = classify_create_error(fd >= 0 ? 0 : errno);
+            if (a == create_answer::made) {
+                const int written = write_all(fd, content(host_name(), ::getpid(), token, 0));
+                ::close(fd);
+                if (written == 0) {
+                    holding = true;
+                    fresh = std::make_unique<refresher>(QList<QByteArray>{path, owner}, token);
+                    result = state::held;
+                    break;
+                }
+                ::unlink(path.constData());
+                // a full disk takes the name but not the bytes
+                if (classify_create_error(written) == create_answer::unavailable) {
+                    give_up_folder();
+                    result = state::unavailable;
+                    break;
+                }
+            } else if (a == create_answer::unavailable && kind_of(path) != lock_kind::file) {
+                give_up_folder();
                 result = state::unavailable;
                 break;
             }
-        } else if (a == create_answer::unavailable) {
-            // a lock of another program may still be there (deleting works on a full disk)
-            if (kind_of(path) != lock_kind::file) {
-                result = state::unavailable;
-                break;
-            }
-        }
-        const lock_kind k = kind_of(path);
-        if (k == lock_kind::other) {
-            result = state::unusable;
-            break;
-        }
-        if (k == lock_kind::file) {
-            bool regular = true;
-            const QByteArray now = read_lock(path, &regular);
-            if (!regular) {
+            const lock_kind k = kind_of(path);
+            if (k == lock_kind::other) {
+                give_up_folder();
                 result = state::unusable;
                 break;
             }
-            if (now != seen || !seen_since.isValid()) {
-                seen = now;
-                seen_since.start();
-            }
-            if (dead_here(now) || seen_since.elapsed() >= lock_stale.count()) {
-                // moved aside under a name of our own first: a lock made afresh in
-                // between is then not the one deleted
-                const QByteArray aside = path + ".stale-" + new_token();
-                if (::rename(path.constData(), aside.constData()) == 0) {
-                    if (read_lock(aside) == now || now.isEmpty()) ::unlink(aside.constData());
-                    // a fresh lock after all: put back where no newer one is
-                    else if (::link(aside.constData(), path.constData()) == 0 || errno == EEXIST)
-                        ::unlink(aside.constData());
-                    else ::rename(aside.constData(), path.constData());
+            if (k == lock_kind::file) {
+                bool regular = true;
+                const QByteArray now = read_lock(path, &regular);
+                if (!regular) {
+                    give_up_folder();
+                    result = state::unusable;
+                    break;
                 }
-                seen_since.invalidate();
-                continue;
+                // another copy's lock, or one left by a program of ours that died
+                if (file_watch.stale(now)) {
+                    take_away(path, now, false);
+                    file_watch = stale_watch{};
+                    continue;
+                }
             }
         }
         if (deadline.hasExpired()) break;
@@ -254,6 +379,7 @@ file_lock::state file_lock::acquire(std::chrono::milliseconds limit)
         // apart a little at random, so programs that met once do not meet again
         QThread::usleep(2000 + QRandomGenerator::global()->bounded(3000));
     }
+    if (result != state::held) give_up_folder();
     if (told) wait_notice()(false);
     return result;
 }
@@ -263,7 +389,13 @@ void file_lock::release()
     if (!holding) return;
     fresh.reset();
     const QByteArray path = QFile::encodeName(lock_path);
+    const QByteArray folder = path + ".d";
+    const QByteArray owner = folder + "/owner";
     // only our own: a lock taken from us (judged stale) belongs to its new holder
-    if (read_lock(path).split('\n').value(3).split('-').value(0) == token) ::unlink(path.constData());
+    if (owned_by(read_lock(path), token)) unlink_soon(path);
+    if (owned_by(read_lock(owner), token)) {
+        unlink_soon(owner);
+        ::rmdir(folder.constData());
+    }
     holding = false;
 }

@@ -9,7 +9,10 @@
 // disagree: so any error but a read-only or full folder is tried again, the
 // lock file is never held open, and a lock is taken for a dead program's only
 // when its content has not changed for lock_stale by this program's own clock
-// (the holder rewrites it every lock_refresh while it holds it).
+// (the holder rewrites it every lock_refresh while it holds it). A folder
+// beside it ("<file>.lock.d", with the same content in "owner") is made first,
+// by mkdir: SMB clients that let two PCs both create one file name exclusively
+// keep a folder's creation exclusive.
 #include <QByteArray>
 #include <QString>
 
@@ -22,7 +25,7 @@
 inline constexpr std::chrono::milliseconds lock_wait{30000};
 // A lock whose content stays the same this long, seen by this program, is a
 // leftover of a program that died (on the same machine a dead holder is seen
-// at once, by its process id).
+// sooner, after a second, by its process id).
 inline constexpr std::chrono::milliseconds lock_stale{3000};
 // The holder rewrites its lock this often.
 inline constexpr std::chrono::milliseconds lock_refresh{1000};

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <cerrno>
 #include <cstdio>
@@ -110,7 +111,13 @@ record_writer learner_list_lines(const QStringList& names)
 file_error learner_store::write(const QString& program_folder, const QStringList& names)
 {
     const QStringList next = names;  // names may be names() itself
-    const file_error e = guard.replace(file_in(program_folder, learner_list_file_name), learner_list_lines(next));
+    const QString path = file_in(program_folder, learner_list_file_name);
+    file_error e = guard.replace(path, learner_list_lines(next));
+    // a server may refuse a replace for a moment (a file another PC has open)
+    for (int again = 0; again < 3 && e != file_error::none && QFileInfo(path).isFile(); ++again) {
+        QThread::msleep(20 + 30 * again);
+        e = guard.replace(path, learner_list_lines(next));
+    }
     if (e == file_error::none) listed = next;
     return e;
 }
@@ -118,8 +125,14 @@ file_error learner_store::write(const QString& program_folder, const QStringList
 bool learner_store::reread(const QString& program_folder)
 {
     const QStringList shown = listed;
+    // a list another PC has just replaced may read cut short for a moment through this one
+    learner_load got = read(program_folder);
+    for (int again = 0; again < 4 && got.damaged && got.error != file_error::unreadable; ++again) {
+        QThread::msleep(40 + 40 * again);
+        got = read(program_folder);
+    }
     // a list that is there but cannot be read is neither merged with nor written over
-    if (read(program_folder).error != file_error::unreadable) return true;
+    if (got.error != file_error::unreadable) return true;
     listed = shown;
     return false;
 }
@@ -148,7 +161,6 @@ add_outcome learner_store::add(const QString& program_folder, const QString& nam
         return add_outcome::added;
     }
     if (!reread(program_folder)) return add_outcome::not_saved;
-    // another program may have added the same name meanwhile
     if (listed.contains(name, Qt::CaseSensitive)) return add_outcome::same_name;
     const QString path = file_in(program_folder, learner_score_file_name(name));
     // a file of that name (a learner lost from the list) is put back as it was if the list fails

@@ -129,13 +129,23 @@ save_outcome score_record::merge(bool trusted)
         }
         // the note before the record: it never knows less than the record
         const bool noted = note.has_value() || !split.to_add.empty() || !split.in_record.empty();
-        if (noted && write_merge_note(file, next) != file_error::none) {
+        // a server may refuse a replace for a moment (a file another PC has open)
+        auto soon = [](auto&& write) {
+            file_error e = write();
+            for (int again = 0; again < 4 && e != file_error::none; ++again) {
+                QThread::msleep(20 + 30 * again);
+                e = write();
+            }
+            return e;
+        };
+        const bool written = (!noted || soon([&] { return write_merge_note(file, next); }) == file_error::none)
+                             && soon([&] { return store.save(file, results); }) == file_error::none;
+        if (!written) {
             from_file = results.size() - std::min(added, results.size());
-            return save_outcome::failed;
-        }
-        if (store.save(file, results) != file_error::none) {
-            from_file = results.size() - std::min(added, results.size());
-            return save_outcome::failed;
+            // what is kept pending is saved all the same: the next save puts it in
+            const bool kept = !edit && (from_file == results.size() || keep_pending());
+            mine.clear();
+            return kept ? save_outcome::saved : save_outcome::failed;
         }
         from_file = results.size();
         edit.reset();

@@ -60,7 +60,8 @@ file_error write_settings_file(const mkanji2& st, const QString& program_folder,
     // one writer at a time when programs share the folder; the line is written whole, so
     // nothing of another's is merged, but what is there is checked under the lock
     file_lock lock(path);
-    if (lock.acquire() == file_lock::state::busy) return file_error::write_failed;
+    const file_lock::state got = lock.acquire();
+    if (got == file_lock::state::busy || got == file_lock::state::unusable) return file_error::write_failed;
     // a file start-up could not read whole (edited by hand, cut short) is kept beside first
     return replace_keeping(path, out, !settings_file_whole(path));
 }

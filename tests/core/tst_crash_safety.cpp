@@ -111,6 +111,7 @@ void tst_crash_safety::killed_writer_leaves_old_or_new()
         // behind before it could write its process number would hold the next one for
         // the lock's stale time, so it is cleared here as that time would clear it
         QFile::remove(t.path(file + QStringLiteral(".lock")));
+        QDir(t.path(file + QStringLiteral(".lock.d"))).removeRecursively();
         const QByteArray now = t.read_bytes(file);
         QVERIFY2(now == first || now == second, qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(now.size())));
         (now == first ? saw_first : saw_second)++;

@@ -316,7 +316,7 @@ void tst_pending_rows::lock_errors()
     QCOMPARE(int(classify_create_error(error)), answer);
 }
 
-// A lock of a dead program on this machine goes at once; one of another PC when
+// A lock of a dead program on this machine goes after a second; one of another PC when
 // its content has stayed the same for lock_stale, by this program's clock,
 // whatever its time stamp says; one that its holder keeps rewriting stays.
 void tst_pending_rows::stale_locks()
@@ -339,7 +339,7 @@ void tst_pending_rows::stale_locks()
         c.start();
         file_lock l(path);
         QCOMPARE(l.acquire(std::chrono::milliseconds(2000)), file_lock::state::held);
-        QVERIFY2(c.elapsed() < 500, qPrintable(QString::number(c.elapsed())));
+        QVERIFY2(c.elapsed() < 1500, qPrintable(QString::number(c.elapsed())));
     }
     QVERIFY(!QFile::exists(path + ".lock"));
     {

@@ -5,6 +5,7 @@
 #include "core/file_lock.h"
 #include "core/learners.h"
 #include "core/pending_rows.h"
+#include "core/program_folder.h"
 #include "core/score_record.h"
 #include "results/frmkekka.h"
 #include "results/frmsiyousya.h"
@@ -112,6 +113,8 @@ int child_paced(const QString& folder, int count, const QString& tag)
 
 int child_main(const QStringList& a)
 {
+    // as the program does at start: a folder that cannot keep programs apart is known
+    if (!a.value(3).isEmpty()) set_locks_trusted(probe_sharing(a.value(3)).holds());
     if (a.value(2) == u"paced") return child_paced(a.value(3), a.value(4).toInt(), a.value(5));
     if (a.value(2) == u"record") return child_record(a.value(3), a.value(4).toInt(), a.value(5));
     if (a.value(2) == u"learners") return child_learners(a.value(3), a.value(4).toInt(), a.value(5));
