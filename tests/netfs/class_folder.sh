@@ -53,10 +53,12 @@ bring_up() {  # what: ssh, smb or both
   [ -z "$NETFS_NOTES" ] || printf '%s' "$NETFS_NOTES"
 }
 
-# The checks, in two halves that run side by side (a save on SMB may take seconds):
-# drills: 8 programs finishing a drill, slowed and not, and a program killed in the
-# middle of a save; others: 8 programs adding a learner, slowed and not, and, on two
-# mounts, 8 finishing a drill while the second PC's clock is 10 s ahead.
+# The checks, in two halves that run side by side (a save on a network folder may
+# wait for others for many seconds): drills: 8 programs finishing a drill, fsync
+# slowed and not, and a program killed in the middle of a save; others: 8 programs
+# adding a learner and, on two mounts, 8 finishing a drill while the second PC's
+# clock is 10 s ahead. The slowed learners, 2 and 4 programs and 3 rounds of each are
+# the measurement's (measure).
 checks() {  # local|sshfs|smb drills|others
   case $1 in sshfs) bring_up ssh ;; smb) bring_up smb ;; esac
   folder_of "$1" || skip "$(printf '%s' "$NETFS_NOTES" | head -n 1)"
@@ -66,9 +68,8 @@ checks() {  # local|sshfs|smb drills|others
     drive record 8 1 0 "$1" "$back" "${mounts[@]}"
     "$bin" kill "$back" "${mounts[0]}" "${mounts[-1]}" 2 || status=1
   else
-    drive learner 8 1 1 "$1" "$back" "${mounts[@]}"
     drive learner 8 1 0 "$1" "$back" "${mounts[@]}"
-    [ ${#mounts[@]} -eq 1 ] || NETFS_AHEAD_S=10 drive record 8 1 1 "$1" "$back" "${mounts[@]}"
+    [ ${#mounts[@]} -eq 1 ] || NETFS_AHEAD_S=10 drive record 8 1 0 "$1" "$back" "${mounts[@]}"
   fi
 }
 
@@ -82,7 +83,10 @@ measure() {
       for n in 2 4 8; do drive record "$n" 3 "$slow" "$fs" "$back" "${mounts[@]}"; done
       drive learner 8 3 "$slow" "$fs" "$back" "${mounts[@]}"
     done
-    [ ${#mounts[@]} -eq 1 ] || NETFS_AHEAD_S=10 drive record 8 3 1 "$fs" "$back" "${mounts[@]}"
+    if [ ${#mounts[@]} -gt 1 ]; then
+      NETFS_AHEAD_S=10 drive record 8 3 1 "$fs" "$back" "${mounts[@]}"
+      NETFS_AHEAD_S=10 drive record 8 3 0 "$fs" "$back" "${mounts[@]}"
+    fi
   done
   echo
   for fs in local sshfs smb; do
