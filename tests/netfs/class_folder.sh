@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A class folder as a school runs it. Usage:
-#   class_folder.sh local|sshfs|smb[_others]|accounts PROGRAM SLOW_FSYNC CLOCK_AHEAD   the checks (ctest)
+#   class_folder.sh local|sshfs|smb|accounts PROGRAM SLOW_FSYNC CLOCK_AHEAD   the checks (ctest)
 #   class_folder.sh measure PROGRAM SLOW_FSYNC CLOCK_AHEAD                    the whole table
 # PROGRAM is netfs_class_folder; SLOW_FSYNC the library that slows fsync,
 # CLOCK_AHEAD the one that puts a program's clock ahead (both preloaded).
@@ -53,24 +53,33 @@ bring_up() {  # what: ssh, smb or both
   [ -z "$NETFS_NOTES" ] || printf '%s' "$NETFS_NOTES"
 }
 
-# The checks, in two halves that run side by side (a save on a network folder may
-# wait for others for many seconds): drills: 8 programs finishing a drill, fsync
-# slowed and not, and a program killed in the middle of a save; others: 8 programs
-# adding a learner and, on two mounts, 8 finishing a drill while the second PC's
-# clock is 10 s ahead. The slowed learners, 2 and 4 programs and 3 rounds of each are
-# the measurement's (measure).
-checks() {  # local|sshfs|smb drills|others
+# The checks, in two halves that run side by side on the same mounts (a save on a
+# network folder may wait for others for many seconds), each in folders of its own:
+# 8 programs finishing a drill, fsync slowed and not, then a program killed in the
+# middle of a save; beside them, 8 programs adding a learner and, on two mounts, 8
+# finishing a drill while the second PC's clock is 10 s ahead. The slowed learners,
+# 2 and 4 programs and 3 rounds of each are the measurement's (measure).
+checks() {  # local|sshfs|smb
   case $1 in sshfs) bring_up ssh ;; smb) bring_up smb ;; esac
   folder_of "$1" || skip "$(printf '%s' "$NETFS_NOTES" | head -n 1)"
-  header
-  if [ "$2" = drills ]; then
+  (
     drive record 8 1 1 "$1" "$back" "${mounts[@]}"
     drive record 8 1 0 "$1" "$back" "${mounts[@]}"
     "$bin" kill "$back" "${mounts[0]}" "${mounts[-1]}" 2 || status=1
-  else
+    exit $status
+  ) >"$work/drills.out" 2>&1 &
+  local drills=$!
+  (
     drive learner 8 1 0 "$1" "$back" "${mounts[@]}"
     [ ${#mounts[@]} -eq 1 ] || NETFS_AHEAD_S=10 drive record 8 1 0 "$1" "$back" "${mounts[@]}"
-  fi
+    exit $status
+  ) >"$work/others.out" 2>&1 &
+  local others=$!
+  wait $drills || status=1
+  wait $others || status=1
+  header
+  grep -h '^|' "$work/drills.out" "$work/others.out"
+  grep -hv '^|' "$work/drills.out" "$work/others.out"
 }
 
 measure() {
@@ -154,10 +163,9 @@ accounts() {
 }
 
 case $mode in
-  local | sshfs | smb) checks "$mode" drills ;;
-  local_others | sshfs_others | smb_others) checks "${mode%_others}" others ;;
+  local | sshfs | smb) checks "$mode" ;;
   measure) measure ;;
   accounts) accounts ;;
-  *) echo "usage: $0 local|sshfs|smb[_others]|accounts|measure PROGRAM SLOW_FSYNC CLOCK_AHEAD" >&2; exit 2 ;;
+  *) echo "usage: $0 local|sshfs|smb|accounts|measure PROGRAM SLOW_FSYNC CLOCK_AHEAD" >&2; exit 2 ;;
 esac
 exit $status
