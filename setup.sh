@@ -4,9 +4,12 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-translations-l10n libxcb1-dev
+          libfontconfig-dev
           fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk libkakasi2 kanjidic
           # the writing drill's second opinion and stroke order: recognizer, its model, model strokes
-          libzinnia-dev tegaki-zinnia-japanese python3-kanjidraw)
+          libzinnia-dev tegaki-zinnia-japanese python3-kanjidraw
+          # the printed sheets' stroke-order model: each kanji with its numbers placed by hand
+          fonts-kanjistrokeorders)
 if [ "${1:-}" = test ]; then
   packages+=(xvfb xdotool imagemagick x11-utils x11-xserver-utils openbox dbus-daemon at-spi2-core
              python3-pyatspi dpkg-dev file lintian desktop-file-utils appstream strace

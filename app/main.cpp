@@ -4,6 +4,7 @@
 #include "core/program_folder.h"
 #include "core/version.h"
 #include "core/settings.h"
+#include "platform/deferred_icons.h"
 #include "platform/fonts.h"
 #include "platform/qt_platform.h"
 #include "platform/startup_probe.h"
@@ -87,6 +88,8 @@ int main(int argc, char** argv)
         }
     }
 
+    // the font configuration is read while the display is connected
+    const fontconfig_warm_up fonts_read_meanwhile;
     QApplication qapp(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(FUDEMARU_APP_ID));
     // what is left once Qt took its own options (-platform, -style ...)
@@ -97,6 +100,7 @@ int main(int argc, char** argv)
         return 2;
     }
     install_startup_probe();
+    install_deferred_icons();
     install_font_substitutes();
     install_japanese_translation();
     disable_style_pixmap_cache();

@@ -8,20 +8,31 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 #include <cstring>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 // A file already at OUT that is no PDF (a problem set named by a slip of the
-// hand, the set itself) is not replaced.
+// hand, the set itself) is not replaced, nor is a link, a FIFO or a device.
 bool replaceable(const QString& out)
 {
-    QFile f(out);
-    if (!f.exists()) return true;
-    return f.open(QIODevice::ReadOnly) && f.read(5) == "%PDF-";
+    const entry_kind there = entry_at(out);
+    if (there == entry_kind::missing) return true;
+    if (there != entry_kind::regular) return false;  // a folder too
+    const int fd = open_regular_nofollow(out, O_RDONLY);
+    if (fd < 0) return false;
+    char head[5];
+    ssize_t got;
+    do got = ::read(fd, head, sizeof head);
+    while (got < 0 && errno == EINTR);
+    ::close(fd);
+    return got == 5 && std::memcmp(head, "%PDF-", 5) == 0;
 }
 
 void say(const QString& line)

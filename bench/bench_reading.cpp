@@ -1,8 +1,11 @@
 // Accuracy of the writing drill's second opinion and order check on synthetic
 // handwriting of the fourth-grade kanji, and the time one check takes.
-//   bench_reading PROGRAM_FOLDER [WRITINGS_PER_KANJI] [--pairs] [--hand=F]
+//   bench_reading PROGRAM_FOLDER [WRITINGS_PER_KANJI] [--pairs] [--hand=F] [--straight] [--misses] [--seed=N]
 // --pairs lists the look-alikes taken for the target; --hand=F deforms F times
-// as much as the ordinary child's hand.
+// as much as the ordinary child's hand; --straight writes with the first
+// benchmark's hand (straight strokes from start to end) instead of the curved
+// one; --misses lists the faults named wrongly; --seed=N draws other writings
+// (bench/README.md gives the default seed's figures).
 #include "bench/synthetic_hand.h"
 #include "bench/table.h"
 #include "core/problem_set.h"
@@ -94,16 +97,20 @@ kakijun::ink joined(kakijun::ink a, const kakijun::ink& b)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_reading PROGRAM_FOLDER [WRITINGS_PER_KANJI] [--pairs]\n");
+        std::fprintf(stderr, "usage: bench_reading PROGRAM_FOLDER [WRITINGS_PER_KANJI] [--pairs] [--hand=F] [--straight] [--misses] [--seed=N]\n");
         return 2;
     }
     QCoreApplication app(argc, argv);
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const int per = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-    bool list_pairs = false;
+    bool list_pairs = false, straight = false, list_misses = false;
     double rough = 1.0;
+    unsigned seed = 20261220;
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "--pairs") == 0) list_pairs = true;
+        if (std::strcmp(argv[i], "--straight") == 0) straight = true;
+        if (std::strcmp(argv[i], "--misses") == 0) list_misses = true;
+        if (std::strncmp(argv[i], "--seed=", 7) == 0) seed = unsigned(std::strtoul(argv[i] + 7, nullptr, 10));
         if (std::strncmp(argv[i], "--hand=", 7) == 0) rough = std::atof(argv[i] + 7);
     }
     zinnia_handwriting reader({}, {}, folder);
@@ -121,14 +128,8 @@ int main(int argc, char** argv)
         g14 << it.key();
         if (it.value() == 4) g4 << it.key();
     }
-    std::mt19937 rng(20261220);
-    synthetic::hand child;
-    child.scale *= rough;
-    child.shear *= rough;
-    child.turn *= rough;
-    child.shift *= rough;
-    child.bend *= rough;
-    child.wobble *= rough;
+    std::mt19937 rng(seed);
+    const synthetic::hand child = synthetic::scaled(straight ? synthetic::straight_hand : synthetic::curved_hand, rough);
 
     // 1. plain recognizer on straight, undeformed strokes
     rate top1, top5;
@@ -142,11 +143,56 @@ int main(int argc, char** argv)
     }
 
     // 2. the right kanji in the right order, deformed; 3. the same with a fault
-    rate right, blamed, swapped, reversed, missing;
+    rate right, blamed, swapped, reversed, missing, close_swapped, short_reversed;
+    rate alone_blamed, alone_swapped, alone_close, alone_reversed, alone_short;  // the order check without the recognizer
     rate right_plain_top1;
     std::vector<double> own_right;  // distance of right writing to its own model
+    QStringList misses;
+    const auto length_of = [](const kakijun::ref_stroke& s) {
+        return std::hypot(s.to.x() - s.from.x(), s.to.y() - s.from.y()) / 256;
+    };
+    // two strokes within 15° of each other whose middles lie at most 40/256 apart
+    const auto close_parallel = [&](const kakijun::reference& m) {
+        std::vector<std::pair<size_t, size_t>> out;
+        for (size_t a = 0; a < m.size(); ++a)
+            for (size_t b = a + 1; b < m.size(); ++b) {
+                const QPointF da = m[a].to - m[a].from, db = m[b].to - m[b].from;
+                const double la = std::hypot(da.x(), da.y()), lb = std::hypot(db.x(), db.y());
+                if (la < 0.2 * 256 || lb < 0.2 * 256) continue;
+                const double cosine = std::abs(da.x() * db.x() + da.y() * db.y()) / (la * lb);
+                const QPointF mid = (m[a].from + m[a].to - m[b].from - m[b].to) / 2;
+                if (cosine > std::cos(15 * M_PI / 180) && std::hypot(mid.x(), mid.y()) <= 40) out.push_back({a, b});
+            }
+        return out;
+    };
+    const auto named = [](const kakijun::order_check& c, kakijun::fault kind, size_t stroke) {
+        return c.kind == kind && c.stroke == int(stroke) + 1;
+    };
+    const auto rank_of = [](const QString& k, const std::vector<kakijun::candidate>& gs) {
+        for (size_t i = 0; i < gs.size(); ++i)
+            if (gs[i].text == k) return int(i);
+        return -1;
+    };
+    // a writing not read: the target's rank as written and in the model's
+    // order, and its distance to the model
+    const auto note_miss = [&](const QString& k, const char* what, size_t a, size_t b, const yomitori::finding& f,
+                               const kakijun::ink& ink) {
+        if (!list_misses) return;
+        static const char* kinds[] = {"none", "missing", "extra", "order", "reversed"};
+        QString why;
+        if (!f.read) {
+            const kakijun::reference& m = *reader.strokes_of(k);
+            const auto as_written = reader.read(kakijun::in_square(ink, 256), QSizeF(256, 256), 10);
+            const auto in_order = reader.read(kakijun::in_square(kakijun::in_model_order(ink, m), 256), QSizeF(256, 256), 10);
+            why = QStringLiteral(" (not read: r%1, in order r%2, d %3)").arg(rank_of(k, as_written)).arg(rank_of(k, in_order))
+                      .arg(kakijun::shape_distance(ink, m), 0, 'f', 3);
+        }
+        misses << QStringLiteral("%1 %2 %3/%4: %5 %6%7").arg(k, QString::fromLatin1(what)).arg(a + 1).arg(b + 1)
+                      .arg(QString::fromLatin1(kinds[int(f.fault.kind)])).arg(f.fault.stroke).arg(why);
+    };
     for (const QString& k : g4) {
         const kakijun::reference& m = *reader.strokes_of(k);
+        const auto pairs = close_parallel(m);
         for (int w = 0; w < per; ++w) {
             const QRectF box = one_box(rng);
             const kakijun::ink ink = synthetic::write(m, box, child, rng);
@@ -154,30 +200,47 @@ int main(int argc, char** argv)
             right.add(f.read);
             own_right.push_back(kakijun::shape_distance(ink, m));
             if (f.read) blamed.add(!f.order.isEmpty());
+            if (f.read && !f.order.isEmpty()) note_miss(k, "right", 0, 0, f, ink);
+            alone_blamed.add(kakijun::check_order(ink, m).kind != kakijun::fault::none);
             const auto g = reader.read(kakijun::in_square(ink, 256), QSizeF(256, 256), 1);
             right_plain_top1.add(!g.empty() && g[0].text == k);
+            const auto swap_test = [&](size_t a, size_t b, rate& judged, rate& alone, const char* what) {
+                kakijun::ink sw = ink;
+                std::swap(sw[a], sw[b]);
+                const yomitori::finding fs = yomitori::judge(reader, sw, k);
+                judged.add(named(fs.fault, kakijun::fault::order, a));
+                if (!named(fs.fault, kakijun::fault::order, a)) note_miss(k, what, a, b, fs, sw);
+                alone.add(named(kakijun::check_order(sw, m), kakijun::fault::order, a));
+            };
             if (m.size() >= 2) {
                 std::uniform_int_distribution<size_t> pick(0, m.size() - 1);
                 size_t a = pick(rng), b = pick(rng);
                 while (b == a) b = pick(rng);
                 if (a > b) std::swap(a, b);
-                kakijun::ink sw = ink;
-                std::swap(sw[a], sw[b]);
-                const yomitori::finding fs = yomitori::judge(reader, sw, k);
-                swapped.add(fs.fault.kind == kakijun::fault::order && fs.fault.stroke == int(a) + 1);
+                swap_test(a, b, swapped, alone_swapped, "swap");
             }
-            // a stroke long enough to have a direction
-            std::vector<size_t> directed;
-            for (size_t i = 0; i < m.size(); ++i)
-                if (std::hypot(m[i].to.x() - m[i].from.x(), m[i].to.y() - m[i].from.y()) >= 0.2 * 256) directed.push_back(i);
-            if (!directed.empty()) {
+            if (!pairs.empty()) {
+                std::uniform_int_distribution<size_t> pick(0, pairs.size() - 1);
+                const auto [a, b] = pairs[pick(rng)];
+                swap_test(a, b, close_swapped, alone_close, "close swap");
+            }
+            const auto reverse_test = [&](double shortest, double longest, rate& judged, rate& alone, const char* what) {
+                std::vector<size_t> directed;
+                for (size_t i = 0; i < m.size(); ++i)
+                    if (length_of(m[i]) >= shortest && length_of(m[i]) < longest) directed.push_back(i);
+                if (directed.empty()) return;
                 std::uniform_int_distribution<size_t> pick(0, directed.size() - 1);
                 const size_t r = directed[pick(rng)];
                 kakijun::ink rv = ink;
                 std::reverse(rv[r].begin(), rv[r].end());
                 const yomitori::finding fr = yomitori::judge(reader, rv, k);
-                reversed.add(fr.fault.kind == kakijun::fault::reversed && fr.fault.stroke == int(r) + 1);
-            }
+                judged.add(named(fr.fault, kakijun::fault::reversed, r));
+                if (!named(fr.fault, kakijun::fault::reversed, r)) note_miss(k, what, r, r, fr, rv);
+                alone.add(named(kakijun::check_order(rv, m), kakijun::fault::reversed, r));
+            };
+            // a stroke long enough to have a direction; and a short one
+            reverse_test(0.2, 2, reversed, alone_reversed, "reversed");
+            reverse_test(0.1, 0.2, short_reversed, alone_short, "short reversed");
             if (m.size() >= 3) {
                 std::uniform_int_distribution<size_t> pick(0, m.size() - 1);
                 const size_t r = pick(rng);
@@ -280,12 +343,18 @@ int main(int argc, char** argv)
             ms.push_back(double(timer.nsecsElapsed()) / 1e6);
             two_right.add(f.read);
             if (f.read) two_blamed.add(!f.order.isEmpty());
+            if (f.read && !f.order.isEmpty() && list_misses) {
+                const auto parts = kakijun::split_characters(ink, 2, {int(reader.strokes_of(cs[0])->size()),
+                                                                      int(reader.strokes_of(cs[1])->size())});
+                misses << QStringLiteral("%1 right: %2 (%3+%4 strokes)").arg(t, f.order).arg(parts[0].size()).arg(parts[1].size());
+            }
         }
     }
 
-    std::printf("synthetic handwriting: %lld grade-4 kanji (kanjidic G4), %d writings each, seed 20261220, deformation x%.1f; "
-                "%zu look-alike pairs; %lld two-kanji answers of the sample sets\n",
-                static_cast<long long>(g4.size()), per, rough, alike.size(), static_cast<long long>(twos.size()));
+    std::printf("synthetic handwriting (%s hand): %lld grade-4 kanji (kanjidic G4), %d writings each, seed %u, "
+                "deformation x%.1f; %zu look-alike pairs; %lld two-kanji answers of the sample sets\n",
+                straight ? "straight" : "curved", static_cast<long long>(g4.size()), per, seed, rough, alike.size(),
+                static_cast<long long>(twos.size()));
     std::printf("loading the recognizer's model and the model strokes: %.0f ms\n", load_ms);
     std::printf("%-64s %6s %9s   %-10s\n", "figure", "n", "rate", "goal");
     row("plain recognizer, straight strokes: right kanji first", top1, "", true);
@@ -294,12 +363,19 @@ int main(int argc, char** argv)
     row("second opinion accepts the right kanji (deformed, in order)", right, ">= 95 %", right.pct() >= 95);
     row("second opinion accepts a look-alike kanji (both ways)", wrong_alike, "<= 2 %", wrong_alike.pct() <= 2);
     row("second opinion accepts a random other grade-4 kanji", wrong_random, "<= 2 %", wrong_random.pct() <= 2);
-    row("two strokes swapped: the first of them named", swapped, ">= 90 %", swapped.pct() >= 90);
-    row("one stroke reversed: that stroke named", reversed, ">= 90 %", reversed.pct() >= 90);
+    row("two strokes swapped: the first of them named", swapped, ">= 92 %", swapped.pct() >= 92);
+    row("two close parallel strokes swapped: the first named", close_swapped, ">= 92 %", close_swapped.pct() >= 92);
+    row("one stroke (>= 0.2 box) reversed: that stroke named", reversed, ">= 95 %", reversed.pct() >= 95);
+    row("one short stroke (0.1-0.2 box) reversed: that stroke named", short_reversed, "", true);
     row("one stroke left out: that stroke named", missing, "", true);
-    row("correct order blamed (among accepted)", blamed, "<= 5 %", blamed.pct() <= 5);
+    row("correct order blamed (among accepted)", blamed, "<= 1 %", blamed.pct() <= 1);
+    row("order check alone: two strokes swapped, first named", alone_swapped, "", true);
+    row("order check alone: close parallel swapped, first named", alone_close, "", true);
+    row("order check alone: one stroke reversed, named", alone_reversed, "", true);
+    row("order check alone: one short stroke reversed, named", alone_short, "", true);
+    row("order check alone: correct writing blamed", alone_blamed, "", true);
     row("two-kanji answers: both characters accepted", two_right, ">= 95 %", two_right.pct() >= 95);
-    row("two-kanji answers: correct order blamed (among accepted)", two_blamed, "<= 5 %", two_blamed.pct() <= 5);
+    row("two-kanji answers: correct order blamed (among accepted)", two_blamed, "<= 1 %", two_blamed.pct() <= 1);
     bench::print_header();
     if (!ms.empty()) bench::print_ms("reading and checking a two-kanji answer (817x621 pad)", ms, 30.0);
     if (list_pairs)
@@ -307,5 +383,6 @@ int main(int argc, char** argv)
                     bench::median(own_right), bench::quantile(own_right, 0.9), bench::quantile(own_right, 0.95),
                     bench::quantile(own_right, 0.99), bench::quantile(own_right, 1.0));
     if (list_pairs) std::printf("accepted look-alikes: %s\n", qPrintable(accepted_pairs.join(u' ')));
+    if (list_misses) std::printf("faults named wrongly: %s\n", qPrintable(misses.join(QStringLiteral("; "))));
     return 0;
 }

@@ -35,7 +35,7 @@ std::vector<score_row> results(int n)
     return rows;
 }
 
-// one synced replace with nothing around it: temporary file, write, fsync, rename
+// one synced replace with nothing around it: temporary file, write, fsync, rename, fsync of the folder
 void bare_replace(const QByteArray& path, const QByteArray& bytes)
 {
     const QByteArray tmp = path + ".bare-tmp";
@@ -44,6 +44,13 @@ void bare_replace(const QByteArray& path, const QByteArray& bytes)
     if (::write(fd, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size())) ::fsync(fd);
     ::close(fd);
     ::rename(tmp.constData(), path.constData());
+    // the rename is down only once the folder is
+    const qsizetype slash = path.lastIndexOf('/');
+    const int dir = ::open(slash > 0 ? path.left(slash).constData() : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
 }
 
 }
@@ -88,7 +95,7 @@ int main(int argc, char** argv)
     QFile::remove(path);
     QFile::remove(QFile::decodeName(bare));
     if (header) bench::print_header();
-    bench::print_ms("file write: floor, bare synced replace (6 KiB)", floor, 1);
+    bench::print_ms("file write: floor, bare synced replace, folder synced", floor, 1);
     bench::print_ms("file write: lock taken and let go", lock, 1);
     bench::print_ms("file write: score file read again (100 results)", read, 1);
     bench::print_ms("file write: 100 results encoded", encode, 1);

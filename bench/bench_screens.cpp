@@ -40,11 +40,12 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
-#include <QLibrary>
+#include <QProcess>
 #include <QTableWidget>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -463,6 +464,127 @@ void writing_interactions(rig& r, int reps, int strokes)
     bench::print_ms("interaction: showing the saved answers painted", saved, 8);
 }
 
+// Writes the current question's two-kanji answer on the pad, stroke by stroke,
+// as synthetic handwriting from the model strokes; returns the pad's size.
+QSize write_answer(frmshosha* drill, const mkanji2& st, handwriting& reader, std::mt19937& rng)
+{
+    auto* pad = drill->findChild<drawing_pad*>(QStringLiteral("pickotae"));
+    const QString answer = st.kotae[size_t(drill->order()[drill->question()])];
+    const double side = pad->width() * 0.42;
+    kakijun::ink ink;
+    for (int c = 0; c < 2; ++c) {
+        const QRectF box(pad->width() * 0.06 + c * side * 1.12, (pad->height() - side) / 2, side, side);
+        const kakijun::reference* model = reader.strokes_of(answer.mid(c, 1));
+        if (!model) continue;  // a character the stroke data lacks stays unwritten
+        const kakijun::ink one = synthetic::write(*model, box, synthetic::hand{}, rng);
+        ink.insert(ink.end(), one.begin(), one.end());
+    }
+    const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton b, Qt::MouseButtons held) {
+        QMouseEvent e(type, at, pad->mapTo(pad->window(), at.toPoint()), pad->mapToGlobal(at), b, held,
+                      Qt::NoModifier);
+        QApplication::sendEvent(pad, &e);
+    };
+    for (const kakijun::stroke_points& s : ink) {
+        send(QEvent::MouseButtonPress, s.front(), Qt::LeftButton, Qt::LeftButton);
+        for (size_t k = 1; k < s.size(); ++k) send(QEvent::MouseMove, s[k], Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, s.back(), Qt::LeftButton, Qt::NoButton);
+    }
+    return pad->size();
+}
+
+// Resident and private (unshared: Private_Clean + Private_Dirty) memory of this
+// process, in MiB.
+std::pair<double, double> rss_uss_mib()
+{
+    QFile f(QStringLiteral("/proc/self/smaps_rollup"));
+    double rss = 0, uss = 0;
+    if (!f.open(QIODevice::ReadOnly)) return {0, 0};
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const double kib = line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble();
+        if (line.startsWith("Rss:")) rss += kib;
+        if (line.startsWith("Private_Clean:") || line.startsWith("Private_Dirty:")) uss += kib;
+    }
+    return {rss / 1024.0, uss / 1024.0};
+}
+
+// The states the memory table is taken in, each in a process of its own, as
+// a pupil reaches them: the time on a screen lets the next screen be built ahead.
+const char* const memory_states[][2] = {
+    {"cover", "memory: cover"},
+    {"reading_chosen", "memory: cover, reading set chosen (drill ahead)"},
+    {"writing_chosen", "memory: cover, writing set chosen (drill ahead)"},
+    {"reading_drill", "memory: reading drill (score screen ahead)"},
+    {"writing_drill", "memory: writing drill (score screen ahead)"},
+    {"first_reading", "memory: writing drill, after the first reading"},
+};
+
+// Brings the program to `state` and prints its memory there; false when the
+// state was not reached.
+bool memory_state(rig& r, const QString& state)
+{
+    // as the program has it: the recognizer's paths only, loaded when the drill wants it
+    zinnia_handwriting reader({}, {}, r.app.program_folder);
+    r.app.reader = &reader;
+    const bool writing = state.startsWith(QLatin1String("writing")) || state == QLatin1String("first_reading");
+    r.nav.open_cover();
+    settle(pupil_ms);
+    auto* cover = top_level<frmhyosi>();
+    if (state != QLatin1String("cover")) {
+        cover->findChild<QPushButton*>(QString::fromLatin1(writing ? "opkaki" : "opyomi"))->click();
+        cover->findChild<QListWidget*>(QStringLiteral("File1"))->setCurrentRow(0);
+        settle(pupil_ms);
+        if (!r.nav.spare_screen()) return false;
+    }
+    if (state.endsWith(QLatin1String("drill")) || state == QLatin1String("first_reading")) {
+        cover->cmdok_Click();
+        settle(pupil_ms);
+        if (!r.nav.spare_screen()) return false;
+    }
+    if (state == QLatin1String("first_reading")) {
+        if (!reader.installed()) return false;
+        auto* drill = top_level<frmshosha>();
+        std::mt19937 rng(20261220);
+        write_answer(drill, r.st, reader, rng);
+        drill->cmdtasikame_Click();
+        settle(pupil_ms);
+        if (drill->findChild<QLabel*>(QStringLiteral("lblyomitori"))->text().isEmpty()) return false;
+    }
+    const auto [rss, uss] = rss_uss_mib();
+    std::printf("rss_mib=%.2f uss_mib=%.2f\n", rss, uss);
+    std::fflush(stdout);
+    return true;
+}
+
+// Every state `reps` times, in turn, each in a fresh process (this program again).
+void memory_table(const char* self, const char* folder, int reps)
+{
+    const size_t n = std::size(memory_states);
+    std::vector<std::vector<double>> rss(n), uss(n);
+    for (int i = 0; i < reps; ++i)
+        for (size_t k = 0; k < n; ++k) {
+            QProcess p;
+            p.start(QString::fromLocal8Bit(self), {QString::fromLocal8Bit(folder), QStringLiteral("1"),
+                                                   QStringLiteral("--memory"), QString::fromLatin1(memory_states[k][0])});
+            p.waitForFinished(60000);
+            double a = 0, b = 0;
+            if (std::sscanf(p.readAllStandardOutput().constData(), "rss_mib=%lf uss_mib=%lf", &a, &b) != 2) {
+                std::fprintf(stderr, "memory: %s not reached\n", memory_states[k][0]);
+                continue;
+            }
+            rss[k].push_back(a);
+            uss[k].push_back(b);
+        }
+    for (size_t k = 0; k < n; ++k) {
+        if (rss[k].empty()) continue;
+        const std::string name = memory_states[k][1];
+        // the goals of the writing drill: until the pupil's first stroke, and after
+        // the first reading
+        const double goal = k == 2 || k == 4 ? 60 : k == 5 ? 75 : 0;
+        bench::print_mib(name + " RSS", rss[k], goal);
+        bench::print_mib(name + " USS", uss[k]);
+    }
+}
+
 // The second opinion: a two-kanji answer written on the pad, from "たしかめ" to
 // the verdict painted, with the installed recognizer.
 void second_opinion(rig& r, int reps)
@@ -495,27 +617,8 @@ void second_opinion(rig& r, int reps)
             drill = top_level<frmshosha>();
             reader.ready();  // loaded in the background since the drill opened
         }
-        auto* pad = drill->findChild<drawing_pad*>(QStringLiteral("pickotae"));
         auto* words = drill->findChild<QWidget*>(QStringLiteral("lblyomitori"));
-        pad_size = pad->size();
-        const QString answer = r.st.kotae[size_t(drill->order()[drill->question()])];
-        const double side = pad->width() * 0.42;
-        kakijun::ink ink;
-        for (int c = 0; c < 2; ++c) {
-            const QRectF box(pad->width() * 0.06 + c * side * 1.12, (pad->height() - side) / 2, side, side);
-            const kakijun::ink one = synthetic::write(*reader.strokes_of(answer.mid(c, 1)), box, synthetic::hand{}, rng);
-            ink.insert(ink.end(), one.begin(), one.end());
-        }
-        const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton b, Qt::MouseButtons held) {
-            QMouseEvent e(type, at, pad->mapTo(pad->window(), at.toPoint()), pad->mapToGlobal(at), b, held,
-                          Qt::NoModifier);
-            QApplication::sendEvent(pad, &e);
-        };
-        for (const kakijun::stroke_points& s : ink) {
-            send(QEvent::MouseButtonPress, s.front(), Qt::LeftButton, Qt::LeftButton);
-            for (size_t k = 1; k < s.size(); ++k) send(QEvent::MouseMove, s[k], Qt::NoButton, Qt::LeftButton);
-            send(QEvent::MouseButtonRelease, s.back(), Qt::LeftButton, Qt::NoButton);
-        }
+        pad_size = write_answer(drill, r.st, reader, rng);
         // half the checks come at once after the last stroke, half after the
         // pen rested a moment (the pad is then read already)
         const bool rest = i % 2 == 1;
@@ -576,10 +679,15 @@ void files(rig& r, int reps)
 void teacher(rig& r, int reps)
 {
     std::vector<double> module, sheets, graph, cls;
-    // the module's first load, as the first teacher's menu item does it
-    QLibrary lib(r.path(QStringLiteral("libfudemaru_teacher")));
-    module.push_back(time_ms([&] { lib.load(); }));
-    if (!lib.isLoaded()) r.failed = true;
+    // the module's first load, as the first teacher's menu item does it: in a
+    // process that has not loaded it yet (this one links it)
+    QProcess host;
+    host.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_module_host"),
+               {r.path(QStringLiteral("libfudemaru_teacher.so"))});
+    bool loaded = false;
+    if (host.waitForFinished(30000) && host.exitCode() == 0)
+        module.push_back(host.readAllStandardOutput().trimmed().toDouble(&loaded));
+    if (!loaded) r.failed = true;
 
     const QString set = QDir(r.app.program_folder).entryList({QStringLiteral("*.ka4")}, QDir::Files).value(0);
     const QString pdf = r.path(QStringLiteral("sheets.pdf"));
@@ -646,11 +754,14 @@ int main(int argc, char** argv)
     }
     const int reps = argc > 2 ? std::max(1, std::atoi(argv[2])) : 30;
     const bool header = !(argc > 3 && std::strcmp(argv[3], "--no-header") == 0);
+    // --memory STATE: one state of the memory table, in this process alone
+    const char* memory = argc > 4 && std::strcmp(argv[3], "--memory") == 0 ? argv[4] : nullptr;
     QApplication qapp(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     install_font_substitutes();
     install_japanese_translation();
     rig r(QString::fromLocal8Bit(argv[1]));
+    if (memory) return memory_state(r, QString::fromLocal8Bit(memory)) ? 0 : 1;
 
     // BENCH_ONLY=files (or switches, reading, writing) runs one group, for profiling
     const QString only = qEnvironmentVariable("BENCH_ONLY");
@@ -658,6 +769,7 @@ int main(int argc, char** argv)
     if (header) bench::print_header();
     if (wanted("switches")) switches(r, reps);
     if (wanted("ahead")) built_ahead_memory(r, std::max(3, reps / 3));
+    if (wanted("memory")) memory_table(argv[0], argv[1], std::max(1, reps / 6));
     if (wanted("reading")) reading_interactions(r, reps * 2);
     if (wanted("writing")) writing_interactions(r, reps * 2, reps * 20);
     if (wanted("files")) files(r, reps * 10);

@@ -16,8 +16,8 @@ int main(int argc, char** argv)
     auto* label = new QLabel(QStringLiteral("もんだいをえらんでね"), &w);
     label->setFont(QFont(QStringLiteral("IPAGothic"), 20));
     (new QVBoxLayout(&w))->addWidget(label);
-    // --fill-display: the window as large as the display, for comparison only
-    if (argc > 1 && qstrcmp(argv[1], "--fill-display") == 0)
+    // --full: the window as large as the display, as the program's screens are
+    if (argc > 1 && (qstrcmp(argv[1], "--full") == 0 || qstrcmp(argv[1], "--fill-display") == 0))
         w.setGeometry(QGuiApplication::primaryScreen()->geometry());
     else
         w.resize(800, 600);

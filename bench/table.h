@@ -20,6 +20,13 @@ inline double quantile(std::vector<double> v, double q)
 
 inline double median(const std::vector<double>& v) { return quantile(v, 0.5); }
 
+// A goal is met when both the median and the 90th percentile meet it: one run
+// in ten over the goal is a miss a pupil sees.
+inline const char* verdict(bool median_ok, bool p90_ok)
+{
+    return !median_ok ? "MISSED" : !p90_ok ? "MISSED (p90)" : "ok";
+}
+
 // Pads to `width` terminal columns; CJK characters take two.
 inline std::string padded(const std::string& s, size_t width)
 {
@@ -53,32 +60,39 @@ inline void print_ms(const std::string& name, const std::vector<double>& ms, dou
     std::printf("%s %5zu %10s %10s %10s %10s  %-14s %6.2f  %s\n", padded(name, 52).c_str(), ms.size(), fmt(m).c_str(),
                 fmt(*std::min_element(ms.begin(), ms.end())).c_str(), fmt(quantile(ms, 0.9)).c_str(),
                 fmt(*std::max_element(ms.begin(), ms.end())).c_str(), goal.c_str(), m / goal_ms,
-                m <= goal_ms ? "ok" : "MISSED");
+                verdict(m <= goal_ms, quantile(ms, 0.9) <= goal_ms));
     std::fflush(stdout);
 }
 
-// A size in MiB with no goal of its own, only reported.
-inline void print_mib(const std::string& name, const std::vector<double>& mib)
+// A size in MiB, only reported, or against a goal of its own (goal_mib > 0).
+inline void print_mib(const std::string& name, const std::vector<double>& mib, double goal_mib = 0)
 {
     const auto fmt = [](double x) {
         char b[32];
         std::snprintf(b, sizeof b, "%.1fMiB", x);
         return std::string(b);
     };
-    std::printf("%s %5zu %10s %10s %10s %10s  %-14s\n", padded(name, 52).c_str(), mib.size(), fmt(median(mib)).c_str(),
+    const double m = median(mib);
+    std::printf("%s %5zu %10s %10s %10s %10s  ", padded(name, 52).c_str(), mib.size(), fmt(m).c_str(),
                 fmt(*std::min_element(mib.begin(), mib.end())).c_str(), fmt(quantile(mib, 0.9)).c_str(),
-                fmt(*std::max_element(mib.begin(), mib.end())).c_str(), "(reported)");
+                fmt(*std::max_element(mib.begin(), mib.end())).c_str());
+    if (goal_mib > 0)
+        std::printf("%-14s %6.2f  %s\n", ("<= " + fmt(goal_mib)).c_str(), m / goal_mib,
+                    verdict(m <= goal_mib, quantile(mib, 0.9) <= goal_mib));
+    else
+        std::printf("%-14s\n", "(reported)");
     std::fflush(stdout);
 }
 
 enum class role { judged, reference, comparison };
 
 // A figure beside a reference figure; ratio = median / reference median,
-// against a goal ratio. unit: "ms" or "MiB".
+// against a goal ratio, which the 90th percentiles must meet too. unit: "ms" or "MiB".
 inline void print_vs(const std::string& name, const std::vector<double>& v, const std::vector<double>& ref,
                      double goal_ratio, const char* unit, role kind)
 {
     const double m = median(v), r = median(ref);
+    const bool p90_ok = quantile(v, 0.9) <= goal_ratio * quantile(ref, 0.9);
     const auto fmt = [unit](double x) {
         char b[32];
         std::snprintf(b, sizeof b, "%.1f%s", x, unit);
@@ -91,7 +105,7 @@ inline void print_vs(const std::string& name, const std::vector<double>& v, cons
     std::printf("%s %5zu %10s %10s %10s %10s  %-14s %6.2f  %s\n", padded(name, 52).c_str(), v.size(), fmt(m).c_str(),
                 fmt(*std::min_element(v.begin(), v.end())).c_str(), fmt(quantile(v, 0.9)).c_str(),
                 fmt(*std::max_element(v.begin(), v.end())).c_str(), goal, m / r,
-                kind != role::judged ? "" : (m / r <= goal_ratio ? "ok" : "MISSED"));
+                kind != role::judged ? "" : verdict(m / r <= goal_ratio, p90_ok));
     std::fflush(stdout);
 }
 

@@ -2,7 +2,6 @@
 
 #include "learners.h"
 
-#include <QSaveFile>
 
 std::optional<int> parse_points(const QString& text)
 {
@@ -36,7 +35,9 @@ learner_summary summarize(const QString& name, const QString& file, const score_
     learner_summary s;
     s.name = name;
     s.file = file;
-    s.damaged = record.damaged;
+    // the decoder stands U+FFFD for bytes it could not read
+    s.name_unreadable = name.contains(QChar::ReplacementCharacter);
+    s.damaged = record.damaged || s.name_unreadable;
     s.drills = int(record.rows.size());
     if (!record.rows.empty()) {
         const score_row& last = record.rows.back();
@@ -55,6 +56,14 @@ learner_summary summarize(const QString& name, const QString& file, const score_
 
 score_load read_record_file(const QString& program_folder, const QString& file)
 {
+    // only a file of the folder itself: a name from the list that would reach
+    // elsewhere reads nothing
+    if (file.isEmpty() || file.contains(u'/') || file.contains(u'\\') || file == u"." || file == u"..") {
+        score_load none;
+        none.damaged = true;
+        none.error = file_error::not_found;
+        return none;
+    }
     record_reader in;
     return read_score_records(in, in.open(file_in(program_folder, file)));
 }
@@ -69,7 +78,10 @@ class_summary read_class(const QString& program_folder)
         read_learner_list(list_in, list_in.open(file_in(program_folder, learner_list_file_name)));
     c.list_damaged = list.damaged;
     for (const QString& name : list.names) {
-        const QString file = learner_score_file_name(name);
+        // the name check that saving makes: a name no learner could have been
+        // given has no file of ours, and its line says the list is not right
+        const bool own = learner_file_name_safe(name) && check_learner_name(name) == name_fault::none;
+        const QString file = own ? learner_score_file_name(name) : QString();
         c.rows.push_back(summarize(name, file, read_record_file(program_folder, file)));
     }
     return c;
@@ -101,6 +113,22 @@ std::vector<progress_point> progress_points(const std::vector<score_row>& rows)
 QString average_text(double average)
 {
     return QString::number(average, 'f', 1);
+}
+
+QString csv_date(const QString& recorded)
+{
+    const QDate d = parse_short_date(recorded);
+    return d.isValid() ? d.toString(Qt::ISODate) : recorded;
+}
+
+QString csv_file_name(const QString& who)
+{
+    QString name;
+    for (QChar c : who.trimmed())
+        name += (c.unicode() < 0x20 || QStringView(u"/\\:*?\"<>|").contains(c)) ? QChar(u'_') : c;
+    // a name of dots would be a folder, not a file
+    if (name.isEmpty() || name.count(u'.') == name.size()) name = QStringLiteral("きろく");
+    return name.left(100) + QStringLiteral(".csv");
 }
 
 QByteArray csv_field(const QString& text)
@@ -140,7 +168,7 @@ QByteArray class_csv(const class_summary& c)
                  csv_field(QStringLiteral("最後の日")), csv_field(QStringLiteral("平均")),
                  csv_field(QStringLiteral("最後の点")), csv_field(QStringLiteral("記録"))});
     for (const learner_summary& s : c.rows)
-        out += line({csv_field(s.name), QByteArray::number(s.drills), csv_field(s.last_date),
+        out += line({csv_field(s.name), QByteArray::number(s.drills), csv_field(csv_date(s.last_date)),
                      s.average ? average_text(*s.average).toUtf8() : QByteArray(), number_or_empty(s.last_points),
                      csv_field(s.damaged ? QStringLiteral("読めないところがあります") : QString())});
     return out;
@@ -155,7 +183,7 @@ QByteArray record_csv(const std::vector<score_row>& rows)
     int k = 0;
     for (const score_row& r : rows) {
         const auto p = parse_points(r[4]);
-        out += line({QByteArray::number(++k), csv_field(r[0]), csv_field(r[1]), csv_field(r[2]), csv_field(r[3]),
+        out += line({QByteArray::number(++k), csv_field(r[0]), csv_field(csv_date(r[1])), csv_field(r[2]), csv_field(r[3]),
                      p ? QByteArray::number(*p) : csv_field(r[4])});
     }
     return out;
@@ -163,13 +191,5 @@ QByteArray record_csv(const std::vector<score_row>& rows)
 
 bool write_whole_file(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    // a flush that fails (a full disk) is not seen by commit(): it must not
-    // put a short file in place of the old one
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return commit_bytes(path, bytes) == file_error::none;
 }

@@ -29,6 +29,9 @@ struct learner_summary {
     std::optional<double> average;  // of the results whose points read
     std::optional<int> last_points;
     bool damaged = false;  // the file could not be read whole: what could be read is shown
+    // the list holds bytes for the name that are not code page 932: its score
+    // file cannot be named, so what it holds is not known (damaged too)
+    bool name_unreadable = false;
 };
 
 learner_summary summarize(const QString& name, const QString& file, const score_load& record);
@@ -59,12 +62,20 @@ constexpr int recent_results = 10;
 QString average_text(double average);
 
 // CSV as a spreadsheet on a Japanese desktop opens it on a double click: UTF-8
-// with a byte-order mark, CR LF, every field quoted.
+// with a byte-order mark, CR LF, every field quoted, dates as 2026-12-21
+// (a two-digit year is read three ways by spreadsheets).
 QByteArray class_csv(const class_summary& c);
 QByteArray record_csv(const std::vector<score_row>& rows);
 // One field: quoted, quotes doubled; a text a spreadsheet would take for a
 // formula is kept as text.
 QByteArray csv_field(const QString& text);
+
+// A recorded date (26/12/21) as the CSV writes it (2026-12-21); a text that is
+// no date stays as it is.
+QString csv_date(const QString& recorded);
+// The CSV file a learner's record is offered as: the name, without the
+// characters a file name cannot hold; きろく.csv for no name.
+QString csv_file_name(const QString& who);
 
 // Replaces the file whole through a temporary file beside it, or leaves it as it was.
 bool write_whole_file(const QString& path, const QByteArray& bytes);

@@ -1,5 +1,7 @@
 #include "file_lock.h"
 
+#include "record_file.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -9,6 +11,8 @@
 #include <QThread>
 
 #include <atomic>
+#include <climits>
+#include <map>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -61,7 +65,67 @@ bool on_fuse(const QByteArray& path)
     return ::statfs(folder.constData(), &fs) == 0 && long(fs.f_type) == fuse_magic;
 }
 
+QByteArray folder_of(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash > 0 ? path.left(slash) : QByteArray(".");
+}
+
 thread_local bool read_direct = false;
+
+// Whether the folder of path is reached through smbnetfs, where two mounts
+// both "win" an exclusive create of one name but not a mkdir. Elsewhere the
+// lock file alone holds; a folder made beside it would even hurt on sshfs,
+// whose other mounts keep seeing a removed folder for some 20 s.
+bool smb_by_fuse(const QByteArray& path)
+{
+    static std::mutex m;
+    static std::map<QByteArray, bool> known;
+    const QByteArray folder = folder_of(path);
+    std::lock_guard<std::mutex> l(m);
+    if (const auto it = known.find(folder); it != known.end()) return it->second;
+    char real[PATH_MAX];
+    const QByteArray at = ::realpath(folder.constData(), real) ? QByteArray(real) : folder;
+    QFile info(QStringLiteral("/proc/self/mountinfo"));
+    QByteArray best_point, best_type;
+    if (info.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : info.readAll().split('\n')) {
+            // id parent dev root point options ... - type source ...
+            const QList<QByteArray> f = line.split(' ');
+            const qsizetype dash = f.indexOf("-");
+            if (f.size() < 5 || dash < 0 || dash + 1 >= f.size()) continue;
+            const QByteArray point = QByteArray(f[4]).replace("\\040", " ");
+            const bool under = at == point || point == "/" || at.startsWith(point + '/');
+            if (under && point.size() >= best_point.size()) {
+                best_point = point;
+                best_type = f[dash + 1];
+            }
+        }
+    }
+    const bool smb = best_type.startsWith("fuse.smb");
+    known[folder] = smb;
+    return smb;
+}
+
+// The lock goes to every account of a class that shares the folder (its group,
+// group write where the folder has it), so any of them can take away a lock a
+// dead program of another account left.
+void share_lock_file(int fd, const QByteArray& path)
+{
+    const int folder = ::open(folder_of(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    share_with_folder(fd, folder, 0644);
+    ::close(folder);
+}
+
+void share_lock_folder(const QByteArray& path)
+{
+    struct stat parent {}, st {};
+    if (::stat(folder_of(path).constData(), &parent) != 0 || ::lstat(path.constData(), &st) != 0) return;
+    if (st.st_gid != parent.st_gid && ::chown(path.constData(), uid_t(-1), parent.st_gid) == 0) st.st_gid = parent.st_gid;
+    if (st.st_gid == parent.st_gid && (parent.st_mode & S_IWGRP) && !(parent.st_mode & S_ISVTX))
+        ::chmod(path.constData(), (st.st_mode & 07777) | S_IRWXG);
+}
 
 QByteArray read_lock(const QByteArray& path, bool* regular = nullptr)
 {
@@ -272,16 +336,17 @@ file_lock::state file_lock::acquire(std::chrono::milliseconds limit)
     const QByteArray folder = path + ".d";
     const QByteArray owner = folder + "/owner";
     read_direct = on_fuse(path);
+    const bool guarded = read_direct && smb_by_fuse(path);
     const QDeadlineTimer deadline(limit);
     QElapsedTimer waited;
     waited.start();
     bool told = false;
-    bool have_folder = false;
+    bool have_folder = !guarded;
     stale_watch folder_watch, file_watch;
     state result = state::busy;
     token = new_token();
     auto give_up_folder = [&] {
-        if (!have_folder) return;
+        if (!have_folder || !guarded) return;
         unlink_soon(owner);
         ::rmdir(folder.constData());
         have_folder = false;
@@ -292,9 +357,13 @@ file_lock::state file_lock::acquire(std::chrono::milliseconds limit)
             const create_answer a = classify_create_error(made);
             if (a == create_answer::made) {
                 have_folder = true;
+                share_lock_folder(folder);
                 const int fd = ::open(owner.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
                 const int written = fd >= 0 ? write_all(fd, content(host_name(), ::getpid(), token, 0)) : errno;
-                if (fd >= 0) ::close(fd);
+                if (fd >= 0) {
+                    share_lock_file(fd, owner);
+                    ::close(fd);
+                }
                 if (written != 0) {
                     give_up_folder();
                     if (classify_create_error(written) == create_answer::unavailable) {
@@ -327,10 +396,11 @@ file_lock::state file_lock::acquire(std::chrono::milliseconds limit)
             const create_answer a = classify_create_error(fd >= 0 ? 0 : errno);
             if (a == create_answer::made) {
                 const int written = write_all(fd, content(host_name(), ::getpid(), token, 0));
+                share_lock_file(fd, path);
                 ::close(fd);
                 if (written == 0) {
                     holding = true;
-                    fresh = std::make_unique<refresher>(QList<QByteArray>{path, owner}, token);
+                    fresh = std::make_unique<refresher>(guarded ? QList<QByteArray>{path, owner} : QList<QByteArray>{path}, token);
                     result = state::held;
                     break;
                 }

@@ -9,10 +9,10 @@
 // disagree: so any error but a read-only or full folder is tried again, the
 // lock file is never held open, and a lock is taken for a dead program's only
 // when its content has not changed for lock_stale by this program's own clock
-// (the holder rewrites it every lock_refresh while it holds it). A folder
-// beside it ("<file>.lock.d", with the same content in "owner") is made first,
-// by mkdir: SMB clients that let two PCs both create one file name exclusively
-// keep a folder's creation exclusive.
+// (the holder rewrites it every lock_refresh while it holds it). Through
+// smbnetfs a folder beside it ("<file>.lock.d", the same content in "owner")
+// is made first, by mkdir: that client lets two PCs both create one file name
+// exclusively, but keeps a folder's creation exclusive.
 #include <QByteArray>
 #include <QString>
 

@@ -6,11 +6,15 @@
 #include "record_file.h"
 
 // Copies path to path + "." + tag, or path + "." + tag + "2", "3", ... when that
-// name is taken; never overwrites. Returns the copy's path, or empty on failure.
+// name is taken (by anything, a link too); never overwrites, never writes
+// through a link. What is no regular file (a link, a FIFO, a device, a folder)
+// is not opened: it is renamed to that name instead, as it is. Returns the
+// copy's path, or empty on failure.
 QString keep_copy_beside(const QString& path, const QString& tag);
 
 // Replaces path by the writer's lines; when `keep` is true and the file is there,
-// it is copied beside first under `tag` (the copy's path goes to *copy).
+// it is copied beside first under `tag` (the copy's path goes to *copy). Anything
+// at path that is no regular file is always kept so, whatever `keep` says.
 file_error replace_keeping(const QString& path, const record_writer& w, bool keep,
                            const QString& tag = QStringLiteral("damaged"), QString* copy = nullptr);
 

@@ -47,22 +47,6 @@ std::vector<ends> ends_of(const reference& strokes)
     return e;
 }
 
-// Into a unit box, each axis on its own (a child's kanji is often taller or
-// wider than the model's) but never stretching a side to more than twice its
-// share, so that 一 stays flat.
-std::vector<ends> normalised(std::vector<ends> e)
-{
-    const QRectF b = box_of(e);
-    const double big = std::max({b.width(), b.height(), 1e-6});
-    const double w = std::max(b.width(), big / 2), h = std::max(b.height(), big / 2);
-    const double ox = b.center().x() - w / 2, oy = b.center().y() - h / 2;
-    for (ends& s : e) {
-        s.from = QPointF((s.from.x() - ox) / w, (s.from.y() - oy) / h);
-        s.to = QPointF((s.to.x() - ox) / w, (s.to.y() - oy) / h);
-    }
-    return e;
-}
-
 double forward_cost(const ends& p, const ends& r)
 {
     return dist(p.from, r.from) + dist(p.to, r.to);
@@ -105,6 +89,7 @@ pairing cheapest_pairing(const std::vector<std::vector<double>>& cost, int rows,
         int j0 = 0;
         std::vector<double> minv(n + 1, inf);
         std::vector<char> used(n + 1, false);
+        bool stuck = false;
         do {
             used[j0] = true;
             const int i0 = p[j0];
@@ -122,6 +107,12 @@ pairing cheapest_pairing(const std::vector<std::vector<double>>& cost, int rows,
                         j1 = j;
                     }
                 }
+            // no column could be reached (a cost that is not a number): the
+            // row stays unpaired rather than the search going round for ever
+            if (j1 == 0) {
+                stuck = true;
+                break;
+            }
             for (int j = 0; j <= n; ++j)
                 if (used[j]) {
                     u[p[j]] += delta;
@@ -131,6 +122,7 @@ pairing cheapest_pairing(const std::vector<std::vector<double>>& cost, int rows,
                 }
             j0 = j1;
         } while (p[j0] != 0);
+        if (stuck) continue;
         do {
             const int j1 = way[j0];
             p[j0] = p[j1];
@@ -139,6 +131,10 @@ pairing cheapest_pairing(const std::vector<std::vector<double>>& cost, int rows,
     }
     for (int j = 1; j <= n; ++j) {
         const int i = p[j];
+        if (i == 0) {
+            out.total += unpaired;
+            continue;
+        }
         if (i >= 1 && i <= rows && j <= cols) out.column_of[i - 1] = j - 1;
         out.total += c(i, j);
     }
@@ -160,7 +156,215 @@ constexpr double unpaired_cost = 1.0;
 // blamed: two similar strokes close together may trade places by a hair.
 constexpr double order_margin = 0.3;
 // Strokes shorter than this (in boxes) are dots: their direction is not judged.
-constexpr double shortest_directed = 0.12;
+constexpr double shortest_directed = 0.06;
+// A stroke the pairing leaves without a partner, in squared boxes.
+constexpr double unpaired_squared = 1.0;
+// Strokes out of turn: putting them back must cost this share of how far
+// apart the model strokes lie (squared), and this much besides, more than
+// the pairing.
+constexpr double order_gain = 0.5;
+constexpr double order_floor = 0.004;
+// A stroke is backwards when writing it forwards costs this share of its
+// squared length more than writing it backwards: the difference is twice
+// the pupil's stroke, as a vector, on the model's (a perfect copy drawn
+// backwards: 2), so this asks for 0.4 of the model's length the other way.
+constexpr double reversed_gain = 0.8;
+constexpr double reversed_floor = 0.004;
+
+// A pupil's stroke as the order check sees it: its ends, its middle, and the
+// same with a hook cut off either end (a brush turning back for a short way
+// as it lifts or lands moves the end the model knows by far more than the
+// rest of the stroke).
+struct traced {
+    QPointF from, middle, to;
+    QPointF cut_from, cut_middle, cut_to;
+    bool hooked = false;
+};
+
+double length_of(const stroke_points& s)
+{
+    double l = 0;
+    for (size_t i = 1; i < s.size(); ++i) l += dist(s[i - 1], s[i]);
+    return l;
+}
+
+// The point at `fraction` of the stroke's length.
+QPointF along(const stroke_points& s, double fraction)
+{
+    const double total = length_of(s);
+    if (s.size() < 2 || total <= 0) return s.empty() ? QPointF() : s.front();
+    double want = std::clamp(fraction, 0.0, 1.0) * total;
+    for (size_t i = 1; i < s.size(); ++i) {
+        const double d = dist(s[i - 1], s[i]);
+        if (want <= d && d > 0) return s[i - 1] + (s[i] - s[i - 1]) * (want / d);
+        want -= d;
+    }
+    return s.back();
+}
+
+// Where a hook at the end of `s` begins: the point of the last third that
+// lies furthest along the stroke's body, when the tail after it turns back
+// (by more than a right angle) and is short beside the body; else the end.
+size_t hook_start(const stroke_points& s)
+{
+    const size_t n = s.size();
+    if (n < 4) return n - 1;
+    const double total = length_of(s);
+    if (total <= 0) return n - 1;
+    const QPointF body = along(s, 0.6) - s.front();
+    const double bl = std::hypot(body.x(), body.y());
+    if (bl <= 0) return n - 1;
+    const QPointF dir = body / bl;
+    const auto ahead = [&](QPointF p) { return QPointF::dotProduct(p - s.front(), dir); };
+    size_t best = n - 1;
+    double walked = 0;
+    for (size_t i = 1; i < n; ++i) {
+        walked += dist(s[i - 1], s[i]);
+        if (walked < 0.66 * total) continue;
+        if (ahead(s[i]) > ahead(s[best]) || best == n - 1) best = i;
+    }
+    if (best >= n - 1) return n - 1;
+    const QPointF tail = s.back() - s[best], head = s[best] - s.front();
+    const double tl = std::hypot(tail.x(), tail.y()), hl = std::hypot(head.x(), head.y());
+    if (tl <= 0 || hl <= 0 || tl > 0.35 * hl) return n - 1;
+    if (QPointF::dotProduct(tail, head) / (tl * hl) > -0.2) return n - 1;
+    return best;
+}
+
+traced trace(const stroke_points& s)
+{
+    traced t;
+    if (s.empty()) return t;
+    t.from = s.front();
+    t.to = s.back();
+    t.middle = along(s, 0.5);
+    // a hook at the end, and one at the start (the stroke read backwards)
+    stroke_points cut(s.begin(), s.begin() + long(hook_start(s)) + 1);
+    std::reverse(cut.begin(), cut.end());
+    cut.erase(cut.begin() + long(hook_start(cut)) + 1, cut.end());
+    std::reverse(cut.begin(), cut.end());
+    t.hooked = cut.size() < s.size();
+    t.cut_from = cut.front();
+    t.cut_to = cut.back();
+    t.cut_middle = along(cut, 0.5);
+    return t;
+}
+
+struct model_line {
+    QPointF from, middle, to;
+};
+
+// The pupil's strokes and the model's in one unit box, each by the box of its
+// stroke ends (the pupil's without their hooks), each axis on its own (a
+// child's kanji is often taller or wider than the model's) but never
+// stretching a side to more than twice its share, so that 一 stays flat.
+void into_unit_box(std::vector<traced>& pupil, std::vector<model_line>& model)
+{
+    std::vector<ends> pe, me;
+    for (const traced& t : pupil) pe.push_back({t.cut_from, t.cut_to});
+    for (const model_line& m : model) me.push_back({m.from, m.to});
+    const auto map = [](const std::vector<ends>& e) {
+        const QRectF b = box_of(e);
+        const double big = std::max({b.width(), b.height(), 1e-6});
+        const double w = std::max(b.width(), big / 2), h = std::max(b.height(), big / 2);
+        const double ox = b.center().x() - w / 2, oy = b.center().y() - h / 2;
+        return [=](QPointF p) { return QPointF((p.x() - ox) / w, (p.y() - oy) / h); };
+    };
+    const auto pm = map(pe), mm = map(me);
+    for (traced& t : pupil)
+        for (QPointF* p : {&t.from, &t.middle, &t.to, &t.cut_from, &t.cut_middle, &t.cut_to}) *p = pm(*p);
+    for (model_line& m : model)
+        for (QPointF* p : {&m.from, &m.middle, &m.to}) *p = mm(*p);
+}
+
+// The middle weighs less than the ends: a turning stroke's middle lies off
+// the line between the model's ends.
+constexpr double middle_weight = 0.5;
+
+double sq(QPointF a, QPointF b)
+{
+    const QPointF d = a - b;
+    return d.x() * d.x() + d.y() * d.y();
+}
+
+// How far a pupil's stroke lies from a model stroke written forward (or
+// backward), squared: with squares, moving two strokes together leaves the
+// difference between pairing them straight and crosswise unchanged, so two
+// close parallel strokes are told apart by where they lie to each other.
+double squared_cost(const traced& p, const model_line& m, bool backward)
+{
+    const QPointF f = backward ? m.to : m.from, t = backward ? m.from : m.to;
+    const double whole = sq(p.from, f) + sq(p.to, t) + middle_weight * sq(p.middle, m.middle);
+    if (!p.hooked) return whole;
+    return std::min(whole, sq(p.cut_from, f) + sq(p.cut_to, t) + middle_weight * sq(p.cut_middle, m.middle));
+}
+
+double either_way(const traced& p, const model_line& m)
+{
+    return std::min(squared_cost(p, m, false), squared_cost(p, m, true));
+}
+
+// Least squares affine map taking the pupil's paired points onto the model's,
+// drawn towards no change so that a character of few strokes is not bent to
+// fit; removes the turn, shear and size of the pupil's character.
+void align(std::vector<traced>& pupil, const std::vector<model_line>& model, const std::vector<int>& partner)
+{
+    double m[3][3] = {}, bx[3] = {}, by[3] = {};
+    const auto add = [&](QPointF p, QPointF q, double w) {
+        const double v[3] = {p.x(), p.y(), 1};
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) m[i][j] += w * v[i] * v[j];
+            bx[i] += w * v[i] * q.x();
+            by[i] += w * v[i] * q.y();
+        }
+    };
+    int pairs = 0;
+    for (size_t i = 0; i < pupil.size(); ++i) {
+        const int j = partner[i];
+        if (j < 0) continue;
+        const traced& p = pupil[i];
+        const model_line& r = model[size_t(j)];
+        const bool back = squared_cost(p, r, true) < squared_cost(p, r, false);
+        add(p.cut_from, back ? r.to : r.from, 1);
+        add(p.cut_to, back ? r.from : r.to, 1);
+        ++pairs;
+    }
+    if (pairs < 3) return;
+    // the pull towards no change: worth one point at each corner of the box
+    const double pull = 1.0;
+    for (QPointF c : {QPointF(0, 0), QPointF(1, 0), QPointF(0, 1), QPointF(1, 1)}) add(c, c, pull);
+    const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                       m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                       m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    if (!(std::abs(det) > 1e-12)) return;
+    const auto solve = [&](const double* b, double* x) {  // Cramer's rule
+        for (int k = 0; k < 3; ++k) {
+            double a[3][3];
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j) a[i][j] = j == k ? b[i] : m[i][j];
+            x[k] = (a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                    a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0])) / det;
+        }
+    };
+    double ax[3], ay[3];
+    solve(bx, ax);
+    solve(by, ay);
+    for (double v : {ax[0], ax[1], ax[2], ay[0], ay[1], ay[2]})
+        if (!std::isfinite(v)) return;
+    const auto map = [&](QPointF p) {
+        return QPointF(ax[0] * p.x() + ax[1] * p.y() + ax[2], ay[0] * p.x() + ay[1] * p.y() + ay[2]);
+    };
+    for (traced& t : pupil)
+        for (QPointF* p : {&t.from, &t.middle, &t.to, &t.cut_from, &t.cut_middle, &t.cut_to}) *p = map(*p);
+}
+
+std::vector<std::vector<double>> squared_costs(const std::vector<traced>& pupil, const std::vector<model_line>& model)
+{
+    std::vector<std::vector<double>> c(pupil.size(), std::vector<double>(model.size()));
+    for (size_t i = 0; i < pupil.size(); ++i)
+        for (size_t j = 0; j < model.size(); ++j) c[i][j] = either_way(pupil[i], model[j]);
+    return c;
+}
 
 }  // namespace
 
@@ -263,14 +467,47 @@ ink in_square(const ink& strokes, double side)
     return out;
 }
 
+namespace {
+
+// The pupil's strokes traced and paired with the model's: by the ends first,
+// as the shape distance does, to find which model stroke each pupil stroke
+// is; then the character's turn and shear undone on those pairs, and paired
+// again on the whole stroke.
+struct compared {
+    std::vector<traced> pupil;
+    std::vector<model_line> model;
+    std::vector<std::vector<double>> costs;
+    pairing best;
+};
+
+compared compare(const ink& pupil_strokes, const reference& model_strokes)
+{
+    compared c;
+    for (const stroke_points& s : pupil_strokes)
+        if (!s.empty()) c.pupil.push_back(trace(s));
+    for (const ref_stroke& r : model_strokes) c.model.push_back({r.from, (r.from + r.to) / 2, r.to});
+    const int n = int(c.pupil.size()), m = int(c.model.size());
+    into_unit_box(c.pupil, c.model);
+    std::vector<ends> pe, me;
+    for (const traced& t : c.pupil) pe.push_back({t.cut_from, t.cut_to});
+    for (const model_line& r : c.model) me.push_back({r.from, r.to});
+    align(c.pupil, c.model, cheapest_pairing(pair_costs(pe, me), n, m, unpaired_cost).column_of);
+    c.costs = squared_costs(c.pupil, c.model);
+    c.best = cheapest_pairing(c.costs, n, m, unpaired_squared);
+    return c;
+}
+
+}  // namespace
+
 order_check check_order(const ink& pupil_strokes, const reference& model_strokes)
 {
-    const std::vector<ends> pupil = normalised(ends_of(pupil_strokes));
-    const std::vector<ends> model = normalised(ends_of(model_strokes));
+    if (model_strokes.empty()) return {};
+    const compared c = compare(pupil_strokes, model_strokes);
+    const std::vector<traced>& pupil = c.pupil;
+    const std::vector<model_line>& model = c.model;
+    const auto& costs = c.costs;
+    const pairing& best = c.best;
     const int n = int(pupil.size()), m = int(model.size());
-    if (m == 0) return {};
-    const auto costs = pair_costs(pupil, model);
-    const pairing best = cheapest_pairing(costs, n, m, unpaired_cost);
 
     if (n < m) {
         std::vector<char> paired(size_t(m), false);
@@ -281,43 +518,61 @@ order_check check_order(const ink& pupil_strokes, const reference& model_strokes
     }
     if (n > m) return {fault::extra, 0};
 
-    std::vector<int> meant(static_cast<size_t>(n));
-    std::iota(meant.begin(), meant.end(), 0);
-    double in_order = 0;
-    for (int i = 0; i < n; ++i) in_order += costs[size_t(i)][size_t(i)];
-    if (best.total < in_order - order_margin) {
-        meant = best.column_of;
-        for (int i = 0; i < n; ++i)
-            if (meant[size_t(i)] != i) return {fault::order, i + 1};
+    // Each cycle of the best pairing is a set of strokes written in one
+    // another's turns; it is blamed only when putting them back in the
+    // model's order costs clearly more than the pairing, so that noise
+    // elsewhere never names a stroke that was written in its turn.
+    std::vector<char> seen(size_t(n), false);
+    int first_out = -1;
+    for (int start = 0; start < n; ++start) {
+        if (seen[size_t(start)] || best.column_of[size_t(start)] == start) continue;
+        double in_turn = 0, paired = 0, spread = 0;
+        int lowest = start;
+        for (int i = start; i >= 0 && !seen[size_t(i)]; i = best.column_of[size_t(i)]) {
+            const int j = best.column_of[size_t(i)];
+            seen[size_t(i)] = true;
+            if (j < 0) break;  // only when a cost was not a number
+            lowest = std::min(lowest, i);
+            in_turn += costs[size_t(i)][size_t(i)];
+            paired += costs[size_t(i)][size_t(j)];
+            spread += sq(model[size_t(i)].middle, model[size_t(j)].middle);
+        }
+        if (in_turn - paired > order_gain * spread + order_floor && (first_out < 0 || lowest < first_out))
+            first_out = lowest;
     }
+    if (first_out >= 0) return {fault::order, first_out + 1};
+
     for (int i = 0; i < n; ++i) {
-        const ends& p = pupil[size_t(i)];
-        const ends& r = model[size_t(meant[size_t(i)])];
+        const traced& p = pupil[size_t(i)];
+        const model_line& r = model[size_t(i)];
         const double length = dist(r.from, r.to);
         if (length < shortest_directed) continue;
-        if (forward_cost(p, r) - reversed_cost(p, r) > length) return {fault::reversed, meant[size_t(i)] + 1};
+        const double forward = squared_cost(p, r, false), backward = squared_cost(p, r, true);
+        if (forward - backward > reversed_gain * length * length + reversed_floor) return {fault::reversed, i + 1};
     }
     return {};
 }
 
 ink in_model_order(const ink& pupil_strokes, const reference& model_strokes)
 {
-    const std::vector<ends> pupil = normalised(ends_of(pupil_strokes));
-    const std::vector<ends> model = normalised(ends_of(model_strokes));
-    const int n = int(pupil.size()), m = int(model.size());
-    const pairing best = cheapest_pairing(pair_costs(pupil, model), n, m, unpaired_cost);
+    const compared c = compare(pupil_strokes, model_strokes);
+    const int n = int(c.pupil.size()), m = int(c.model.size());
     std::vector<int> at(size_t(m), -1);
     ink out, rest;
+    std::vector<const stroke_points*> drawn;
+    for (const stroke_points& s : pupil_strokes)
+        if (!s.empty()) drawn.push_back(&s);
     for (int i = 0; i < n; ++i) {
-        const int j = best.column_of[size_t(i)];
+        const int j = c.best.column_of[size_t(i)];
         if (j >= 0) at[size_t(j)] = i;
-        else rest.push_back(pupil_strokes[size_t(i)]);
+        else rest.push_back(*drawn[size_t(i)]);
     }
     for (int j = 0; j < m; ++j) {
         const int i = at[size_t(j)];
         if (i < 0) continue;
-        stroke_points s = pupil_strokes[size_t(i)];
-        if (reversed_cost(pupil[size_t(i)], model[size_t(j)]) < forward_cost(pupil[size_t(i)], model[size_t(j)]))
+        stroke_points s = *drawn[size_t(i)];
+        if (squared_cost(c.pupil[size_t(i)], c.model[size_t(j)], true) <
+            squared_cost(c.pupil[size_t(i)], c.model[size_t(j)], false))
             std::reverse(s.begin(), s.end());
         out.push_back(s);
     }
@@ -327,12 +582,25 @@ ink in_model_order(const ink& pupil_strokes, const reference& model_strokes)
 
 double shape_distance(const ink& pupil_strokes, const reference& model_strokes)
 {
-    const std::vector<ends> pupil = normalised(ends_of(pupil_strokes));
-    const std::vector<ends> model = normalised(ends_of(model_strokes));
+    // the ends without their hooks, the character's turn and shear undone
+    // on the pairs the ends give
+    std::vector<traced> pupil;
+    for (const stroke_points& s : pupil_strokes)
+        if (!s.empty()) pupil.push_back(trace(s));
+    std::vector<model_line> model;
+    for (const ref_stroke& r : model_strokes) model.push_back({r.from, (r.from + r.to) / 2, r.to});
     const int n = int(pupil.size()), m = int(model.size());
     if (n == 0 && m == 0) return 0;
-    const pairing best = cheapest_pairing(pair_costs(pupil, model), n, m, unpaired_cost);
-    return best.total / std::max(n, m);
+    into_unit_box(pupil, model);
+    std::vector<ends> me;
+    for (const model_line& r : model) me.push_back({r.from, r.to});
+    const auto cut_ends = [&] {
+        std::vector<ends> pe;
+        for (const traced& t : pupil) pe.push_back({t.cut_from, t.cut_to});
+        return pe;
+    };
+    align(pupil, model, cheapest_pairing(pair_costs(cut_ends(), me), n, m, unpaired_cost).column_of);
+    return cheapest_pairing(pair_costs(cut_ends(), me), n, m, unpaired_cost).total / std::max(n, m);
 }
 
 // What the guesses and the model strokes must show before the writing counts
@@ -340,15 +608,15 @@ double shape_distance(const ink& pupil_strokes, const reference& model_strokes)
 namespace {
 // the target's strokes at most this far from its model, when the recognizer
 // ranked it below other guesses, or did not guess it at all
-constexpr double close_enough = 0.30;
-constexpr double very_close = 0.18;
+constexpr double close_enough = 0.24;
+constexpr double very_close = 0.16;
 // The target guessed first loses to a guess that fits this much better; guessed
 // further down, it must itself fit better than every guess by this much.
 constexpr double beaten_first = 0.05;
 constexpr double beaten_by = -0.03;
 constexpr size_t compared_guesses = 10;
 // read again in the model's order: the strokes at most this far from the model
-constexpr double reordered_close = 0.20;
+constexpr double reordered_close = 0.17;
 }  // namespace
 
 bool accepts(const QString& target, const std::vector<candidate>& guesses,

@@ -48,17 +48,20 @@ struct order_check {
 };
 
 // Compares the pupil's strokes of one character with its model: count first,
-// then order, then direction; the first fault found is named.
+// then order, then direction; the first fault found is named. Each stroke is
+// read whole (its ends, its middle, a hook at either end cut off) after the
+// character's turn, shear and size are undone.
 order_check check_order(const ink& pupil, const reference& model);
 
 // How far the pupil's strokes are from the model's, whatever their order and
 // direction: 0 for a perfect copy, near 1 for a different character (per
-// stroke, the distances of its two ends to its partner's, in character boxes;
-// a stroke without a partner counts 1).
+// stroke, the distances of its two ends, without a hook, to its partner's, in
+// character boxes once the character's turn and shear are undone; a stroke
+// without a partner counts 1).
 double shape_distance(const ink& pupil, const reference& model);
 
 // The pupil's strokes put in the model's order and direction, by the same
-// pairing as shape_distance; strokes without a partner go last. A recognizer
+// pairing as check_order; strokes without a partner go last. A recognizer
 // that reads by stroke order then reads the shape alone.
 ink in_model_order(const ink& pupil, const reference& model);
 

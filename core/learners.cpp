@@ -17,7 +17,7 @@ namespace {
 
 bool results_in(const QString& path)
 {
-    if (!QFile::exists(path)) return false;
+    if (entry_at(path) == entry_kind::missing) return false;
     score_store s;
     const score_load old = s.read(path);
     return old.damaged || !old.rows.empty();
@@ -165,12 +165,9 @@ add_outcome learner_store::add(const QString& program_folder, const QString& nam
     const QString path = file_in(program_folder, learner_score_file_name(name));
     // a file of that name (a learner lost from the list) is put back as it was if the list fails
     QByteArray before;
-    QFile old(path);
-    const bool existed = old.exists();
-    // one larger than any file of ours is not read back; its copy beside stays then
-    const bool restorable = existed && old.size() <= max_record_file_size && old.open(QIODevice::ReadOnly);
-    if (restorable) before = old.readAll();
-    old.close();
+    const bool existed = entry_at(path) != entry_kind::missing;
+    // one larger than any file of ours, or no file (a link), is not read back; its copy beside stays then
+    const bool restorable = existed && read_regular_file(path, max_record_file_size, before) == file_error::none;
     QString kept;
     if (create_score_file(program_folder, name, &kept) != file_error::none) return add_outcome::not_saved;
     if (write(program_folder, QStringList(listed) << name) != file_error::none) {

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,11 +96,24 @@ std::optional<QStringList> fields_of(const QByteArray& bytes, const QString& kin
 
 QString quote_safe(const QString& s) { return QString(s).replace(u'"', u'＂'); }
 
+// The names of the record's pending files, read straight from the folder: a
+// wildcard list would build a pattern at every save.
 QStringList pending_names(const QString& record)
 {
     const QFileInfo info(record);
-    return QDir(info.path()).entryList({info.fileName() + QStringLiteral(".*") + pending_suffix},
-                                       QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QByteArray prefix = QFile::encodeName(info.fileName()) + '.';
+    const QByteArray suffix = QFile::encodeName(pending_suffix);
+    QStringList out;
+    DIR* d = ::opendir(QFile::encodeName(info.path()).constData());
+    if (!d) return out;
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArray name(e->d_name);
+        if (name.size() > prefix.size() + suffix.size() && name.startsWith(prefix) && name.endsWith(suffix))
+            out << QFile::decodeName(name);
+    }
+    ::closedir(d);
+    out.sort();
+    return out;
 }
 
 template <class T, class Read>
@@ -242,8 +256,9 @@ std::optional<merge_note> read_merge_note(const QByteArray& bytes)
 std::optional<merge_note> merge_note_of(const QString& record)
 {
     const QString path = merge_note_path(record);
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT) return std::nullopt;
     const QByteArray bytes = small_file(path, max_note_size);
-    if (bytes.isNull() && !QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return std::nullopt;
     // one that cannot be read knows nothing: every row is matched by what it holds
     return read_merge_note(bytes).value_or(merge_note{});
 }

@@ -7,9 +7,8 @@ namespace {
 file_error load(mkanji2& st, const QString& path, bool answer_to_kotae)
 {
     if (path.isEmpty()) return file_error::not_found;
-    if (QFileInfo(path).size() > max_problem_set_file_size) return file_error::too_large;
     record_reader in;
-    if (file_error e = in.open(path); e != file_error::none) return e;
+    if (file_error e = in.open(path, max_problem_set_file_size); e != file_error::none) return e;
     return read_problem_set(st, in, answer_to_kotae);
 }
 

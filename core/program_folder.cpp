@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <fcntl.h>
@@ -20,20 +19,21 @@ const QString module_name = QStringLiteral("lib/fudemaru4");
 
 QString clean(const QString& path) { return QDir::cleanPath(path); }
 
+// The shared files are sample sets and a settings line: a few KiB each.
+constexpr qint64 max_default_file_size = 256 * 1024;
+
 bool copy_whole(const QString& from, const QString& to)
 {
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) return false;
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    // the installed share folder may hold its files through links of its own: those
+    // are followed, but only to a regular file
+    const QString real = QFileInfo(from).canonicalFilePath();
+    QByteArray bytes;
+    if (real.isEmpty() || read_regular_file(real, max_default_file_size, bytes) != file_error::none) return false;
+    return commit_bytes(to, bytes) == file_error::none;
 }
+
+// Anything at the name, a link to nowhere too, is the user's: nothing is copied over it.
+bool taken(const QString& path) { return entry_at(path) != entry_kind::missing; }
 
 }
 
@@ -104,12 +104,16 @@ folder_sharing probe_sharing(const QString& folder)
         const bool wrote_next = ::write(next, "b", 1) == 1;
         ::close(next);
         char got = 0;
+        bool renamed = false;
         if (wrote && wrote_next && ::rename(other.constData(), name.constData()) == 0) {
+            renamed = true;
             const int back = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
             if (back < 0 || ::read(back, &got, 1) != 1) got = 0;
             if (back >= 0) ::close(back);
         }
-        found.rename_over = got == 'b';
+        // only a rename that went through and left the old bytes says so: a full
+        // disk that took no byte says nothing about renames
+        found.rename_over = !(wrote && wrote_next && got != 'b' && ::access(name.constData(), F_OK) == 0 && renamed);
         ::unlink(other.constData());
     }
     ::unlink(name.constData());
@@ -137,7 +141,7 @@ QStringList fill_defaults(const QString& shared, const QString& program)
     QStringList copied;
     if (clean(shared) == clean(program)) return copied;
     const QDir to(program);
-    if (QFileInfo::exists(to.filePath(settings_file_name))) return copied;
+    if (taken(to.filePath(settings_file_name))) return copied;
     const QDir from(shared);
     // the sample sets first, the settings file last: a start cut short in
     // between leaves no settings file, and the next start fills the rest
@@ -147,7 +151,7 @@ QStringList fill_defaults(const QString& shared, const QString& program)
     names << settings_file_name;
     for (const QString& name : names) {
         const QString target = to.filePath(name);
-        if (QFileInfo::exists(target) || !QFileInfo::exists(from.filePath(name))) continue;
+        if (taken(target) || !QFileInfo::exists(from.filePath(name))) continue;
         if (copy_whole(from.filePath(name), target)) copied << name;
     }
     return copied;

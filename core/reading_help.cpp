@@ -28,6 +28,19 @@ QStringList as_second_of_two(const QString& r)
     return out;
 }
 
+// the godan rows, in the order of their dictionary-form kana
+const QString u_row = QStringLiteral("うくぐすつぬぶむる");
+const QString a_row = QStringLiteral("わかがさたなばまら");
+const QString i_row_godan = QStringLiteral("いきぎしちにびみり");
+const QString e_row_godan = QStringLiteral("えけげせてねべめれ");
+const QString o_row = QStringLiteral("おこごそとのぼもろ");
+const QStringList onbin_row{QStringLiteral("っ"), QStringLiteral("いっ"), QStringLiteral("い"), QStringLiteral("し"),
+                            QStringLiteral("っ"), QStringLiteral("ん"), QStringLiteral("ん"), QStringLiteral("ん"),
+                            QStringLiteral("っ")};
+// every kana of the i and e rows, for telling an ichidan verb's okurigana
+const QString i_row = QStringLiteral("いきぎしじちぢにひびぴみりぃ");
+const QString e_row = QStringLiteral("えけげせぜてでねへべぺめれぇ");
+
 QStringList plain_readings(const kanji_info& k)
 {
     QStringList out = k.on;
@@ -42,6 +55,14 @@ QString to_hiragana(const QString& text)
     QString out = text;
     for (QChar& c : out)
         if (is_katakana(c)) c = QChar(c.unicode() - 0x60);
+    return out;
+}
+
+QString to_katakana(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out)
+        if (is_hiragana(c)) c = QChar(c.unicode() + 0x60);
     return out;
 }
 
@@ -62,8 +83,8 @@ std::optional<std::pair<QChar, kanji_info>> parse_kanji_line(const QString& line
         r.remove(u'-');  // a prefix or suffix mark
         if (r.isEmpty()) continue;
         if (is_katakana(r[0])) {
-            k.on << to_hiragana(r);
-        } else if (is_hiragana(r[0])) {
+            if (k.on.size() < most_readings) k.on << to_hiragana(r);
+        } else if (is_hiragana(r[0]) && k.kun.size() < most_readings) {
             const int dot = r.indexOf(u'.');
             k.kun << QStringList{dot < 0 ? r : r.left(dot), dot < 0 ? QString() : r.mid(dot + 1)};
         }
@@ -108,6 +129,38 @@ std::optional<target_span> find_reading(const QString& sentence, const QString& 
     return target_span{i + 1, int(kana.size())};
 }
 
+// Whether what follows a kun reading's stem in the sentence is one of the
+// forms of its okurigana (given in the dictionary form: ねが.う, くら.べる, ふか.い).
+static bool okurigana_follows(const QString& okurigana, const QString& rest, const QString& stem)
+{
+    if (okurigana.isEmpty()) return false;
+    const QString fixed = okurigana.left(okurigana.size() - 1);
+    const QChar last = okurigana.back();
+    if (!rest.startsWith(fixed)) return false;
+    const QString after = rest.mid(fixed.size());
+    const QChar next = after.isEmpty() ? QChar() : after.front();
+    if (last == u'い') {
+        // an adjective: ふかい, ふかく, ふかかった, ふかければ, ふかさ, ふかそう, ふかすぎる, ふかみ
+        return !next.isNull() && QStringLiteral("いくかけさそすみ").contains(next);
+    }
+    const int u = u_row.indexOf(last);
+    if (u < 0) return !next.isNull() && next == last;  // しず.か and the like: as written
+    const QChar before = fixed.isEmpty() ? (stem.isEmpty() ? QChar() : stem.back()) : fixed.back();
+    if (last == u'る' && !before.isNull() && (i_row.contains(before) || e_row.contains(before))) {
+        // ichidan (くらべる, くらべた, くらべて, くらべない, くらべよう); the bare stem is a noun
+        // (しらべ, おしえ) where the okurigana has a kana of its own to show it
+        if (next.isNull()) return !fixed.isEmpty();
+        if (QStringLiteral("なまたてるれよろさらずぬ").contains(next)) return true;
+        if (!fixed.isEmpty()) return true;
+        // かえる is ichidan or godan: go on to the godan forms
+    }
+    if (next.isNull()) return false;
+    // godan: the five rows of its last kana and the sound change before て and た
+    // (ねがう ねがい ねがって ねがわない, はたらく はたらいて, よむ よんで, はなす はなして)
+    return next == a_row[u] || next == i_row_godan[u] || next == last || next == e_row_godan[u] || next == o_row[u] ||
+           onbin_row[u].contains(next);
+}
+
 std::optional<target_span> suggest_target(const QString& sentence, const QList<reading_candidate>& readings)
 {
     const QString s = to_hiragana(sentence);
@@ -116,10 +169,12 @@ std::optional<target_span> suggest_target(const QString& sentence, const QList<r
     for (const reading_candidate& r : readings) {
         if (r.kana.isEmpty()) continue;
         for (int i = s.indexOf(r.kana); i >= 0; i = s.indexOf(r.kana, i + 1)) {
-            const bool own_okurigana =
-                !r.okurigana.isEmpty() && s.mid(i + r.kana.size()).startsWith(r.okurigana.front());
-            // higher wins: its okurigana follows, then the whole word's reading, then the longer
-            const int score = (own_okurigana ? 4000 : 0) + (r.whole_word ? 2000 : 0) + int(r.kana.size()) * 10;
+            const bool own_okurigana = okurigana_follows(r.okurigana, s.mid(i + r.kana.size()), r.kana);
+            // higher wins: a form of its okurigana follows, then the whole word's reading, then the longer
+            // among the forms, the dictionary form itself: つみきを【つむ】 is the verb, つみき a noun
+            const bool dictionary_form = own_okurigana && s.mid(i + r.kana.size()).startsWith(r.okurigana);
+            const int score = (own_okurigana ? 4000 : 0) + (r.whole_word ? 2000 : 0) + int(r.kana.size()) * 10 +
+                              (dictionary_form ? 5 : 0);
             if (!best || score > best_score) {
                 best = target_span{i + 1, int(r.kana.size())};
                 best_score = score;

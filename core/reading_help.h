@@ -14,6 +14,11 @@ struct kanji_info {
     int grade = 0;            // school grade 1-6 (8, 9: later), 0 when none is given
 };
 
+// The dictionary's kanji have at most 6 on and 18 kun readings; a damaged line
+// with thousands would make the readings of a two-kanji word (every pair of
+// them) take seconds and gigabytes, so each kind stops at this many.
+constexpr int most_readings = 32;
+
 // One line of the dictionary (already decoded): the kanji and its entry, or
 // nothing for a comment or a line that holds no kanji.
 std::optional<std::pair<QChar, kanji_info>> parse_kanji_line(const QString& line);
@@ -49,3 +54,5 @@ QString not_yet_taught(const QString& answer, const kanji_lookup& lookup, int gr
 
 // Katakana to hiragana, everything else as it is.
 QString to_hiragana(const QString& text);
+// Hiragana to katakana, everything else as it is.
+QString to_katakana(const QString& text);

@@ -4,10 +4,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
+
+#include <algorithm>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -52,6 +58,185 @@ file_error record_writer::commit(const QString& path) const
     return commit_bytes(path, data);
 }
 
+#ifdef Q_OS_UNIX
+namespace {
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+}
+
+bool write_fully(int fd, const char* p, qint64 n)
+{
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, size_t(std::min<qint64>(n, qint64(1) << 20)));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= w;
+    }
+    return true;
+}
+
+bool synced(int fd)
+{
+    if (::fsync(fd) == 0) return true;
+    // some file systems (a FUSE mount) have no fsync at all
+    return errno == EINVAL || errno == ENOTSUP || errno == ENOSYS;
+}
+
+int open_regular_nofollow(const QString& path, int flags, unsigned mode)
+{
+    const QByteArray name = native(path);
+    struct stat before {};
+    const bool creating = flags & O_CREAT;
+    // a device is not even opened: opening one may do something by itself
+    if (::lstat(name.constData(), &before) == 0) {
+        if (S_ISLNK(before.st_mode)) {
+            errno = ELOOP;
+            return -1;
+        }
+        if (!S_ISREG(before.st_mode)) {
+            errno = S_ISDIR(before.st_mode) ? EISDIR : ENODEV;
+            return -1;
+        }
+    } else if (errno != ENOENT || !creating) {
+        return -1;
+    }
+    int fd;
+    do fd = ::open(name.constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode_t(mode));
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return -1;
+    struct stat now {};
+    if (::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode)) {
+        ::close(fd);
+        errno = ENODEV;
+        return -1;
+    }
+    const int fl = ::fcntl(fd, F_GETFL);
+    if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    return fd;
+}
+
+entry_kind entry_at(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(native(path).constData(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? entry_kind::missing
+                                                                                                : entry_kind::unknown;
+    return S_ISREG(st.st_mode) ? entry_kind::regular : S_ISDIR(st.st_mode) ? entry_kind::folder : entry_kind::other;
+}
+
+file_error read_regular_file(const QString& path, qint64 cap, QByteArray& out)
+{
+    out.clear();
+    const int fd = open_regular_nofollow(path, O_RDONLY);
+    if (fd < 0) {
+        if (errno == ENOENT) return file_error::not_found;
+        if (errno == ELOOP || errno == ENODEV) return file_error::not_regular;
+        return file_error::unreadable;
+    }
+    struct stat st {};
+    file_error e = file_error::none;
+    if (::fstat(fd, &st) != 0) e = file_error::unreadable;
+    else if (st.st_size > cap) e = file_error::too_large;
+    else {
+        // the size may change meanwhile: never more than the cap is taken in
+        QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+        qint64 got = 0;
+        for (;;) {
+            if (got == bytes.size()) {
+                if (got > cap) {
+                    e = file_error::too_large;
+                    break;
+                }
+                bytes.resize(std::min<qint64>(cap + 1, bytes.size() * 2 + 4096));
+            }
+            const ssize_t r = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+            if (r < 0 && errno == EINTR) continue;
+            if (r < 0) {
+                e = file_error::unreadable;
+                break;
+            }
+            if (r == 0) break;
+            got += r;
+        }
+        if (e == file_error::none && got > cap) e = file_error::too_large;
+        if (e == file_error::none) {
+            bytes.truncate(qsizetype(got));
+            out = bytes;
+        }
+    }
+    ::close(fd);
+    return e;
+}
+
+void share_with_folder(int fd, int folder_fd, unsigned mode)
+{
+    struct stat st {}, folder {};
+    if (::fstat(fd, &st) != 0 || ::fstat(folder_fd, &folder) != 0) return;
+    // an account outside the folder's group keeps its own group
+    if (st.st_gid != folder.st_gid && ::fchown(fd, uid_t(-1), folder.st_gid) == 0) st.st_gid = folder.st_gid;
+    mode_t want = mode_t(mode) & 0777;
+    // in a sticky folder (/tmp) nobody replaces another's file: group write would give nothing
+    if (st.st_gid == folder.st_gid && (folder.st_mode & S_IWGRP) && !(folder.st_mode & S_ISVTX))
+        want |= S_IRGRP | S_IWGRP;
+    if ((st.st_mode & 07777) != want) ::fchmod(fd, want);
+}
+
+file_error commit_bytes(const QString& path, const QByteArray& data)
+{
+    const QFileInfo where(path);
+    const QByteArray folder = native(where.absolutePath());
+    const QByteArray name = native(where.fileName());
+    if (name.isEmpty()) return file_error::write_failed;
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return file_error::write_failed;
+    // a name as long as the folder takes: the temporary's is cut to fit beside it
+    constexpr qsizetype longest_name = 255;
+    const QByteArray stem = name.left(longest_name - 8);
+    QByteArray temp;
+    int fd = -1;
+    for (int tries = 0; fd < 0 && tries < 100; ++tries) {
+        static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        temp = stem + '.';
+        for (int k = 0; k < 6; ++k) temp += letters[QRandomGenerator::global()->bounded(62)];
+        // O_EXCL: a name planted in the way is skipped, never followed
+        fd = ::openat(dir, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST && errno != EINTR) break;
+    }
+    if (fd < 0) {
+        ::close(dir);
+        return file_error::write_failed;
+    }
+    // the old file's permissions stay; the owner is whoever writes now
+    struct stat mine {};
+    ::fstat(fd, &mine);
+    mode_t mode = mine.st_mode & 0777;
+    struct stat old {};
+    if (::fstatat(dir, name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode))
+        mode = old.st_mode & 0777;
+    share_with_folder(fd, dir, mode);
+    bool ok = write_fully(fd, data.constData(), data.size()) && synced(fd);
+    // a network file system may report a failed write only as the file is closed
+    if (::close(fd) != 0) ok = false;
+    if (ok) ok = ::renameat(dir, temp.constData(), dir, name.constData()) == 0;
+    if (!ok) ::unlinkat(dir, temp.constData(), 0);
+    // the rename itself is down only once the folder is
+    else synced(dir);
+    ::close(dir);
+    return ok ? file_error::none : file_error::write_failed;
+}
+
+file_error record_reader::open(const QString& path, qint64 cap)
+{
+    text.clear();
+    pos = 0;
+    QByteArray bytes;
+    if (const file_error e = read_regular_file(path, cap, bytes); e != file_error::none) return e;
+    bool ok = true;
+    text = cp932::decode(bytes, &ok);
+    return ok ? file_error::none : file_error::bad_encoding;
+}
+#else
 file_error commit_bytes(const QString& path, const QByteArray& data)
 {
     QSaveFile f(path);
@@ -62,29 +247,45 @@ file_error commit_bytes(const QString& path, const QByteArray& data)
         f.cancelWriting();
         return file_error::write_failed;
     }
-#ifdef Q_OS_UNIX
-    if (::fsync(f.handle()) != 0 && errno != EINVAL) {
-        f.cancelWriting();
-        return file_error::write_failed;
-    }
-#endif
     return f.commit() ? file_error::none : file_error::write_failed;
 }
 
-file_error record_reader::open(const QString& path)
+file_error record_reader::open(const QString& path, qint64 cap)
 {
     text.clear();
     pos = 0;
     QFile f(path);
     if (!f.exists()) return file_error::not_found;
     if (!f.open(QIODevice::ReadOnly)) return file_error::unreadable;
-    if (f.size() > max_record_file_size) return file_error::too_large;
+    if (f.size() > cap) return file_error::too_large;
     const QByteArray bytes = f.readAll();
     f.close();
     bool ok = true;
     text = cp932::decode(bytes, &ok);
     return ok ? file_error::none : file_error::bad_encoding;
 }
+
+file_error read_regular_file(const QString& path, qint64 cap, QByteArray& out)
+{
+    out.clear();
+    QFile f(path);
+    if (!f.exists()) return file_error::not_found;
+    if (QFileInfo(path).isSymLink() || !(QFileInfo(path).isFile() || QFileInfo(path).isDir()))
+        return file_error::not_regular;
+    if (!f.open(QIODevice::ReadOnly)) return file_error::unreadable;
+    if (f.size() > cap) return file_error::too_large;
+    out = f.read(cap + 1);
+    return out.size() > cap ? file_error::too_large : file_error::none;
+}
+
+entry_kind entry_at(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) return entry_kind::missing;
+    if (info.isSymLink()) return entry_kind::other;
+    return info.isFile() ? entry_kind::regular : info.isDir() ? entry_kind::folder : entry_kind::other;
+}
+#endif
 
 void record_reader::open_bytes(const QByteArray& bytes)
 {

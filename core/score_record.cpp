@@ -142,7 +142,15 @@ save_outcome score_record::merge(bool trusted)
                              && soon([&] { return store.save(file, results); }) == file_error::none;
         if (!written) {
             from_file = results.size() - std::min(added, results.size());
-            // what is kept pending is saved all the same: the next save puts it in
+            // what is kept pending is saved all the same: the next save puts it in,
+            // unless something that is no record stands in the record's place
+            const entry_kind there = entry_at(file);
+            const bool record_possible = there == entry_kind::regular || there == entry_kind::missing;
+            if (!record_possible) {
+                for (const QString& id : mine) remove_pending(file, id);
+                mine.clear();
+                return save_outcome::failed;
+            }
             const bool kept = !edit && (from_file == results.size() || keep_pending());
             mine.clear();
             return kept ? save_outcome::saved : save_outcome::failed;

@@ -13,8 +13,8 @@ namespace {
 bool settings_file_whole(const QString& path)
 {
     record_reader in;
-    const file_error opened = in.open(path);
-    if (opened == file_error::not_found || QFileInfo(path).size() == 0) return true;
+    const file_error opened = in.open(path, max_settings_file_size);
+    if (opened == file_error::not_found || (opened == file_error::none && in.at_end())) return true;
     mkanji2 st;
     return read_settings(st, in, opened) == file_error::none && in.only_blanks_follow();
 }
@@ -24,7 +24,7 @@ bool settings_file_whole(const QString& path)
 file_error read_settings_file(mkanji2& st, const QString& program_folder)
 {
     record_reader in;
-    const file_error opened = in.open(file_in(program_folder, settings_file_name));
+    const file_error opened = in.open(file_in(program_folder, settings_file_name), max_settings_file_size);
     return read_settings(st, in, opened);
 }
 

@@ -1,24 +1,13 @@
 #include "sheet_layout.h"
 
+#include "characters.h"
 #include "mkanji2.h"
 #include "problem_set.h"
 
 #include <QList>
 #include <algorithm>
-
-namespace {
-
-QString code_points(const QList<uint>& cps, qsizetype from, qsizetype count)
-{
-    QString out;
-    for (qsizetype k = std::max<qsizetype>(from, 0); k < from + count && k < cps.size(); ++k) {
-        const char32_t c = cps[k];
-        out.append(QString::fromUcs4(&c, 1));
-    }
-    return out;
-}
-
-}
+#include <cmath>
+#include <optional>
 
 int char_count(const QString& text)
 {
@@ -34,14 +23,16 @@ sheet_problem split_problem(int number, const QString& mondai, const QString& ka
     const QList<uint> s = mondai.toUcs4();
     const qsizetype n = s.size();
     // the drills' own condition: the kana part lies whole inside the sentence
-    p.fits = iti >= 1 && mojisu >= 0 && iti + mojisu - 1 <= n;
+    // (in 64 bits: any two numbers of a hand-edited file add up)
+    const qint64 from = qint64(iti) - 1, count = mojisu;
+    p.fits = from >= 0 && count >= 0 && from + count <= n;
     if (!p.fits) {
         p.before = mondai;
         return p;
     }
-    p.before = code_points(s, 0, iti - 1);
-    p.target = code_points(s, iti - 1, mojisu);
-    p.after = code_points(s, iti - 1 + mojisu, n);
+    p.before = characters_from(s, 0, from);
+    p.target = characters_from(s, from, count);
+    p.after = characters_from(s, from + count, n);
     return p;
 }
 
@@ -163,6 +154,58 @@ tracing_row tracing_row_layout(int index, const sheet_problem& p)
         left += size * n + gap;
     }
     return r;
+}
+
+namespace {
+
+// Where one label goes, or nothing: rings round its start, nearest first.
+std::optional<box> free_place(const box& square, QPointF start, QSizeF size, const std::vector<box>& taken,
+                              double gap)
+{
+    const double step = std::max(0.05, std::min(size.width(), size.height()) / 4);
+    const double reach = std::hypot(square.w, square.h);
+    constexpr int directions = 16;
+    for (double r = 0; r <= reach; r += step) {
+        const int turns = r == 0 ? 1 : directions;
+        for (int d = 0; d < turns; ++d) {
+            // from straight above the start round to the right: a number sits
+            // before its stroke rather than on the next one
+            constexpr double pi = 3.14159265358979323846;
+            const double a = -pi / 2 + 2 * pi * d / directions;
+            const double cx = std::clamp(start.x() + r * std::cos(a), square.x + size.width() / 2,
+                                         square.right() - size.width() / 2);
+            const double cy = std::clamp(start.y() + r * std::sin(a), square.y + size.height() / 2,
+                                         square.bottom() - size.height() / 2);
+            const box b{cx - size.width() / 2, cy - size.height() / 2, size.width(), size.height()};
+            const box clear{b.x - gap, b.y - gap, b.w + 2 * gap, b.h + 2 * gap};
+            if (std::none_of(taken.begin(), taken.end(), [&](const box& t) { return clear.overlaps(t); })) return b;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+stroke_labels place_stroke_numbers(const box& square, const std::vector<QPointF>& starts,
+                                   const std::vector<QSizeF>& sizes, double gap)
+{
+    stroke_labels out;
+    for (double scale = 1; scale > 0.2; scale *= 0.9) {
+        out.at.clear();
+        out.scale = scale;
+        bool all = true;
+        for (size_t k = 0; k < starts.size() && all; ++k) {
+            const QSizeF size = sizes.at(k) * scale;
+            const QPointF start(square.x + starts[k].x() * square.w, square.y + starts[k].y() * square.h);
+            const auto b = free_place(square, start, size, out.at, gap);
+            if (b)
+                out.at.push_back(*b);
+            else
+                all = false;
+        }
+        if (all) return out;
+    }
+    return out;  // a square too small for its numbers at any size: as many as fit
 }
 
 answer_row answer_row_layout(int index, const sheet_problem& p)

@@ -3,6 +3,8 @@
 // and where on an A4 portrait page (in millimetres) every part of it goes.
 #include "record_file.h"
 
+#include <QPointF>
+#include <QSizeF>
 #include <QString>
 #include <vector>
 
@@ -108,5 +110,17 @@ struct answer_row {
     double key_mm = 0;  // of the reading and the kanji
 };
 answer_row answer_row_layout(int index, const sheet_problem& p);
+
+// The stroke numbers of a model square: label k (of size sizes[k], mm) as near
+// as it can be to where stroke k begins (starts: fractions of the square),
+// inside the square and `gap` clear of every other label (wider than the room
+// between two digits, or 1 and 2 read as 12). Where the square cannot hold
+// them all so, every label is made smaller (`scale` < 1); the gap stays.
+struct stroke_labels {
+    std::vector<box> at;
+    double scale = 1;
+};
+stroke_labels place_stroke_numbers(const box& square, const std::vector<QPointF>& starts,
+                                   const std::vector<QSizeF>& sizes, double gap);
 
 }  // namespace sheet

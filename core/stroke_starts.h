@@ -4,10 +4,9 @@
 // numbers of the tracing sheet. Without the data there are simply no numbers.
 #include "stroke_data.h"
 
-#include <QHash>
-#include <QJsonObject>
 #include <QPointF>
 #include <QString>
+#include <unordered_map>
 #include <vector>
 
 class stroke_starts {
@@ -22,7 +21,6 @@ private:
     void load();
     QString file;
     bool loaded = false;
-    // the data by stroke count, as read; each kanji is converted when first asked for
-    QJsonObject by_count;
-    QHash<char32_t, std::vector<QPointF>> asked;
+    stroke_data data;
+    std::unordered_map<char32_t, std::vector<QPointF>> asked;
 };

@@ -24,6 +24,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -41,6 +44,29 @@ protected:
         if (!(option->state & QStyle::State_Selected)) option->state &= ~QStyle::State_HasFocus;
     }
 };
+
+// Runs `then` once the window's first paint has been handed to the display.
+void after_first_paint(QWidget* window, std::function<void()> then)
+{
+    struct watch : QObject {
+        std::function<void()> then;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) {
+                o->removeEventFilter(this);
+                QTimer::singleShot(0, this, [this] {
+                    then();
+                    deleteLater();
+                });
+            }
+            return false;
+        }
+    };
+    auto* w = new watch;
+    w->then = std::move(then);
+    w->setParent(window);
+    window->installEventFilter(w);
+}
 
 // The drawing is 800 wide; its client area was about 560 high (the lowest
 // control ends at 500).
@@ -113,7 +139,13 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
                          Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                              Qt::WindowCloseButtonHint,
                          QColor(255, 255, 128), true});
-    setWindowIcon(fudemaru_icon());
+    // the icon is drawn at every size the window system takes: after the first
+    // paint, which the pupil waits for, and the window system does not
+    after_first_paint(this, [this] {
+        setWindowIcon(fudemaru_icon());
+        // every window of the program wears the same icon
+        if (QGuiApplication::windowIcon().isNull()) QGuiApplication::setWindowIcon(windowIcon());
+    });
     // the window behind is already this yellow: filling the whole display a
     // second time only delayed the first paint
     client = client_area(this);
@@ -134,9 +166,6 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
 
 void frmhyosi::Form_Load()
 {
-    // every window of the program wears the same icon
-    if (QGuiApplication::windowIcon().isNull()) QGuiApplication::setWindowIcon(windowIcon());
-
     // 1. the whole display; the scale comes from the client width
     const QSize inner = fill_display(this, app.plat.screen, border::fixed);
     bairitu = float(inner.width()) / 800.0f;
@@ -197,6 +226,8 @@ void frmhyosi::set_form()
         set_cont(controls[i], scaled(d.width, bairitu), scaled(d.height, bairitu),
                  int16_t(margin + scaled(d.left, bairitu)), scaled(d.top, bairitu));
     }
+    // drawn beside the rest of the opening, ready by the first paint
+    imghyosi->prepare();
 }
 
 void frmhyosi::set_font()

@@ -177,15 +177,70 @@ QIcon fudemaru_icon()
     return QIcon(new icon_engine);
 }
 
+namespace {
+
+void draw_picture_on(QPainter& p, const QRectF& area)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    draw_cover_picture(p, area);
+}
+
+}
+
 cover_picture::cover_picture(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
+namespace {
+bool ahead_armed = true;  // the user-interface thread's only
+}
+
+void cover_picture::draw_next_ahead() { ahead_armed = true; }
+
+// a screen closed before its picture was finished waits for the drawing
+cover_picture::~cover_picture() = default;
+
+void cover_picture::prepare()
+{
+    if (drawing.valid()) drawing.wait();
+    drawn = QImage();
+    const QSize size = this->size();
+    if (size.isEmpty()) return;
+    // Only the first cover of a run, which the start-up waits for: a cover opened
+    // again paints its picture itself, where a thread each time would leave its
+    // own memory pool and faces behind, run after run.
+    if (!ahead_armed) return;
+    ahead_armed = false;
+    // what lies beneath: the ground of the screen, which shows at the tile's
+    // rounded corners and through its antialiased edges
+    const QColor ground = palette().color(QPalette::Window);
+    drawn_on = ground;
+    // QPainter on a QImage, fonts included, may run on any thread
+    drawing = std::async(std::launch::async, [size, ground] {
+        QImage img(size, QImage::Format_RGB32);
+        img.fill(ground);
+        QPainter p(&img);
+        draw_picture_on(p, QRectF(QPointF(0, 0), QSizeF(size)));
+        p.end();
+        return img;
+    });
+}
+
 void cover_picture::paintEvent(QPaintEvent*)
 {
+    if (drawing.valid()) drawn = drawing.get();
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    draw_cover_picture(p, QRectF(rect()));
+    // the image is the picture only at the size and on the ground it was drawn for
+    if (drawn.size() == size() && devicePixelRatioF() == 1.0 &&
+        drawn_on == palette().color(QPalette::Window)) {
+        p.drawImage(0, 0, drawn);
+        // the window keeps what was painted: a later paint of the picture (only
+        // a change of its size or colours asks for one) draws it itself, and the
+        // image's megabyte is given back
+        drawn = QImage();
+        return;
+    }
+    draw_picture_on(p, QRectF(rect()));
 }

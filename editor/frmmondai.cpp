@@ -313,6 +313,7 @@ void frmmondai::store()
     st.kotae[bangou] = Text2->text();
     st.iti[bangou] = box_number(Text3->text());
     st.mojisu[bangou] = box_number(Text4->text());
+    kept[bangou] = !Text3->text().isEmpty() || !Text4->text().isEmpty();
 }
 
 void frmmondai::show_slot(int slot, bool numbers)
@@ -340,6 +341,7 @@ void frmmondai::empty_boxes()
 void frmmondai::empty_slots()
 {
     clear_slots(app.st);
+    kept.fill(false);
 }
 
 void frmmondai::set_problem_label()
@@ -362,7 +364,7 @@ void frmmondai::cmdtugi_Click()
     }
     store();
     ++bangou;
-    show_slot(bangou, yomikomi);
+    show_slot(bangou, yomikomi || kept[bangou]);
     set_problem_label();
     if (bangou >= app.st.mondai_su) app.st.mondai_su = bangou;
     set_count_label();
@@ -372,6 +374,8 @@ void frmmondai::cmdtugi_Click()
 void frmmondai::cmdmodoru_Click()
 {
     if (bangou < 1) return;
+    // what was typed on this problem is kept, as Next keeps it
+    store();
     --bangou;
     show_slot(bangou, true);
     set_problem_label();
@@ -387,6 +391,7 @@ void frmmondai::cmdkesu_Click()
                              buttons::yes_no) != answer::yes)
         return;
     shift_slots_up(st, bangou, st.mondai_su);
+    for (int i = bangou; i <= st.mondai_su && i < 10; ++i) kept[i] = i + 1 < 10 && kept[i + 1];
     if (st.mondai_su <= 0) {
         Label2->setText(QStringLiteral("問題がありません。"));
         return;

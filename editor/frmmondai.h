@@ -63,6 +63,9 @@ private:
     program& app;
     int16_t bangou = 0;
     bool yomikomi = false;
+    // slots whose position and length were stored from the boxes: Next shows
+    // them again rather than empty boxes that the next Store would make 0
+    std::array<bool, 10> kept{};
     bool filling = false;  // the program, not the user, is writing the boxes
     std::array<int, 4> held{};  // characters in Text1..Text4 before the edit under way
     problem_helps* helps = nullptr;  // only where the machine has the dictionaries

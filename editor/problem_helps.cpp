@@ -66,11 +66,14 @@ problem_helps::problem_helps(QWidget* parent, word_dictionary& words_, QPlainTex
     note_label = make(this, "note_label", design_font(form_face, 10.5));
     set_text_colour(note_label, QColor(160, 0, 0));
 
-    readings_label->setGeometry(8, 2, 300, 24);
-    fill_button->setGeometry(312, 2, 153, 24);
+    // the readings get the whole width: the word's and every kanji's on one row
+    readings_label->setGeometry(8, 2, 457, 24);
     preview_reading->setGeometry(8, 28, 457, 26);
     preview_writing->setGeometry(8, 56, 457, 26);
-    note_label->setGeometry(8, 86, 457, 22);
+    note_label->setGeometry(8, 86, 300, 48);
+    note_label->setWordWrap(true);
+    note_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    fill_button->setGeometry(312, 86, 153, 24);
 
     connect(fill_button, &QPushButton::clicked, this, &problem_helps::fill_target);
     connect(readings_label, &QLabel::linkActivated, this, &problem_helps::reading_chosen);
@@ -156,29 +159,50 @@ void problem_helps::reading_chosen(const QString& kana)
     refresh();
 }
 
+QString problem_helps::readings_text(const QString& answer, bool as_links)
+{
+    if (!has_kanji(answer)) return {};
+    auto link = [as_links](const QString& href, const QString& shown) {
+        return as_links ? QStringLiteral("<a href=\"%1\">%2</a>").arg(href.toHtmlEscaped(), shown.toHtmlEscaped())
+                        : shown;
+    };
+    QStringList parts;
+    const QString word = to_hiragana(words.word_reading(answer));
+    if (!word.isEmpty()) parts << QStringLiteral("「") + link(word, word) + QStringLiteral("」");
+    QStringList kanji;
+    for (QChar c : answer) {
+        const auto k = words.kanji(c);
+        if (!k) continue;
+        QStringList seen, rs;
+        for (const QStringList& kun : k->kun) {
+            const QString stem = kun.value(0);
+            if (seen.contains(stem)) continue;
+            seen << stem;
+            const QString okurigana = kun.value(1);
+            rs << link(stem, stem) + (okurigana.isEmpty() ? QString() : QStringLiteral("(%1)").arg(okurigana));
+        }
+        for (const QString& on : k->on) {
+            if (seen.contains(on)) continue;
+            seen << on;
+            rs << link(on, to_katakana(on));
+        }
+        // the strip shows a few; the tool tip has them all
+        kanji << QString(c) + QStringLiteral(": ") + (as_links ? rs.mid(0, 4) : rs).join(u'・');
+    }
+    // a full-width gap between kanji (rich text would fold a typed one into a blank)
+    if (!kanji.isEmpty()) parts << kanji.join(as_links ? QStringLiteral("<span style=\"white-space:pre\">　</span>") : QStringLiteral("　"));
+    return parts.join(QStringLiteral(" — "));
+}
+
 void problem_helps::refresh()
 {
     const QString sentence = Text1->toPlainText();
     const QString answer = Text2->text();
 
-    // the readings: the word's, then each kanji's, each one a link
-    QStringList parts;
-    if (has_kanji(answer)) {
-        auto link = [](const QString& k) { return QStringLiteral("<a href=\"%1\">%1</a>").arg(k.toHtmlEscaped()); };
-        const QString word = to_hiragana(words.word_reading(answer));
-        if (!word.isEmpty()) parts << QStringLiteral("よみ ") + link(word);
-        for (QChar c : answer) {
-            const auto k = words.kanji(c);
-            if (!k) continue;
-            QStringList rs;
-            for (const QStringList& kun : k->kun)
-                if (!rs.contains(kun.value(0))) rs << link(kun.value(0));
-            for (const QString& on : k->on)
-                if (!rs.contains(on)) rs << link(on);
-            parts << QString(c) + u' ' + rs.mid(0, 6).join(u' ');
-        }
-    }
-    readings_label->setText(parts.join(QStringLiteral("　")));
+    // the word's reading in brackets, then each kanji with its own readings,
+    // kun first and on in katakana as dictionaries print them; each a link
+    readings_label->setText(readings_text(answer, true));
+    readings_label->setToolTip(readings_text(answer, false));
 
     // the preview, as each drill will show the problem
     const int iti = box_value(Text3->text());

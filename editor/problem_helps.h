@@ -15,7 +15,7 @@ struct word_dictionary;
 class problem_helps : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int panel_height = 112;
+    static constexpr int panel_height = 138;
 
     problem_helps(QWidget* parent, word_dictionary& words, QPlainTextEdit* sentence, QLineEdit* answer,
                   QLineEdit* position, QLineEdit* length);
@@ -25,6 +25,7 @@ public:
 
 private:
     void refresh();
+    QString readings_text(const QString& answer, bool as_links);
     void answer_edited();
     void sentence_edited();
     void auto_fill();

@@ -2,6 +2,7 @@
 
 #include "layout.h"
 #include "look.h"
+#include "window_frame.h"
 
 #include "core/scaling.h"
 
@@ -169,6 +170,8 @@ void set_up_window(QWidget* window, const window_setup& setup)
     if (setup.name) window->setObjectName(QString::fromLatin1(setup.name));
     if (setup.title) window->setWindowTitle(QString::fromUtf16(setup.title));
     if (setup.flags) window->setWindowFlags(setup.flags);
+    // none of the screens has a task-bar entry to bring it back by
+    if (window->isWindow()) keep_in_view(window);
     // after the flags: making a window a tool window clears it
     if (setup.quits) window->setAttribute(Qt::WA_QuitOnClose, true);
     if (setup.ground.isValid()) {

@@ -2,13 +2,18 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QEvent>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QStyle>
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
+
+#include <fontconfig/fontconfig.h>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -35,10 +40,20 @@ QString bold_partner(const QString& family)
         {design_face::mincho, &mincho}, {design_face::pmincho, &mincho},
         {QStringLiteral("MS Gothic"), &gothic}, {QStringLiteral("MS PGothic"), &gothic},
         {QStringLiteral("MS Mincho"), &mincho}, {QStringLiteral("MS PMincho"), &mincho},
+        // the faces those names stand for here, when the font dialog names them
+        {QStringLiteral("IPAGothic"), &gothic}, {QStringLiteral("IPAPGothic"), &gothic},
+        {QStringLiteral("IPAMincho"), &mincho}, {QStringLiteral("IPAPMincho"), &mincho},
     };
     for (const pair& p : pairs)
         if (family.compare(p.design, Qt::CaseInsensitive) == 0) return *p.partner;
     return {};
+}
+
+bool has_bold_style(const QString& family)
+{
+    const QStringList styles = QFontDatabase::styles(family);
+    return std::any_of(styles.begin(), styles.end(),
+                       [&](const QString& s) { return QFontDatabase::weight(family, s) >= QFont::DemiBold; });
 }
 
 }
@@ -51,7 +66,18 @@ QFont with_real_bold(QFont f)
     const QString partner = f.bold() ? bold_partner(family) : QString();
     // Qt takes the first family it has: the design name is not installed here,
     // so the partner comes before the design name's Regular-only substitutes.
-    const QStringList wanted = partner.isEmpty() ? QStringList{family} : QStringList{family, partner};
+    // A face installed here but Regular only (IPAMincho, named by the font
+    // dialog) would be taken itself: its partner goes first.
+    // Any other face drawn bold takes the kana and kanji it lacks from a face
+    // with a real Bold, not from a Regular-only fallback; a face with no Bold
+    // at all gives way to it (Qt would ask the fallback for Regular too).
+    static const QString cjk_bold = QStringLiteral("Noto Sans CJK JP");
+    const bool installed = QFontDatabase::hasFamily(family);
+    QStringList wanted{family};
+    if (f.bold() && !partner.isEmpty())
+        wanted = installed ? QStringList{partner, family} : QStringList{family, partner};
+    else if (f.bold())
+        wanted = installed && !has_bold_style(family) ? QStringList{cjk_bold, family} : QStringList{family, cjk_bold};
     if (families != wanted) f.setFamilies(wanted);
     return f;
 }
@@ -153,6 +179,19 @@ void install_font_substitutes()
     QFont base(design_face::pgothic);
     base.setPointSizeF(9);
     QApplication::setFont(base);
+}
+
+struct fontconfig_warm_up::thread_holder {
+    std::thread thread;
+};
+
+// FcInit is safe beside another thread's: the first configuration made is kept
+fontconfig_warm_up::fontconfig_warm_up() : running(new thread_holder{std::thread([] { FcInit(); })}) {}
+
+fontconfig_warm_up::~fontconfig_warm_up()
+{
+    running->thread.join();
+    delete running;
 }
 
 void install_japanese_translation()

@@ -39,5 +39,21 @@ QFontMetricsF design_metrics(const QFont& f, const QPaintDevice* device = nullpt
 // to its text is kept as high as that line.
 void keep_design_line(QLabel* label, bool sizes_itself = false);
 
+// Fontconfig reads its configuration (some fifty XML files) and its caches at
+// the first text measured: a tenth of the start-up's work, which the window
+// waits for. A thread started before the QApplication does it meanwhile, while
+// the display is connected and the platform loaded. Joined when destroyed.
+class fontconfig_warm_up {
+public:
+    fontconfig_warm_up();
+    ~fontconfig_warm_up();
+    fontconfig_warm_up(const fontconfig_warm_up&) = delete;
+    fontconfig_warm_up& operator=(const fontconfig_warm_up&) = delete;
+
+private:
+    struct thread_holder;
+    thread_holder* running;
+};
+
 // Qt's own buttons and dialogs in Japanese.
 void install_japanese_translation();

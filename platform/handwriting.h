@@ -38,4 +38,6 @@ struct handwriting_engine {
     virtual ~handwriting_engine() = default;
     virtual std::vector<kakijun::candidate> classify(const kakijun::ink& strokes, QSizeF box,
                                                      int best) = 0;
+    // A reading is over: what the model holds need not stay in memory.
+    virtual void rest() {}
 };

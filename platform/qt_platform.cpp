@@ -1,6 +1,7 @@
 #include "qt_platform.h"
 
 #include "fonts.h"
+#include "core/record_file.h"
 #include "window_frame.h"
 
 #include <QAbstractButton>
@@ -15,10 +16,13 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLibrary>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSpacerItem>
 
 #include <algorithm>
 #include <cstdlib>
@@ -47,6 +51,18 @@ answer qt_prompts::message(QWidget* parent, const QString& text, const QString& 
     }
     // plain buttons: some styles put a tick or a cross on them
     for (QAbstractButton* b : box.buttons()) b->setIcon(QIcon());
+    keep_in_view(&box);
+    // A window manager draws the title bold, beside an icon and a box or more;
+    // the box's own allowance for it is smaller, and a title came out cut.
+    QFont bold = box.font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().width() - 40 : 760;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(std::min(fm.horizontalAdvance(title) + 8 * fm.height(), room), 0,
+                                      QSizePolicy::Fixed, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     const int r = box.exec();
     if (kind == buttons::ok) return answer::ok;
     return r == QMessageBox::Yes ? answer::yes : answer::no;
@@ -76,6 +92,19 @@ QString style_named(const QString& family, bool bold, bool italic)
 
 }
 
+namespace {
+
+// Whether the family has a style of that weight (bold: 600 and more) and slant.
+bool has_style(const QString& family, bool bold, bool italic)
+{
+    for (const QString& st : QFontDatabase::styles(family))
+        if ((QFontDatabase::weight(family, st) >= QFont::DemiBold) == bold && QFontDatabase::italic(family, st) == italic)
+            return true;
+    return false;
+}
+
+}
+
 font_choice qt_dialogs::choose_font(QWidget* parent, const font_choice& preset)
 {
     // The dialog lists this machine's faces, not the design names (it applies
@@ -93,24 +122,76 @@ font_choice qt_dialogs::choose_font(QWidget* parent, const font_choice& preset)
     // any face: a box of its own offers the slant beside the dialog's effects.
     auto* slant = new QCheckBox(QStringLiteral("斜体"), &d);
     slant->setObjectName(QStringLiteral("slant"));
+    // Bold, for every face: the IPA faces have no Bold style to pick, and the
+    // drills draw them bold in a face that has one.
+    auto* heavy = new QCheckBox(QStringLiteral("太字"), &d);
+    heavy->setObjectName(QStringLiteral("heavy"));
     for (QGroupBox* g : d.findChildren<QGroupBox*>())
         if (!g->findChildren<QCheckBox*>().isEmpty() && g->layout()) {
             slant->setParent(g);
+            heavy->setParent(g);
             g->layout()->addWidget(slant);
+            g->layout()->addWidget(heavy);
             break;
         }
     slant->setChecked(preset.italic && !shown.italic());
     const bool slant_shown = slant->isChecked();
+    heavy->setChecked(preset.bold);
+    // the box follows the style picked in the list; ticking it shows the face
+    // in the bold the drills will draw (its Bold style, or the face that stands
+    // in for it), and clearing it goes back to the face it came from
+    QString before_bold;
+    if (preset.bold && shown.bold()) {
+        const QString upright = drawn_family(preset.name, false, preset.italic);
+        if (upright != shown.family()) before_bold = upright;  // opened on the face standing in for its bold
+    }
+    bool moving = false;
+    QFont last = shown;  // the dialog also reports a font unchanged: only a new weight moves the box
+    QObject::connect(&d, &QFontDialog::currentFontChanged, heavy, [&](const QFont& f) {
+        if (moving) return;
+        if (f.family() != last.family()) before_bold.clear();
+        if (f.bold() != last.bold()) heavy->setChecked(f.bold());
+        last = f;
+    });
+    QObject::connect(heavy, &QCheckBox::clicked, &d, [&](bool on) {
+        const QFont now = d.currentFont();
+        const bool italic = now.italic() || slant->isChecked();
+        QString family = now.family();
+        if (on && !has_style(family, true, now.italic())) {
+            const QString stands_in = drawn_family(family, true, italic);
+            if (stands_in != family && has_style(stands_in, true, false)) {
+                before_bold = family;
+                family = stands_in;
+            }
+        } else if (!on && !before_bold.isEmpty() && family == drawn_family(before_bold, true, italic)) {
+            family = before_bold;
+            before_bold.clear();
+        }
+        if (family == now.family() && !has_style(family, on, now.italic())) return;
+        QFont next(family);
+        next.setBold(on);
+        next.setItalic(now.italic());
+        next.setStyleName(style_named(family, on, now.italic()));
+        const QString keep = before_bold;
+        moving = true;
+        d.setCurrentFont(next);
+        moving = false;
+        before_bold = keep;
+        last = d.currentFont();
+    });
     if (d.exec() != QDialog::Accepted) return preset;
     const QFont f = d.selectedFont();
     const bool italic = f.italic() || slant->isChecked();
+    const bool bold = heavy->isChecked();
     // nothing chosen: the setting stays as it was, design name and all
     if (f.family() == shown.family() && f.bold() == shown.bold() && f.italic() == shown.italic() &&
-        slant->isChecked() == slant_shown)
+        slant->isChecked() == slant_shown && bold == preset.bold)
         return preset;
     // the face the design name draws in the chosen style keeps the design name
-    if (drawn_family(preset.name, f.bold(), italic) == f.family()) return {preset.name, f.bold(), italic};
-    return {f.family(), f.bold(), italic};
+    if (drawn_family(preset.name, bold, italic) == f.family()) return {preset.name, bold, italic};
+    // a face ticked bold, shown in the face that draws its bold, keeps its name
+    if (!before_bold.isEmpty() && drawn_family(before_bold, bold, italic) == f.family()) return {before_bold, bold, italic};
+    return {f.family(), bold, italic};
 }
 
 std::optional<QColor> qt_dialogs::choose_color(QWidget* parent, const QColor& initial)
@@ -126,6 +207,7 @@ QString qt_dialogs::open_file(QWidget* parent, const QString& start_folder, cons
     d.setAcceptMode(QFileDialog::AcceptOpen);
     d.setFileMode(QFileDialog::ExistingFile);
     d.setOption(QFileDialog::DontUseNativeDialog);
+    keep_in_view(&d);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
     return d.selectedFiles().first();
 }
@@ -138,6 +220,7 @@ QString qt_dialogs::save_file(QWidget* parent, const QString& start_folder, cons
     d.setFileMode(QFileDialog::AnyFile);
     d.setDefaultSuffix(default_ext);
     d.setOption(QFileDialog::DontUseNativeDialog);
+    keep_in_view(&d);
     // Qt's own dialog asks before it replaces an existing file
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
     return d.selectedFiles().first();
@@ -160,14 +243,16 @@ void qt_sound::play(const QString& path)
         // the module stays loaded for the rest of the run (QLibrary does not unload it here)
     }
     if (!effects) return;
-    if (!sound_fallback.isEmpty() && !QFileInfo::exists(path)) {
+    // a link, a FIFO or a device in the program folder is not played from (nor waited on)
+    if (!sound_fallback.isEmpty() && entry_at(path) != entry_kind::regular) {
         const QString other = QDir(sound_fallback).filePath(QFileInfo(path).fileName());
         if (QFileInfo::exists(other)) {
             effects->play(other);
             return;
         }
     }
-    effects->play(path);
+    // never a FIFO or a device, which the player would wait on
+    if (QFileInfo(path).isFile()) effects->play(path);
 }
 
 QRect qt_display::geometry() const

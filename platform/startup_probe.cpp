@@ -6,18 +6,19 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <initializer_list>
 #include <ctime>
 
 namespace {
 
-// One field of the process's memory summary, in KiB.
-long long rollup_kib(const QByteArray& field)
+// Fields of the process's memory summary, in KiB, added up.
+long long rollup_kib(const QByteArray& text, std::initializer_list<const char*> fields)
 {
-    QFile f(QStringLiteral("/proc/self/smaps_rollup"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field)) return line.mid(field.size()).trimmed().split(' ').first().toLongLong();
-    return -1;
+    long long sum = 0;
+    for (const QByteArray& line : text.split('\n'))
+        for (const char* field : fields)
+            if (line.startsWith(field)) sum += line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
+    return sum;
 }
 
 class probe : public QObject {
@@ -32,9 +33,13 @@ public:
             QTimer::singleShot(0, [] {
                 timespec ts{};
                 clock_gettime(CLOCK_MONOTONIC, &ts);
-                std::printf("painted_ns=%lld pss_kib=%lld rss_kib=%lld\n",
+                QFile f(QStringLiteral("/proc/self/smaps_rollup"));
+                const QByteArray sizes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+                // uss: the pages no other process shares
+                std::printf("painted_ns=%lld pss_kib=%lld rss_kib=%lld uss_kib=%lld\n",
                             static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec,
-                            rollup_kib("Pss:"), rollup_kib("Rss:"));
+                            rollup_kib(sizes, {"Pss:"}), rollup_kib(sizes, {"Rss:"}),
+                            rollup_kib(sizes, {"Private_Clean:", "Private_Dirty:"}));
                 std::fflush(stdout);
                 std::_Exit(0);
             });

@@ -49,8 +49,16 @@ QString zinnia_handwriting::module_path() const
 
 bool zinnia_handwriting::installed() const
 {
-    return QFileInfo::exists(model_file) && QFileInfo::exists(strokes_file) &&
-           QFileInfo::exists(module_path());
+    if (!QFileInfo::exists(model_file) || !QFileInfo::exists(strokes_file) || !QFileInfo::exists(module_path()))
+        return false;
+    // without the recognizer's library (a Recommends of the package) the module
+    // does not open: the drill is then the plain one, without a stroke order
+    // button that would show nothing
+    std::call_once(module_checked, [this] {
+        QLibrary lib(module_path());
+        module_opens = lib.load();  // stays loaded: the drill loads it anyway
+    });
+    return module_opens;
 }
 
 zinnia_handwriting::loaded zinnia_handwriting::load(QString model, QString strokes, QString module)
@@ -62,10 +70,9 @@ zinnia_handwriting::loaded zinnia_handwriting::load(QString model, QString strok
     if (auto make = reinterpret_cast<maker>(lib.resolve("fudemaru_make_reader")))
         out.engine.reset(make(QFile::encodeName(model).constData()));
     if (!out.engine) return out;
-    QFile f(strokes);
-    if (f.open(QIODevice::ReadOnly)) out.strokes = parse_stroke_data(f.readAll());
-    if (out.strokes.kanji.isEmpty()) out.engine.reset();
-    // the parsed document was several times the file: give its memory back
+    out.strokes = read_stroke_data(strokes);
+    if (out.strokes.empty()) out.engine.reset();
+    // the parsed document was many times the file: give its memory back
     malloc_trim(0);
     return out;
 }
@@ -93,7 +100,9 @@ bool zinnia_handwriting::ready()
 std::vector<kakijun::candidate> zinnia_handwriting::read(const kakijun::ink& strokes, QSizeF box, int best)
 {
     if (!ready()) return {};
-    return data.engine->classify(strokes, box, best);
+    std::vector<kakijun::candidate> out = data.engine->classify(strokes, box, best);
+    data.engine->rest();
+    return out;
 }
 
 std::vector<std::vector<kakijun::candidate>> zinnia_handwriting::read_each(
@@ -107,6 +116,7 @@ std::vector<std::vector<kakijun::candidate>> zinnia_handwriting::read_each(
         jobs.push_back(std::async(std::launch::async, [&, i] { return data.engine->classify(characters[i], box, best); }));
     if (!characters.empty()) out[0] = data.engine->classify(characters[0], box, best);
     for (size_t i = 1; i < characters.size(); ++i) out[i] = jobs[i - 1].get();
+    data.engine->rest();
     return out;
 }
 

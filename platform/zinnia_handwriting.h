@@ -36,6 +36,9 @@ private:
     QString module_path() const;
 
     QString model_file, strokes_file, module_folder;
+    // whether the module opens at all (it needs libzinnia0): asked once
+    mutable std::once_flag module_checked;
+    mutable bool module_opens = false;
     std::mutex loading;  // ready() may be asked from more than one thread
     std::future<loaded> pending;
     loaded data;

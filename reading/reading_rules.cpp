@@ -1,5 +1,6 @@
 #include "reading_rules.h"
 
+#include "core/characters.h"
 #include "core/question_order.h"
 
 #include <QVector>
@@ -11,39 +12,27 @@ question_order ransu(chance& rnd)
     return draw_question_order([&rnd] { return rnd.next(); });
 }
 
-namespace {
-QString from_points(const QList<uint>& cps, qsizetype from, qsizetype count)
-{
-    QString out;
-    for (qsizetype k = from; k < from + count && k < cps.size(); ++k) {
-        const char32_t c = cps[k];
-        out.append(QString::fromUcs4(&c, 1));
-    }
-    return out;
-}
-}
-
 bool derive_problem(const QString& mondai, const QString& kanji, int iti, int mojisu,
                     QString& kotae, QString& hyoji)
 {
     if (iti < 1 || mojisu < 0) return false;
     const QList<uint> s = mondai.toUcs4();
-    const qsizetype n = s.size();
-    kotae = iti > n ? QString() : from_points(s, iti - 1, mojisu);
-    if (iti + mojisu - 1 > n) return false;
-    hyoji = from_points(s, 0, iti - 1) + kanji + from_points(s, iti - 1 + mojisu, n - iti - mojisu + 1);
+    const qint64 n = s.size(), from = qint64(iti) - 1;  // in 64 bits: any two numbers add up
+    kotae = from >= n ? QString() : characters_from(s, from, mojisu);
+    if (from + mojisu > n) return false;
+    hyoji = characters_from(s, 0, from) + kanji + characters_from(s, from + mojisu, n - from - mojisu);
     return true;
 }
 
 QString first_character(const QString& text)
 {
     const QList<uint> s = text.toUcs4();
-    return from_points(s, 0, 1);
+    return characters_from(s, 0, 1);
 }
 
 QString first_characters(const QString& text, int n)
 {
-    return n > 0 ? from_points(text.toUcs4(), 0, n) : QString();
+    return n > 0 ? characters_from(text.toUcs4(), 0, n) : QString();
 }
 
 QString question_caption(int bangou)

@@ -285,7 +285,8 @@ void frmkekka::mnugurafu_Click()
 
 void frmkekka::mnucsv_Click()
 {
-    if (teacher_tools* t = reach_teacher_tools(app, this)) t->export_record(app, this, shown_rows());
+    if (teacher_tools* t = reach_teacher_tools(app, this))
+        t->export_record(app, this, app.st.kojin ? app.st.namae : shared_learner_label, shown_rows());
 }
 
 void frmkekka::mnukurasu_Click()

@@ -70,6 +70,17 @@ class_window::class_window(program& app_, teacher_tools& tools_, QWidget* parent
     tblclass->verticalHeader()->hide();
     tblclass->horizontalHeader()->setStretchLastSection(true);
 
+    lbllist = new QLabel(QStringLiteral("学習者のリスト（k4siyou.dat）に　読めないところがあります。読めた名前だけを　出しています。"),
+                         this);
+    lbllist->setObjectName(QStringLiteral("lbllist"));
+    lbllist->setWordWrap(true);
+    lbllist->setAutoFillBackground(true);
+    set_ground(lbllist, damaged_ground);
+    lbllist->hide();
+    // a very long name is cut short with an ellipsis; the numbers stay in view
+    tblclass->setTextElideMode(Qt::ElideRight);
+    tblclass->setWordWrap(false);
+
     auto* hint = new QLabel(QStringLiteral("見出しをおすと　ならびかえます。名前を　ダブルクリックすると　グラフが出ます。"), this);
     cmdgraph = make_button(this, "cmdgraph", QStringLiteral("グラフを見る"));
     cmdrecordcsv = make_button(this, "cmdrecordcsv", QStringLiteral("この人の記録をCSVに…"));
@@ -83,6 +94,7 @@ class_window::class_window(program& app_, teacher_tools& tools_, QWidget* parent
     buttons->addStretch();
     buttons->addWidget(cmdclose);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lbllist);
     layout->addWidget(hint);
     layout->addWidget(tblclass);
     layout->addLayout(buttons);
@@ -103,10 +115,13 @@ void class_window::Form_Load()
     for (int r = 0; r < int(data.rows.size()); ++r) {
         const learner_summary& s = data.rows[size_t(r)];
         auto* name = new QTableWidgetItem(s.name);
+        name->setToolTip(s.name);
         // the line's own place in the summary, whatever the sorting makes of rows
         name->setData(Qt::UserRole, r);
         tblclass->setItem(r, col_name, name);
-        tblclass->setItem(r, col_drills, new number_item(QString::number(s.drills), s.drills));
+        // an unreadable name's record is not known: no count rather than 0
+        tblclass->setItem(r, col_drills, new number_item(s.name_unreadable ? QString() : QString::number(s.drills),
+                                                         s.name_unreadable ? -1 : s.drills));
         tblclass->setItem(r, col_last_date, new date_item(s.last_date));
         tblclass->setItem(r, col_average,
                           new number_item(s.average ? average_text(*s.average) : QString(), s.average.value_or(-1)));
@@ -114,13 +129,19 @@ void class_window::Form_Load()
                           new number_item(s.last_points ? QString::number(*s.last_points) + u'点' : QString(),
                                           s.last_points.value_or(-1)));
         tblclass->setItem(r, col_state,
-                          new QTableWidgetItem(s.damaged ? QStringLiteral("読めないところがあります") : QString()));
+                          new QTableWidgetItem(s.name_unreadable ? QStringLiteral("名前が読めません")
+                                               : s.damaged       ? QStringLiteral("読めないところがあります")
+                                                                 : QString()));
         for (int c = col_drills; c <= col_last_points; ++c)
             tblclass->item(r, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (s.damaged)
             for (int c = 0; c < columns; ++c) tblclass->item(r, c)->setBackground(damaged_ground);
     }
     tblclass->resizeColumnsToContents();
+    // the name column no wider than some twelve characters
+    const int widest_name = fontMetrics().horizontalAdvance(QString(12, QChar(u'あ'))) + 12;
+    if (tblclass->columnWidth(col_name) > widest_name) tblclass->setColumnWidth(col_name, widest_name);
+    lbllist->setVisible(data.list_damaged);
     // the list's own order first: みんなで, then the learners as listed
     tblclass->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     tblclass->setSortingEnabled(true);
@@ -145,7 +166,7 @@ void class_window::cmdgraph_Click()
 void class_window::cmdrecordcsv_Click()
 {
     if (const learner_summary* s = chosen())
-        tools.export_record(app, this, read_record_file(app.program_folder, s->file).rows);
+        tools.export_record(app, this, s->name, read_record_file(app.program_folder, s->file).rows);
 }
 
 void class_window::cmdcsv_Click()

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QPushButton;
 class QTableWidget;
 struct program;
@@ -24,6 +25,7 @@ public:
     enum column { col_name, col_drills, col_last_date, col_average, col_last_points, col_state, columns };
     const class_summary& summary() const { return data; }
 
+    QLabel* lbllist;  // says the learner list could not be read whole
     QTableWidget* tblclass;
     QPushButton* cmdgraph;
     QPushButton* cmdcsv;

@@ -66,7 +66,8 @@ void graph_view::paintEvent(QPaintEvent*)
         p.drawText(QRectF(0, y - 10, left_room - 8, 20), Qt::AlignRight | Qt::AlignVCenter, QString::number(v));
     }
     p.drawLine(a.topLeft(), a.bottomLeft());
-    p.drawText(QRectF(0, a.top() - 26, left_room + 40, 18), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("点"));
+    // the unit above the numbers, flush with them, clear of the window's edge
+    p.drawText(QRectF(0, a.top() - 26, left_room - 8, 18), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("点"));
 
     if (pts.empty()) {
         p.drawText(a, Qt::AlignCenter, QStringLiteral("まだ　きろくが　ありません。"));

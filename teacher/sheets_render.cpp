@@ -2,12 +2,14 @@
 
 #include "core/stroke_starts.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QBuffer>
+#include <optional>
 
 using sheet::box;
 
@@ -22,6 +24,9 @@ const QColor ink(0, 0, 0);
 const QColor guide(150, 150, 150);
 const QColor pale(205, 205, 205);
 const QColor order_ink(190, 0, 0);
+// the stroke-order face draws kanji and numbers in one colour: dark enough to
+// read the numbers, light enough to trace over
+const QColor stroke_order_ink(110, 110, 110);
 
 class page_painter {
 public:
@@ -164,19 +169,62 @@ void writing_page(page_painter& pp, const sheet_set& set)
     }
 }
 
-// Small numbers where each stroke begins.
+// One stroke number drawn digit by digit, its digits a fixed small step apart
+// (a face's own spacing leaves 11 as wide apart as two numbers), its ink's
+// middle at `centre`. Measures only, without a painter.
+QSizeF stroke_number(QPainter* paint, const QFontMetricsF& fm, int n, QPointF centre = {})
+{
+    const QString digits = QString::number(n);
+    const double step = fm.height() * 0.08;
+    std::vector<QRectF> inks;
+    double width = 0, top = 0, bottom = 0;
+    for (QChar d : digits) {
+        inks.push_back(fm.tightBoundingRect(QString(d)));
+        width += inks.back().width();
+        top = std::min(top, inks.back().top());
+        bottom = std::max(bottom, inks.back().bottom());
+    }
+    width += step * double(digits.size() - 1);
+    if (paint) {
+        double x = centre.x() - width / 2;
+        const double base = centre.y() - (top + bottom) / 2;
+        for (qsizetype i = 0; i < digits.size(); ++i) {
+            paint->drawText(QPointF(x - inks[size_t(i)].left(), base), QString(digits[i]));
+            x += inks[size_t(i)].width() + step;
+        }
+    }
+    return {width, bottom - top};
+}
+
+// Small numbers where each stroke begins, none on another: a many-stroke
+// kanji (機, 類) has starts closer together than a number is wide.
 void stroke_numbers(page_painter& pp, const sheet::box& square, const std::vector<QPointF>& starts)
 {
     const double size = std::max(1.8, square.h * 0.13);
-    pp.paint.setFont(pp.face(pp.faces.label, size));
+    const QFont f = pp.face(pp.faces.label, size);
+    const QFontMetricsF fm(f, pp.paint.device());
+    // each number's ink, in mm, is what must stay clear of the others
+    std::vector<QSizeF> sizes;
+    for (size_t k = 0; k < starts.size(); ++k) sizes.push_back(stroke_number(nullptr, fm, int(k + 1)) / pp.per_mm);
+    const sheet::stroke_labels placed = sheet::place_stroke_numbers(square, starts, sizes, 1.0);
+    QFont drawn = f;
+    drawn.setPixelSize(std::max(1, int(pp.mm(size * placed.scale) + 0.5)));
+    const QFontMetricsF dm(drawn, pp.paint.device());
+    pp.paint.setFont(drawn);
     pp.paint.setPen(order_ink);
-    for (size_t k = 0; k < starts.size(); ++k) {
-        const double x = square.x + starts[k].x() * square.w - size * 0.5;
-        const double y = square.y + starts[k].y() * square.h - size * 0.5;
-        const sheet::box at{std::clamp(x, square.x, square.right() - size),
-                            std::clamp(y, square.y, square.bottom() - size), size, size};
-        pp.paint.drawText(pp.rect(at), Qt::AlignCenter, QString::number(k + 1));
-    }
+    for (size_t k = 0; k < placed.at.size(); ++k)
+        stroke_number(&pp.paint, dm, int(k + 1), pp.rect(placed.at[k]).center());
+}
+
+// The stroke-order face, when it is installed and draws this kanji itself.
+std::optional<QFont> stroke_order_face(const page_painter& pp, const QString& ch, double char_mm)
+{
+    if (pp.faces.stroke_order.isEmpty() || !QFontDatabase::hasFamily(pp.faces.stroke_order)) return std::nullopt;
+    QFont f = pp.face(pp.faces.stroke_order, char_mm);
+    f.setStyleStrategy(QFont::NoFontMerging);
+    const QList<uint> cps = ch.toUcs4();
+    if (cps.isEmpty() || !QFontMetricsF(f).inFontUcs4(cps.first())) return std::nullopt;
+    return f;
 }
 
 void tracing_page(page_painter& pp, const sheet_set& set, stroke_starts* strokes)
@@ -191,10 +239,19 @@ void tracing_page(page_painter& pp, const sheet_set& set, stroke_starts* strokes
         pp.paint.drawText(pp.rect(r.reading), Qt::AlignLeft | Qt::AlignVCenter, p.reading());
         const QStringList chars = characters(p.answer);
         for (size_t k = 0; k < r.model.size(); ++k) {
-            if (!chars.isEmpty()) pp.model(r.model[k], chars[int(k % chars.size())]);
-            pp.square(r.model[k]);
             // the first model of each answer carries its stroke order
-            if (strokes && !chars.isEmpty() && k < size_t(chars.size()))
+            const bool order = !chars.isEmpty() && k < size_t(chars.size());
+            const std::optional<QFont> by_hand =
+                order ? stroke_order_face(pp, chars[int(k)], r.model[k].h * 0.92) : std::nullopt;
+            if (by_hand) {
+                pp.paint.setPen(stroke_order_ink);
+                pp.paint.setFont(*by_hand);
+                pp.paint.drawText(pp.rect(r.model[k]), Qt::AlignCenter, chars[int(k)]);
+            } else if (!chars.isEmpty()) {
+                pp.model(r.model[k], chars[int(k % chars.size())]);
+            }
+            pp.square(r.model[k]);
+            if (order && !by_hand && strokes)
                 stroke_numbers(pp, r.model[k], strokes->of(char32_t(chars[int(k)].toUcs4().value(0))));
         }
         for (const box& b : r.blank) pp.square(b);
@@ -243,8 +300,13 @@ void paint_sheets(QPainter& painter, QPagedPaintDevice& device, const sheet_set&
 sheets_result write_sheets_pdf(const sheet_set& set, const QString& out, const sheet_faces& faces,
                                stroke_starts* strokes)
 {
-    QSaveFile file(out);
-    if (!file.open(QIODevice::WriteOnly)) return sheets_result::output_unwritable;
+    // a link, a FIFO or a device at OUT is neither written through nor replaced
+    if (const entry_kind there = entry_at(out); there != entry_kind::missing && there != entry_kind::regular)
+        return sheets_result::output_unwritable;
+    // made whole in memory first: OUT is replaced only by every byte of it
+    QByteArray bytes;
+    QBuffer file(&bytes);
+    file.open(QIODevice::WriteOnly);
     {
         QPdfWriter pdf(&file);
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
@@ -252,19 +314,12 @@ sheets_result write_sheets_pdf(const sheet_set& set, const QString& out, const s
         pdf.setTitle(set.name + QStringLiteral("　プリント"));
         pdf.setCreator(QStringLiteral("fudemaru4"));
         QPainter painter;
-        if (!painter.begin(&pdf)) {
-            file.cancelWriting();
-            return sheets_result::output_unwritable;
-        }
+        if (!painter.begin(&pdf)) return sheets_result::output_unwritable;
         paint_sheets(painter, pdf, set, faces, strokes);
         painter.end();
     }
-    // a write that failed half-way (a full disk) must not replace the old file
-    if (file.error() != QFileDevice::NoError || !file.flush()) {
-        file.cancelWriting();
-        return sheets_result::output_unwritable;
-    }
-    return file.commit() ? sheets_result::done : sheets_result::output_unwritable;
+    file.close();
+    return commit_bytes(out, bytes) == file_error::none ? sheets_result::done : sheets_result::output_unwritable;
 }
 
 sheets_result make_sheets_pdf(const QString& set_path, const QString& out, const sheet_faces& faces,

@@ -13,6 +13,10 @@ class stroke_starts;
 struct sheet_faces {
     QString text = QStringLiteral("ＭＳ 明朝");     // the drill's face: sentences, kanji
     QString label = QStringLiteral("ＭＳ ゴシック");  // titles, numbers
+    // a face that draws each kanji with its stroke numbers placed by hand
+    // (Debian's fonts-kanjistrokeorders): the stroke-order model where it is
+    // installed; empty or absent, the numbers are placed from the stroke data
+    QString stroke_order = QStringLiteral("KanjiStrokeOrders");
 };
 
 // The titles the pages carry after the set's name.
@@ -23,8 +27,9 @@ QString answer_sheet_title();
 constexpr int sheet_pages = 4;
 
 // Paints every page on a device already set to A4 portrait with no margins;
-// the painter is active on it. With stroke data, the tracing page numbers the
-// strokes of its first model of each answer.
+// the painter is active on it. The first model of each answer on the tracing
+// page shows the stroke order: in the stroke-order face, or numbered from the
+// stroke data.
 void paint_sheets(QPainter& painter, QPagedPaintDevice& device, const sheet_set& set, const sheet_faces& faces,
                   stroke_starts* strokes = nullptr);
 

@@ -77,9 +77,10 @@ void qt_teacher_tools::show_graph(program& app, QWidget* parent, const QString& 
     w.exec();
 }
 
-void qt_teacher_tools::export_record(program& app, QWidget* parent, const std::vector<score_row>& rows)
+void qt_teacher_tools::export_record(program& app, QWidget* parent, const QString& who,
+                                     const std::vector<score_row>& rows)
 {
-    export_csv(app, parent, record_csv(rows), QStringLiteral("きろく.csv"));
+    export_csv(app, parent, record_csv(rows), csv_file_name(who));
 }
 
 void export_csv(program& app, QWidget* parent, const QByteArray& bytes, const QString& suggested)

@@ -16,7 +16,8 @@ struct qt_teacher_tools : teacher_tools {
     void save_sheets(program& app, QWidget* parent, const QString& set_path) override;
     void show_class(program& app, QWidget* parent) override;
     void show_graph(program& app, QWidget* parent, const QString& who, const std::vector<score_row>& rows) override;
-    void export_record(program& app, QWidget* parent, const std::vector<score_row>& rows) override;
+    void export_record(program& app, QWidget* parent, const QString& who,
+                       const std::vector<score_row>& rows) override;
 
     // read once, at the first sheets of the run
     stroke_starts strokes;

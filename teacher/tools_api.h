@@ -22,8 +22,9 @@ struct teacher_tools {
     virtual void show_class(program& app, QWidget* parent) = 0;
     // One record's points over its drills.
     virtual void show_graph(program& app, QWidget* parent, const QString& who, const std::vector<score_row>& rows) = 0;
-    // One record into a CSV file chosen in a save dialog.
-    virtual void export_record(program& app, QWidget* parent, const std::vector<score_row>& rows) = 0;
+    // One record (who: the learner, or みんなで) into a CSV file chosen in a save dialog.
+    virtual void export_record(program& app, QWidget* parent, const QString& who,
+                               const std::vector<score_row>& rows) = 0;
 };
 
 // The module's interface id names the program's version: a module of another

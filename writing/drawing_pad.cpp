@@ -39,6 +39,22 @@ void picture_box::fit_picture() const
     image = grown;
 }
 
+namespace {
+
+// every other point, both ends kept
+void thin(kakijun::stroke_points& s)
+{
+    while (s.size() > size_t(drawing_pad::most_points)) {
+        const QPointF last = s.back();
+        size_t w = 0;
+        for (size_t r = 0; r < s.size(); r += 2) s[w++] = s[r];
+        s.resize(w);
+        if (s.back() != last) s.push_back(last);
+    }
+}
+
+}  // namespace
+
 drawing_pad::drawing_pad(QWidget* parent) : picture_box(pad_ground, parent)
 {
     setCursor(Qt::CrossCursor);
@@ -48,6 +64,7 @@ void drawing_pad::clear()
 {
     picture().fill(back);
     ink.clear();
+    too_many = false;
     current = QPoint(0, 0);
     update();
 }
@@ -62,6 +79,7 @@ void drawing_pad::undo_stroke()
     p.drawImage(0, 0, undo->picture());
     p.end();
     ink = undo_ink;
+    too_many = undo_too_many;
     update();
 }
 
@@ -97,11 +115,13 @@ void drawing_pad::mousePressEvent(QMouseEvent* e)
         p.drawImage(0, 0, picture());
         undo_written = true;
         undo_ink = ink;
+        undo_too_many = too_many;
     }
     current = e->position().toPoint();
     stroking = true;
     inking = pen != back;
-    if (inking) ink.push_back({QPointF(current)});
+    recording = inking && ink.size() < size_t(most_strokes);
+    if (recording) ink.push_back({QPointF(current)});
 }
 
 void drawing_pad::mouseMoveEvent(QMouseEvent* e)
@@ -117,7 +137,7 @@ void drawing_pad::mouseReleaseEvent(QMouseEvent* e)
 {
     if (e->button() != Qt::LeftButton) return;
     // a click without movement left no mark, so it is no stroke
-    if (stroking && inking && !ink.empty() && ink.back().size() < 2) ink.pop_back();
+    if (stroking && recording && !ink.empty() && ink.back().size() < 2) ink.pop_back();
     stroking = false;
 }
 
@@ -126,10 +146,14 @@ void drawing_pad::line_to(const QPoint& to)
     const QPoint from = current;
     current = to;
     if (to == from) return;
-    if (inking && !ink.empty())
+    if (recording) {
         ink.back().push_back(QPointF(to));
-    else if (!inking)
+        thin(ink.back());
+    } else if (inking) {
+        too_many = true;  // drawn, but not kept
+    } else {
         erase_along(QPointF(from), QPointF(to), pen_px / 2.0);
+    }
     QPainter p(&picture());
     // Chalk strokes are smoothed; the eraser is not, so that it leaves no
     // pale fringe of half-covered pixels behind.
@@ -150,37 +174,49 @@ void drawing_pad::erase_along(QPointF a, QPointF b, double radius)
         const QPointF d = p - (a + t * ab);
         return std::hypot(d.x(), d.y()) <= radius;
     };
+    // only a segment whose box meets the rubbed one can be touched
+    const QRectF rubbed = QRectF(a, b).normalized().adjusted(-radius - 1, -radius - 1, radius + 1, radius + 1);
+    const auto may_touch = [&](QPointF p, QPointF q) {
+        return rubbed.intersects(QRectF(p, q).normalized().adjusted(-1, -1, 1, 1));
+    };
     kakijun::ink kept;
     for (const kakijun::stroke_points& s : ink) {
-        // in steps of at most two pixels, so that a long segment is cut where it was rubbed
-        kakijun::stroke_points dense;
-        for (size_t i = 0; i < s.size(); ++i) {
-            if (i > 0) {
-                const QPointF d = s[i] - s[i - 1];
-                const int steps = int(std::ceil(std::hypot(d.x(), d.y()) / 2.0));
-                for (int k = 1; k < steps; ++k) dense.push_back(s[i - 1] + d * (double(k) / steps));
-            }
-            dense.push_back(s[i]);
-        }
         bool touched = false;
         kakijun::stroke_points piece;
         const auto keep_piece = [&] {
-            if (piece.size() >= 2) kept.push_back(piece);
+            if (piece.size() >= 2) {
+                thin(piece);
+                kept.push_back(piece);
+            }
             piece.clear();
         };
-        for (const QPointF& p : dense) {
+        const auto take = [&](QPointF p) {
             if (near_path(p)) {
                 touched = true;
                 keep_piece();
             } else {
                 piece.push_back(p);
             }
+        };
+        for (size_t i = 0; i < s.size(); ++i) {
+            // in steps of at most two pixels where the eraser passed, so that a
+            // long segment is cut where it was rubbed
+            if (i > 0 && may_touch(s[i - 1], s[i])) {
+                const QPointF d = s[i] - s[i - 1];
+                const int steps = int(std::ceil(std::hypot(d.x(), d.y()) / 2.0));
+                for (int k = 1; k < steps; ++k) take(s[i - 1] + d * (double(k) / steps));
+            }
+            take(s[i]);
         }
         if (!touched) {
             kept.push_back(s);  // untouched strokes keep their own points
             continue;
         }
         keep_piece();
+    }
+    if (kept.size() > size_t(most_strokes)) {
+        kept.resize(size_t(most_strokes));
+        too_many = true;
     }
     ink = std::move(kept);
 }

@@ -36,6 +36,13 @@ inline const QColor practice_grey{128, 128, 128};
 class drawing_pad : public picture_box {
     Q_OBJECT
 public:
+    // A child writes a few dozen strokes for a kanji and a stroke of a few
+    // hundred points: what goes far beyond is still drawn, but the strokes
+    // kept for reading stop at most_strokes, and a stroke of more than
+    // most_points is thinned to every other point (its ends kept).
+    static constexpr int most_strokes = 200;
+    static constexpr int most_points = 2000;
+
     explicit drawing_pad(QWidget* parent = nullptr);
 
     // where the picture is copied at the start of every stroke
@@ -58,6 +65,8 @@ public:
     // strokes of the undo image, clear and practice leave none. The practice
     // text is no stroke.
     const kakijun::ink& strokes() const { return ink; }
+    // More was drawn than the strokes hold: they are not what the pad shows.
+    bool overfull() const { return too_many; }
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -76,6 +85,8 @@ private:
     bool stroking = false;      // a left press on the pad began the stroke under way
     bool undo_written = false;  // the undo image holds a copy of this pad
     bool inking = false;        // the stroke under way leaves ink (not the eraser)
+    bool recording = false;     // the stroke under way is the last of `ink`
+    bool too_many = false, undo_too_many = false;
     kakijun::ink ink;
     kakijun::ink undo_ink;      // the strokes of the undo image
 };

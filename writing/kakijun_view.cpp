@@ -3,6 +3,7 @@
 #include "stroke_marks.h"
 
 #include <QFontMetricsF>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -20,7 +21,17 @@ kakijun_view::kakijun_view(QWidget* pad) : QWidget(pad)
     setAttribute(Qt::WA_NoSystemBackground);
     timer.setInterval(30);
     connect(&timer, &QTimer::timeout, this, &kakijun_view::tick);
+    pad->installEventFilter(this);
     hide();
+}
+
+bool kakijun_view::eventFilter(QObject* watched, QEvent* e)
+{
+    // the pupil's own stroke begins: the model order would mix with it
+    if (watched == parentWidget() && e->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && isVisible())
+        stop();
+    return false;
 }
 
 void kakijun_view::start(const QString& answer, const std::vector<const kakijun::reference*>& models,
@@ -68,8 +79,11 @@ int kakijun_view::shown() const
 
 void kakijun_view::tick()
 {
-    // all drawn: the whole order stays on the pad until stopped
-    if (elapsed() > double(total()) * (draw_ms + pause_ms)) timer.stop();
+    // all drawn and looked at: the pad is the pupil's again
+    if (elapsed() >= double(total() - 1) * (draw_ms + pause_ms) + draw_ms + hold_ms) {
+        stop();
+        return;
+    }
     update();
 }
 

@@ -2,7 +2,8 @@
 // かきじゅん: the target kanji's model strokes drawn one by one with their
 // numbers, over the pad where the practice text stands. It lies over the pad
 // as a window of its own, so the pad's picture, its strokes and the undo image
-// stay as they were.
+// stay as they were. It goes when its last stroke has been looked at a while,
+// or as soon as the pupil starts a stroke of their own.
 #include "core/kakijun.h"
 
 #include <QElapsedTimer>
@@ -27,9 +28,12 @@ public:
     // pace: a stroke takes `draw_ms` to draw, then `pause_ms` before the next
     int draw_ms = 900;
     int pause_ms = 500;
+    // the whole order stays this long after its last stroke, then the pad is bare again
+    int hold_ms = 1000;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void tick();

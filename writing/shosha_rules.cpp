@@ -1,5 +1,6 @@
 #include "shosha_rules.h"
 
+#include "core/characters.h"
 #include "core/question_order.h"
 
 #include <cmath>
@@ -15,7 +16,7 @@ std::array<int16_t, 10> ransu(chance& rnd)
 float scale_factor(const QSize& client)
 {
     const float by_width = static_cast<float>(client.width()) / 1016.0f;
-    const float by_height = static_cast<float>(client.height()) / 650.0f;
+    const float by_height = static_cast<float>(client.height()) / layout_height;
     return by_height < by_width ? by_height : by_width;
 }
 
@@ -32,13 +33,7 @@ bool has_target(int iti, int mojisu)
 QString kana_part(const QString& sentence, int iti, int mojisu)
 {
     if (!has_target(iti, mojisu)) return QString();
-    const QList<uint> chars = sentence.toUcs4();
-    QString out;
-    for (int i = iti - 1; i < chars.size() && i < iti - 1 + mojisu; ++i) {
-        const char32_t c = chars[i];
-        out += QString::fromUcs4(&c, 1);
-    }
-    return out;
+    return characters_from(sentence.toUcs4(), qint64(iti) - 1, mojisu);
 }
 
 int kana_left(int sentence_left, double font_points, int iti)

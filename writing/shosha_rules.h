@@ -11,8 +11,10 @@
 namespace shosha {
 
 // The screen's factor: client width / 1016, unless the client area is less
-// high than the 650 design units need: then height / 650, so that the row of
-// buttons at the bottom stays on the screen (a 16:9 display would hide it).
+// high than the layout needs: then height / layout_height, so that the row of
+// buttons at the bottom stays on the screen (a 16:9 display would hide it),
+// with the ring round ○ and a margin below it.
+constexpr float layout_height = 650.0f + 20.0f;
 float scale_factor(const QSize& client);
 
 // Question order: jun[k] is the problem asked as question k + 1.

@@ -23,11 +23,19 @@ constexpr double box_side = 256;
 
 }  // namespace
 
-finding judge(handwriting& reader, const kakijun::ink& strokes, const QString& answer)
+finding judge(handwriting& reader, const kakijun::ink& strokes, const QString& answer,
+              reading_clock::time_point until)
 {
     finding f;
     const std::vector<QString> chars = kakijun::characters_of(answer);
-    if (strokes.empty() || chars.empty()) return f;
+    // without the recognizer and its data there is no second opinion at all
+    if (strokes.empty() || chars.empty() || !reader.ready()) return f;
+    const auto late = [&] { return reading_clock::now() > until; };
+    const auto given_up = [] {
+        finding none;
+        none.late = true;
+        return none;
+    };
     f.anything = true;
     std::vector<const kakijun::reference*> models;
     std::vector<int> counts;
@@ -41,12 +49,14 @@ finding judge(handwriting& reader, const kakijun::ink& strokes, const QString& a
     const auto first_reading = reader.read_each(boxed, QSizeF(box_side, box_side), guesses_asked);
     f.read = true;
     for (size_t i = 0; i < chars.size(); ++i) {
+        if (late()) return given_up();
         const kakijun::ink& part = parts[i];
         if (part.empty()) {
             f.read = false;
             continue;
         }
         const auto distance_to = [&](const QString& c) -> std::optional<double> {
+            if (late()) return std::nullopt;  // the answer is thrown away: finish fast
             const kakijun::reference* m = reader.strokes_of(c);
             if (!m) return std::nullopt;
             return kakijun::shape_distance(part, *m);
@@ -58,7 +68,7 @@ finding judge(handwriting& reader, const kakijun::ink& strokes, const QString& a
         bool ok = kakijun::accepts(chars[i], guesses, distance_to);
         // The recognizer reads by stroke order too: a kanji written out of
         // order is read a second time with its strokes in the model's order.
-        if (!ok && models[i] && kakijun::check_order(part, *models[i]).kind != kakijun::fault::none)
+        if (!ok && models[i] && kakijun::check_order(part, *models[i]).kind != kakijun::fault::none && !late())
             ok = kakijun::accepts_reordered(chars[i], guesses, read(kakijun::in_model_order(part, *models[i])),
                                             distance_to);
         if (!ok) {
@@ -75,6 +85,7 @@ finding judge(handwriting& reader, const kakijun::ink& strokes, const QString& a
             }
         }
     }
+    if (late()) return given_up();
     f.verdict = f.read ? read_text : unread_text;
     return f;
 }
@@ -166,6 +177,8 @@ yomitori_panel::yomitori_panel(program& app_, QWidget* client, QWidget* maru_, Q
 {
     ahead.setSingleShot(true);
     connect(&ahead, &QTimer::timeout, this, &yomitori_panel::read_ahead);
+    poller.setInterval(50);  // for the time limit: a reading done says so itself
+    connect(&poller, &QTimer::timeout, this, &yomitori_panel::poll);
     pad->installEventFilter(this);
     lblyomitori = new QLabel(client);
     lblyomitori->setObjectName(QStringLiteral("lblyomitori"));
@@ -179,7 +192,8 @@ yomitori_panel::yomitori_panel(program& app_, QWidget* client, QWidget* maru_, Q
     lblyomitori->setPalette(pal);
     ring = new eye_ring(client);
     marker = new stroke_marker(kotae);
-    app.reader->prepare();
+    // Nothing is loaded yet: the drill may only be built ahead on the cover.
+    // The pupil's first stroke starts the load.
 }
 
 void yomitori_panel::place(float bairitu_)
@@ -196,36 +210,105 @@ void yomitori_panel::place(float bairitu_)
 bool yomitori_panel::eventFilter(QObject*, QEvent* e)
 {
     // a new stroke begins: what was read ahead is about to be out of date
-    if (e->type() == QEvent::MouseButtonPress) ahead.stop();
+    if (e->type() == QEvent::MouseButtonPress) {
+        ahead.stop();
+        if (!loading_begun) app.reader->prepare();
+        loading_begun = true;
+    }
     if (e->type() == QEvent::MouseButtonRelease) ahead.start(read_ahead_ms);
     return false;
 }
 
+bool yomitori_panel::matches(const kakijun::ink& ink, const QString& answer) const
+{
+    return last_done && last_answer == answer && last_ink == ink;
+}
+
 void yomitori_panel::read_ahead()
 {
-    ahead_ink = pad->strokes();
-    ahead_answer = answer_now();
-    ahead_found = yomitori::judge(*app.reader, ahead_ink, ahead_answer);
-    ahead_done = true;
+    if (pad->overfull()) return;
+    read({pad->strokes(), answer_now()});
+}
+
+void yomitori_panel::read(request r)
+{
+    if (matches(r.ink, r.answer)) return;
+    if (running) {
+        if (running->answer != r.answer || running->ink != r.ink) queued = std::move(r);
+        return;
+    }
+    handwriting* reader = app.reader;
+    const auto limit = std::chrono::milliseconds(reading_limit_ms);
+    running = reading{r.ink, r.answer, {}, {}};
+    std::promise<yomitori::finding> promise;
+    running->result = promise.get_future();
+    // The verdict is handed over first, then the panel is told (its event
+    // loop runs the poll); the thread itself is waited for only when the
+    // panel goes, by the future of std::async.
+    running->thread = std::async(std::launch::async, [this, reader, ink = std::move(r.ink), answer = std::move(r.answer),
+                                                      limit, promise = std::move(promise)]() mutable {
+        reader->ready();  // the load the first stroke began
+        promise.set_value(yomitori::judge(*reader, ink, answer, yomitori::reading_clock::now() + limit));
+        QMetaObject::invokeMethod(this, &yomitori_panel::poll, Qt::QueuedConnection);
+    });
+    poller.start();
+}
+
+void yomitori_panel::poll()
+{
+    if (running && running->result.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        last_found = running->result.get();
+        last_ink = std::move(running->ink);
+        last_answer = std::move(running->answer);
+        last_done = !last_found.late;  // a reading given up is tried again when asked
+        ++done_count;
+        running.reset();
+        if (queued) {
+            request next = std::move(*queued);
+            queued.reset();
+            read(std::move(next));
+        }
+    }
+    if (waiting) {
+        if (matches(awaited.ink, awaited.answer)) {
+            waiting = false;
+            show(last_found);
+        } else if (since_check.elapsed() > reading_limit_ms) {
+            waiting = false;  // not in time: no second opinion
+        }
+    }
+    if (!running && !waiting) poller.stop();
 }
 
 void yomitori_panel::check(const QString& answer)
 {
     ahead.stop();
-    if (ahead_done && ahead_answer == answer && ahead_ink == pad->strokes())
-        found = ahead_found;
-    else
-        found = yomitori::judge(*app.reader, pad->strokes(), answer);
+    show({});
+    if (pad->overfull() || pad->strokes().empty()) return;
+    if (matches(pad->strokes(), answer)) {
+        show(last_found);
+        return;
+    }
+    awaited = {pad->strokes(), answer};
+    waiting = true;
+    since_check.start();
+    read(awaited);
+    poller.start();
+}
+
+void yomitori_panel::show(const yomitori::finding& f)
+{
+    found = f;
     if (!found.anything) {
-        forget();
+        if (!lblyomitori->text().isEmpty()) lblyomitori->clear();
+        ring->hide();
+        marker->hide();
         return;
     }
     lblyomitori->setText(found.order.isEmpty() ? found.verdict : found.verdict + QChar(u'\n') + found.order);
     lblyomitori->show();
-    ring->setGeometry(maru->geometry().adjusted(-2 * static_cast<eye_ring*>(ring)->thickness,
-                                                -2 * static_cast<eye_ring*>(ring)->thickness,
-                                                2 * static_cast<eye_ring*>(ring)->thickness,
-                                                2 * static_cast<eye_ring*>(ring)->thickness));
+    const int t = static_cast<eye_ring*>(ring)->thickness;
+    ring->setGeometry(maru->geometry().adjusted(-2 * t, -2 * t, 2 * t, 2 * t));
     ring->setVisible(found.read);
     if (found.read) ring->raise();
     if (found.character >= 0 && found.fault.kind != kakijun::fault::extra) {
@@ -234,10 +317,15 @@ void yomitori_panel::check(const QString& answer)
     } else {
         marker->hide();
     }
+    // the saved answers, when shown, still lie over everything in their area
+    if (QWidget* saved = ring->parentWidget()->findChild<QWidget*>(QStringLiteral("pichozon"), Qt::FindDirectChildrenOnly);
+        saved && saved->isVisible())
+        saved->raise();
 }
 
 void yomitori_panel::marked()
 {
+    waiting = false;  // a verdict after the mark would come too late
     ring->hide();
     marker->hide();
 }
@@ -246,7 +334,9 @@ void yomitori_panel::forget()
 {
     found = {};
     ahead.stop();
-    ahead_done = false;
+    waiting = false;
+    queued.reset();
+    last_done = false;
     lblyomitori->clear();
     ring->hide();
     marker->hide();

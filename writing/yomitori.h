@@ -4,11 +4,15 @@
 // whose order, direction or presence is off, marking it on the model answer.
 #include "core/kakijun.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSizeF>
 #include <QString>
 #include <QTimer>
+#include <chrono>
 #include <functional>
+#include <future>
+#include <optional>
 
 struct handwriting;
 struct program;
@@ -26,13 +30,19 @@ struct finding {
     int character = -1;        // the character the order line means (0-based), or -1
     kakijun::order_check fault;
     kakijun::reference model;  // that character's model strokes
+    bool late = false;         // not done in time: nothing is said, and it is read again when asked
 };
 
 inline const QString read_text = QStringLiteral("よく かけたね");
 inline const QString unread_text = QStringLiteral("おてほんと くらべてみよう");
 
-// Reads the pad's strokes as the answer's characters side by side.
-finding judge(handwriting& reader, const kakijun::ink& strokes, const QString& answer);
+using reading_clock = std::chrono::steady_clock;
+
+// Reads the pad's strokes as the answer's characters side by side. Nothing is
+// said when the reader cannot be loaded, or when the reading is not done by
+// `until` (it stops between its steps).
+finding judge(handwriting& reader, const kakijun::ink& strokes, const QString& answer,
+              reading_clock::time_point until = reading_clock::time_point::max());
 
 // Whether the drill shows the second opinion: recognizer installed and the teacher's switch on.
 bool wanted(program& app);
@@ -50,16 +60,41 @@ public:
     void marked();  // the pupil marked the attempt: the model answer is gone
     void forget();  // the next question
     const yomitori::finding& last() const { return found; }
+    // A reading runs, or the check still waits for one.
+    bool busy() const { return running.has_value() || waiting; }
+    // たしかめ still waits to show a verdict (or to give up on it).
+    bool verdict_pending() const { return waiting; }
+    int readings_done() const { return done_count; }
 
     // The pad is read this long after the pupil lifts the pen, so that the
     // check finds the reading done unless something changed since.
     int read_ahead_ms = 250;
+    // A reading not done this long after it began (the recognizer loaded), or
+    // after the check, says nothing: the drill goes on as it would without
+    // the second opinion.
+    int reading_limit_ms = 600;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The reading runs on a thread of its own, one at a time; the drill's
+    // window goes on meanwhile.
+    struct reading {
+        kakijun::ink ink;
+        QString answer;
+        std::future<yomitori::finding> result;
+        std::future<void> thread;
+    };
+    struct request {
+        kakijun::ink ink;
+        QString answer;
+    };
     void read_ahead();
+    void read(request r);
+    void poll();
+    void show(const yomitori::finding& f);
+    bool matches(const kakijun::ink& ink, const QString& answer) const;
     program& app;
     QLabel* kotae;
     drawing_pad* pad;
@@ -71,8 +106,18 @@ private:
     float bairitu = 1.0f;
     std::function<QString()> answer_now;
     QTimer ahead;
-    bool ahead_done = false;
-    kakijun::ink ahead_ink;  // what the reading ahead read
-    QString ahead_answer;
-    yomitori::finding ahead_found;
+    QTimer poller;                  // while a reading runs
+    std::optional<reading> running;
+    std::optional<request> queued;  // asked for while another reading ran
+    // the latest reading done
+    bool last_done = false;
+    kakijun::ink last_ink;
+    QString last_answer;
+    yomitori::finding last_found;
+    int done_count = 0;
+    bool loading_begun = false;
+    // the check waits for the reading of what the pad shows
+    bool waiting = false;
+    request awaited;
+    QElapsedTimer since_check;
 };

@@ -7,14 +7,55 @@
 #include <cmath>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+// The installed model is 26 MB; a file far larger is not a model.
+constexpr off_t largest_model = 512 * 1024 * 1024;
 
 // Classifying only reads the recognizer's model, so several characters may
 // be classified at once, each with a character object of its own.
 struct zinnia_engine : handwriting_engine {
     zinnia_recognizer_t* recognizer = zinnia_recognizer_new();
+    // The model, mapped read-only from its file: its pages are the page
+    // cache's, and between readings they are let go (rest), so the drill does
+    // not keep 26 MB resident for a reading every few seconds.
+    void* model = MAP_FAILED;
+    size_t model_size = 0;
 
-    ~zinnia_engine() override { zinnia_recognizer_destroy(recognizer); }
+    ~zinnia_engine() override
+    {
+        zinnia_recognizer_destroy(recognizer);
+        if (model != MAP_FAILED) munmap(model, model_size);
+    }
+
+    bool open(const char* path)
+    {
+        if (!recognizer) return false;
+        // O_NONBLOCK: opening a FIFO put in the model's place must not wait for a writer
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) return false;
+        struct stat st {};
+        const bool usable = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= largest_model;
+        if (usable) {
+            model_size = size_t(st.st_size);
+            model = mmap(nullptr, model_size, PROT_READ, MAP_SHARED, fd, 0);
+        }
+        ::close(fd);
+        if (model == MAP_FAILED) return false;
+        if (!zinnia_recognizer_open_from_ptr(recognizer, static_cast<const char*>(model), model_size)) return false;
+        rest();  // opening read the whole model through
+        return true;
+    }
+
+    void rest() override
+    {
+        if (model != MAP_FAILED) madvise(model, model_size, MADV_DONTNEED);
+    }
 
     std::vector<kakijun::candidate> classify(const kakijun::ink& strokes, QSizeF box, int best) override
     {
@@ -48,6 +89,6 @@ struct zinnia_engine : handwriting_engine {
 extern "C" Q_DECL_EXPORT handwriting_engine* fudemaru_make_reader(const char* model_path)
 {
     auto e = std::make_unique<zinnia_engine>();
-    if (!e->recognizer || !zinnia_recognizer_open(e->recognizer, model_path)) return nullptr;
+    if (!e->open(model_path)) return nullptr;
     return e.release();
 }

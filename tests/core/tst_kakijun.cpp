@@ -2,6 +2,11 @@
 #include "core/stroke_data.h"
 #include "support/test_main.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <cmath>
+#include <limits>
+
 using namespace kakijun;
 
 namespace {
@@ -47,6 +52,69 @@ ink without(ink i, int k)
     return i;
 }
 
+// A model written as a child writes it: the whole character turned 5° and at
+// 85 % of its size, every stroke bowed a little, a hook at the end of every
+// other long stroke; two close parallel strokes (`close`, 0-based) drawn with
+// half their gap, one stroke (`short_one`) drawn at half its length.
+ink childlike(const reference& m, std::pair<int, int> close = {-1, -1}, int short_one = -1)
+{
+    const double turn = 5 * M_PI / 180, size = 0.85 * 1.6;
+    const QPointF at(400, 300);
+    const auto place = [&](QPointF p) {  // p in the 256 box
+        const QPointF c = (p - QPointF(128, 128)) * size;
+        return at + QPointF(c.x() * std::cos(turn) - c.y() * std::sin(turn),
+                            c.x() * std::sin(turn) + c.y() * std::cos(turn));
+    };
+    QPointF squeeze;
+    if (close.first >= 0) {
+        const ref_stroke& a = m[size_t(close.first)];
+        const ref_stroke& b = m[size_t(close.second)];
+        squeeze = ((b.from + b.to) - (a.from + a.to)) / 2 * 0.25;
+    }
+    ink out;
+    for (size_t i = 0; i < m.size(); ++i) {
+        QPointF from = m[i].from, to = m[i].to;
+        if (int(i) == close.first) from += squeeze, to += squeeze;
+        if (int(i) == close.second) from -= squeeze, to -= squeeze;
+        if (int(i) == short_one) {
+            const QPointF mid = (from + to) / 2;
+            from = mid + (from - mid) * 0.5;
+            to = mid + (to - mid) * 0.5;
+        }
+        const QPointF d = to - from;
+        const double len = std::hypot(d.x(), d.y());
+        const QPointF normal = len > 0 ? QPointF(-d.y(), d.x()) / len : QPointF();
+        const double bow = (i % 2 ? 0.05 : -0.05) * len;
+        stroke_points s;
+        for (int k = 0; k <= 12; ++k) {
+            const double t = k / 12.0;
+            s.push_back(place(from + d * t + normal * (4 * bow * t * (1 - t))));
+        }
+        if (len > 0.3 * 256 && i % 2 == 0) {  // the brush turns back as it lifts
+            const QPointF back = -(d / len) * std::cos(0.75 * M_PI) + normal * std::sin(0.75 * M_PI);
+            for (int k = 1; k <= 3; ++k) s.push_back(place(to - back * (4.0 * k)));
+        }
+        out.push_back(s);
+    }
+    return out;
+}
+
+// The stroke data of the machine, where python3-kanjidraw installed it.
+const stroke_data& installed_strokes()
+{
+    static const stroke_data data = [] {
+        QFile f(default_stroke_data_path());
+        return f.open(QIODevice::ReadOnly) ? parse_stroke_data(f.readAll()) : stroke_data{};
+    }();
+    return data;
+}
+
+ink swapped(ink i, int a, int b)
+{
+    std::swap(i[size_t(a)], i[size_t(b)]);
+    return i;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(kakijun::ink)
@@ -57,6 +125,10 @@ class tst_kakijun : public QObject {
 private slots:
     void order_data();
     void order();
+    void real_kanji_data();
+    void real_kanji();
+    void childlike_near_its_own_model_data();
+    void childlike_near_its_own_model();
     void shape_distance_tells_characters_apart();
     void split_data();
     void split();
@@ -66,6 +138,9 @@ private slots:
     void lines();
     void characters_and_square();
     void stroke_data_file();
+    void damaged_stroke_data_is_left_out_data();
+    void damaged_stroke_data_is_left_out();
+    void pairing_ends_on_numbers_that_are_none();
 };
 
 void tst_kakijun::order_data()
@@ -103,6 +178,96 @@ void tst_kakijun::order()
     const order_check c = check_order(pupil, model);
     QCOMPARE(int(c.kind), kind);
     QCOMPARE(c.stroke, stroke);
+}
+
+// Faults seen on real writing, on the model strokes of the installed stroke
+// data: swaps of close parallel strokes (the inner lines of 目, 貝, 日),
+// a swap named at a stroke written in its turn, short strokes drawn backwards.
+void tst_kakijun::real_kanji_data()
+{
+    QTest::addColumn<QString>("kanji");
+    QTest::addColumn<int>("close_a");  // 1-based; the pair drawn closer, or 0
+    QTest::addColumn<int>("close_b");
+    QTest::addColumn<int>("shortened");  // 1-based, or 0
+    QTest::addColumn<int>("swap_a");     // 1-based strokes swapped, or 0
+    QTest::addColumn<int>("swap_b");
+    QTest::addColumn<int>("reversed");  // 1-based, or 0
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("stroke");
+    const auto close_swap = [](const char16_t* k, int a, int b) {
+        const QString kanji = QString::fromUtf16(k);
+        QTest::addRow("%s as written", qPrintable(kanji)) << kanji << a << b << 0 << 0 << 0 << 0 << int(fault::none) << 0;
+        QTest::addRow("%s %d and %d swapped", qPrintable(kanji), a, b)
+            << kanji << a << b << 0 << a << b << 0 << int(fault::order) << a;
+    };
+    close_swap(u"阜", 3, 4);
+    close_swap(u"賀", 8, 9);
+    close_swap(u"養", 11, 12);
+    close_swap(u"省", 7, 8);
+    close_swap(u"貨", 8, 9);
+    close_swap(u"種", 10, 11);
+    close_swap(u"課", 6, 7);
+    close_swap(u"機", 8, 9);
+    close_swap(u"愛", 8, 9);
+    QTest::addRow("博 9 and 10 swapped") << QStringLiteral("博") << 0 << 0 << 0 << 9 << 10 << 0 << int(fault::order) << 9;
+    const auto short_reversed = [](const char16_t* k, int r) {
+        const QString kanji = QString::fromUtf16(k);
+        QTest::addRow("%s short %d as written", qPrintable(kanji), r)
+            << kanji << 0 << 0 << r << 0 << 0 << 0 << int(fault::none) << 0;
+        QTest::addRow("%s short %d reversed", qPrintable(kanji), r)
+            << kanji << 0 << 0 << r << 0 << 0 << r << int(fault::reversed) << r;
+    };
+    short_reversed(u"省", 2);
+    short_reversed(u"貨", 8);
+    short_reversed(u"量", 4);
+    short_reversed(u"滋", 6);
+}
+
+void tst_kakijun::real_kanji()
+{
+    QFETCH(QString, kanji);
+    QFETCH(int, close_a);
+    QFETCH(int, close_b);
+    QFETCH(int, shortened);
+    QFETCH(int, swap_a);
+    QFETCH(int, swap_b);
+    QFETCH(int, reversed);
+    QFETCH(int, kind);
+    QFETCH(int, stroke);
+    const reference* m = installed_strokes().find(kanji);
+    if (!m) QSKIP("no stroke data installed (package python3-kanjidraw)");
+    ink pupil = childlike(*m, {close_a - 1, close_b - 1}, shortened - 1);
+    if (swap_a) pupil = swapped(pupil, swap_a - 1, swap_b - 1);
+    if (reversed) pupil = reversed_stroke(pupil, reversed - 1);
+    const order_check c = check_order(pupil, *m);
+    QCOMPARE(int(c.kind), kind);
+    QCOMPARE(c.stroke, stroke);
+}
+
+// Turned, shrunk and hooked, a writing still lies nearer its own model than
+// the look-alike's, and near enough to be taken for it (0.15: the closest
+// the second opinion asks of a target the recognizer did not guess).
+void tst_kakijun::childlike_near_its_own_model_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("other");
+    for (const char16_t* p : {u"未末", u"末未", u"千干", u"右石", u"貨貸", u"阜埠", u"機幾"}) {
+        const QString pair = QString::fromUtf16(p);
+        QTest::addRow("%s, not %s", qPrintable(pair.left(1)), qPrintable(pair.mid(1))) << pair.left(1) << pair.mid(1);
+    }
+}
+
+void tst_kakijun::childlike_near_its_own_model()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, other);
+    const reference* w = installed_strokes().find(written);
+    const reference* o = installed_strokes().find(other);
+    if (!w || !o) QSKIP("no stroke data installed (package python3-kanjidraw)");
+    const ink pupil = childlike(*w);
+    const double own = shape_distance(pupil, *w), theirs = shape_distance(pupil, *o);
+    QVERIFY2(own < 0.15, qPrintable(QString::number(own)));
+    QVERIFY2(own < theirs, qPrintable(QStringLiteral("%1 against %2").arg(own).arg(theirs)));
 }
 
 void tst_kakijun::shape_distance_tells_characters_apart()
@@ -248,15 +413,78 @@ void tst_kakijun::stroke_data_file()
                                       "bad": [[1, 2, 3]]},
                                "1": {"一": [[25, 126, 226, 116]]}})";
     const stroke_data d = parse_stroke_data(json);
-    QCOMPARE(d.kanji.size(), 2);
+    QCOMPARE(d.size(), 2);
     QVERIFY(d.find(QStringLiteral("bad")) == nullptr);
     const reference* j = d.find(QStringLiteral("十"));
     QVERIFY(j);
     QCOMPARE(j->size(), size_t(2));
     QCOMPARE((*j)[1].from, QPointF(128, 30));
     QCOMPARE((*j)[1].to, QPointF(128, 230));
-    QVERIFY(parse_stroke_data("not json").kanji.isEmpty());
-    QVERIFY(parse_stroke_data("[1, 2]").kanji.isEmpty());
+    QVERIFY(parse_stroke_data("not json").empty());
+    QVERIFY(parse_stroke_data("[1, 2]").empty());
+    // asked again (and from the other reader's thread): the same strokes
+    QCOMPARE(d.find(QStringLiteral("十")), j);
+    // a character outside the basic plane is one character
+    const stroke_data wide = parse_stroke_data(R"({"1": {"𠮟": [[10, 10, 200, 200]]}})");
+    QVERIFY(wide.find(QStringLiteral("𠮟")));
+}
+
+namespace {
+QByteArray strokes_json(int count, const char* stroke = "[20, 30, 200, 40]")
+{
+    QByteArray list;
+    for (int i = 0; i < count; ++i) list += (i ? ", " : "") + QByteArray(stroke);
+    return "[" + list + "]";
+}
+}  // namespace
+
+void tst_kakijun::damaged_stroke_data_is_left_out_data()
+{
+    QTest::addColumn<QByteArray>("entry");  // the value of 十 in a file that also holds a good 一
+    QTest::addColumn<bool>("kept");
+    QTest::addRow("whole") << strokes_json(2) << true;
+    QTest::addRow("past the box a little") << QByteArray("[[300, -5, 226, 116]]") << true;
+    QTest::addRow("huge numbers") << QByteArray("[[1e308, 0, -1e308, 10]]") << false;
+    QTest::addRow("far outside the box") << QByteArray("[[0, 0, 100000, 10]]") << false;
+    QTest::addRow("a text") << QByteArray(R"([[0, "1", 10, 10]])") << false;
+    QTest::addRow("five numbers") << QByteArray("[[0, 1, 10, 10, 5]]") << false;
+    QTest::addRow("no stroke") << QByteArray("[]") << false;
+    QTest::addRow("most strokes") << strokes_json(most_model_strokes) << true;
+    QTest::addRow("one stroke too many") << strokes_json(most_model_strokes + 1) << false;
+    QTest::addRow("3000 strokes") << strokes_json(3000) << false;
+}
+
+void tst_kakijun::damaged_stroke_data_is_left_out()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(bool, kept);
+    const stroke_data d = parse_stroke_data(R"({"2": {"十": )" + entry + R"(}, "1": {"一": [[25, 126, 226, 116]]}})");
+    QVERIFY(d.find(QStringLiteral("一")));
+    QCOMPARE(d.find(QStringLiteral("十")) != nullptr, kept);
+    // not a number, or one beyond a double, is no JSON: nothing of the file is taken
+    for (const char* none : {"NaN", "Infinity", "1e999"})
+        QVERIFY(parse_stroke_data(R"({"2": {"十": )" + entry + R"(}, "1": {"一": [[)" + none + ", 126, 226, 116]]}}")
+                    .empty());
+}
+
+void tst_kakijun::pairing_ends_on_numbers_that_are_none()
+{
+    // strokes that no reader lets through, handed to the comparisons directly
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    QElapsedTimer clock;
+    clock.start();
+    for (const reference& model : {reference{{{1e308, 0}, {-1e308, 10}}, {{128, 30}, {128, 230}}},
+                                   reference{{{nan, nan}, {nan, nan}}, {{nan, 0}, {0, nan}}},
+                                   reference{{{inf, 0}, {-inf, 0}}}}) {
+        for (const ink& pupil : {written(ju), written(san), ink{}}) {
+            const order_check c = check_order(pupil, model);
+            QVERIFY(c.stroke >= 0 && c.stroke <= int(model.size()));
+            const ink again = in_model_order(pupil, model);
+            QCOMPARE(again.size(), pupil.size());  // every stroke comes back, in some order
+            (void)shape_distance(pupil, model);
+        }
+    }
+    QVERIFY2(clock.elapsed() < 1000, "the pairing took more than a second");
 }
 
 FUDEMARU_TEST_MAIN(tst_kakijun)

@@ -5,6 +5,7 @@
 // fails for any reason but a read-only or full folder is never skipped.
 #include "core/file_lock.h"
 #include "core/pending_rows.h"
+#include "core/program_folder.h"
 #include "core/score_record.h"
 #include "support/fakes.h"
 #include "support/test_main.h"
@@ -102,11 +103,13 @@ private slots:
     void split();
     void merges_data();
     void merges();
+    void erase_takes_the_pending_rows_too();
     void own_pending_waits_for_a_later_read_where_locks_fail();
     void read_cut_short_for_a_moment_is_not_damage();
     void lock_errors_data();
     void lock_errors();
     void stale_locks();
+    void folder_check_finds_a_local_folder_holds();
 };
 
 // A pending file reads back exactly; anything else is no pending file.
@@ -234,6 +237,29 @@ void tst_pending_rows::merges()
     again.load(path);
     QCOMPARE(again.save(), save_outcome::saved);
     QCOMPARE(contents_of_file(path), contents(rows_of(after)));
+}
+
+// Erasing the record erases what was pending beside it (the table showed it):
+// nothing of it comes back at the next save.
+void tst_pending_rows::erase_takes_the_pending_rows_too()
+{
+    test_program t;
+    const QString path = t.path(shared_score_file_name);
+    QCOMPARE(score_store().save(path, rows_of("AB")), file_error::none);
+    QCOMPARE(write_merge_note(path, note_of("-A p1B")), file_error::none);
+    leave_pending(path, row_of(u'B'), "p1");
+    leave_pending(path, row_of(u'C'), "p2");
+    score_record rec;
+    rec.load(path);
+    QCOMPARE(contents(rec.rows()), contents(rows_of("ABC")));
+    QCOMPARE(rec.erase(), file_error::none);
+    QCOMPARE(t.read_bytes(shared_score_file_name), QByteArray("0\r\n"));
+    QCOMPARE(litter(t.folder()), QStringList());
+    mkanji2 st;
+    st.naiyou = row_of(u'Z')[3];
+    score_record next;
+    QCOMPARE(record_finished_drill(next, st, t.folder(), QDate(2027, 1, 5)), save_outcome::saved);
+    QCOMPARE(contents_of_file(path), contents(rows_of("Z")));
 }
 
 // Where locks cannot be trusted, a row goes into the record, but its pending
@@ -369,6 +395,19 @@ void tst_pending_rows::stale_locks()
     QVERIFY(QFile::remove(path + ".lock"));
     QStringList left = litter(t.folder());
     QCOMPARE(left, QStringList());
+}
+
+// The folder check's probe on a local disk: an exclusive create and a rename
+// hold, nothing is said, and nothing of the probe stays behind.
+void tst_pending_rows::folder_check_finds_a_local_folder_holds()
+{
+    test_program t;
+    const folder_sharing found = probe_sharing(t.folder());
+    QVERIFY(found.exclusive_create);
+    QVERIFY(found.rename_over);
+    QCOMPARE(sharing_fault_text(found, t.folder()), QString());
+    QVERIFY(sharing_fault_text(folder_sharing{false, true}, t.folder()).contains(t.folder()));
+    QCOMPARE(QDir(t.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 FUDEMARU_TEST_MAIN(tst_pending_rows)

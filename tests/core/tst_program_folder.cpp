@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 namespace {
 
@@ -29,6 +30,7 @@ private slots:
     void data_folder_made();
     void fill_new_folder();
     void fill_never_replaces();
+    void fill_goes_through_no_link();
     void options_data();
     void options();
 };
@@ -168,6 +170,27 @@ void tst_program_folder::fill_never_replaces()
     make_file(share.path() + "/yomisettei.dat", "newer default");
     fill_defaults(share.path(), program.path());
     QCOMPARE(bytes_of(program.path() + "/yomisettei.dat"), QByteArray("default"));
+}
+
+// A program folder pupils can write to: a link planted at the settings file's
+// name (dangling, to be made through) is the folder's, so nothing is copied
+// through it; a sample that is a link in the share folder is copied, a FIFO there is not.
+void tst_program_folder::fill_goes_through_no_link()
+{
+    QTemporaryDir share, program, elsewhere;
+    make_file(share.path() + "/yomisettei.dat", "\"app_path\",\"x\",#FALSE#,#FALSE#\r\n");
+    make_file(elsewhere.path() + "/real.ka4", "linked");
+    QVERIFY(QFile::link(elsewhere.path() + "/real.ka4", share.path() + "/よみかき１.ka4"));
+    QCOMPARE(::mkfifo(QFile::encodeName(share.path() + "/よみかき２.ka4").constData(), 0644), 0);
+    QVERIFY(QFile::link(elsewhere.path() + "/made.dat", program.path() + "/yomisettei.dat"));
+    QCOMPARE(fill_defaults(share.path(), program.path()), QStringList());
+    QVERIFY(!QFileInfo::exists(elsewhere.path() + "/made.dat"));
+
+    QVERIFY(QFile::remove(program.path() + "/yomisettei.dat"));
+    QCOMPARE(fill_defaults(share.path(), program.path()), (QStringList{"よみかき１.ka4", "yomisettei.dat"}));
+    QCOMPARE(bytes_of(program.path() + "/よみかき１.ka4"), QByteArray("linked"));
+    QVERIFY(!QFileInfo(program.path() + "/よみかき１.ka4").isSymLink());
+    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{"real.ka4"});
 }
 
 void tst_program_folder::options_data()

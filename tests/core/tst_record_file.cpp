@@ -1,7 +1,46 @@
 #include "core/cp932.h"
+#include "core/guarded_replace.h"
 #include "core/record_file.h"
 #include "support/fakes.h"
 #include "support/test_main.h"
+
+#include <QElapsedTimer>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// What can stand at a file's name in a folder pupils write to.
+enum class planted { link_outside, dangling_link, link_to_zero, fifo, folder, link_to_folder, huge, at_cap };
+
+
+void plant(planted what, const QString& at, const QString& outside_file, const QString& outside_folder)
+{
+    const QByteArray p = QFile::encodeName(at);
+    switch (what) {
+    case planted::link_outside: QVERIFY(QFile::link(outside_file, at)); break;
+    case planted::dangling_link: QVERIFY(QFile::link(outside_folder + "/nothing-yet.dat", at)); break;
+    case planted::link_to_zero: QVERIFY(QFile::link("/dev/zero", at)); break;
+    case planted::fifo: QCOMPARE(::mkfifo(p.constData(), 0666), 0); break;
+    case planted::folder: QVERIFY(QDir().mkpath(at + "/inside")); break;
+    case planted::link_to_folder: QVERIFY(QFile::link(outside_folder, at)); break;
+    case planted::huge: {
+        QFile f(at);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(max_record_file_size + 1));
+        break;
+    }
+    case planted::at_cap: {
+        QFile f(at);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(max_record_file_size, ' '));
+        break;
+    }
+    }
+}
+
+}
 
 class tst_record_file : public QObject {
     Q_OBJECT
@@ -16,6 +55,10 @@ private slots:
     void field_reads();
     void failures();
     void replace_is_whole_or_nothing();
+    void only_regular_files_are_read_data();
+    void only_regular_files_are_read();
+    void copies_beside_take_a_free_name();
+    void files_take_the_folders_group();
 };
 
 void tst_record_file::code_page_bytes_data()
@@ -190,6 +233,156 @@ void tst_record_file::replace_is_whole_or_nothing()
     QCOMPARE(t.read_bytes("f.dat"), QByteArray("\"new\"\r\n"));
     // no temporary file is left behind
     QCOMPARE(QDir(t.folder()).entryList(QDir::Files), QStringList{"f.dat"});
+}
+
+// Each form at the name: what the reader says, at once and without following it,
+// what a replace makes of it, and that nothing outside the folder changed.
+void tst_record_file::only_regular_files_are_read_data()
+{
+    QTest::addColumn<int>("what");
+    QTest::addColumn<int>("read");       // file_error of the read
+    QTest::addColumn<bool>("replaced");  // a replace puts a file there
+    QTest::addColumn<bool>("moved");     // a replace keeping the old entry puts it aside as it is
+    QTest::addRow("link to a file outside") << int(planted::link_outside) << int(file_error::not_regular) << true << true;
+    QTest::addRow("dangling link") << int(planted::dangling_link) << int(file_error::not_regular) << true << true;
+    QTest::addRow("link to /dev/zero") << int(planted::link_to_zero) << int(file_error::not_regular) << true << true;
+    QTest::addRow("FIFO") << int(planted::fifo) << int(file_error::not_regular) << true << true;
+    QTest::addRow("link to a folder outside") << int(planted::link_to_folder) << int(file_error::not_regular) << true << true;
+    // a folder is left alone: it is neither opened, nor replaced, nor moved
+    QTest::addRow("folder") << int(planted::folder) << int(file_error::unreadable) << false << false;
+    QTest::addRow("one byte over the cap") << int(planted::huge) << int(file_error::too_large) << true << false;
+    QTest::addRow("at the cap") << int(planted::at_cap) << int(file_error::none) << true << false;
+}
+
+void tst_record_file::only_regular_files_are_read()
+{
+    QFETCH(int, what);
+    QFETCH(int, read);
+    QFETCH(bool, replaced);
+    QFETCH(bool, moved);
+    QTemporaryDir outer;
+    const QString folder = outer.path() + "/program", elsewhere = outer.path() + "/elsewhere";
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QDir().mkpath(elsewhere));
+    const QString secret = elsewhere + "/secret.txt";
+    {
+        QFile f(secret);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("1\r\n\"secret\"\r\n");
+    }
+    const QString at = folder + "/minnade.dat";
+    plant(planted(what), at, secret, elsewhere);
+    const auto outside = folder_tree(elsewhere);
+    const QString link_target = QFileInfo(at).symLinkTarget();
+
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray bytes;
+    QCOMPARE(int(read_regular_file(at, max_record_file_size, bytes)), read);
+    record_reader r;
+    QCOMPARE(int(r.open(at)), read);
+    QVERIFY(clock.elapsed() < 2000);  // a FIFO never blocks
+    QVERIFY(read == int(file_error::none) ? bytes.size() == max_record_file_size : bytes.isEmpty());
+
+    record_writer w;
+    w.record({QString("new")});
+    QString copy;
+    const file_error e = replace_keeping(at, w, read != int(file_error::none), QStringLiteral("damaged"), &copy);
+    QCOMPARE(e == file_error::none, replaced);
+    if (replaced) {
+        QCOMPARE(entry_at(at), entry_kind::regular);
+        QCOMPARE(bytes_of(at), QByteArray("\"new\"\r\n"));
+    }
+    if (moved) {
+        // the link (or FIFO) itself, under the copy's name, pointing where it did
+        QCOMPARE(copy, at + ".damaged");
+        QCOMPARE(entry_at(copy), entry_kind::other);
+        QCOMPARE(QFileInfo(copy).symLinkTarget(), link_target);
+    }
+    QCOMPARE(folder_tree(elsewhere), outside);
+    // the replace went to the folder: no temporary left, nothing more than the copy
+    QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QStringList expected{"minnade.dat"};
+    if (!copy.isEmpty()) expected << "minnade.dat.damaged";
+    QCOMPARE(left, expected);
+}
+
+// A copy kept beside never goes through a name planted where it would go.
+void tst_record_file::copies_beside_take_a_free_name()
+{
+    QTemporaryDir outer;
+    const QString folder = outer.path() + "/program", elsewhere = outer.path() + "/elsewhere";
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QDir().mkpath(elsewhere));
+    const QString at = folder + "/minnade.dat";
+    QFile f(at);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("damaged bytes");
+    f.close();
+    QFile g(elsewhere + "/target.dat");
+    QVERIFY(g.open(QIODevice::WriteOnly));
+    g.write("outside");
+    g.close();
+    QVERIFY(QFile::link(elsewhere + "/not-there.dat", at + ".damaged"));   // dangling
+    QVERIFY(QFile::link(elsewhere + "/target.dat", at + ".damaged2"));    // to a file outside
+    QCOMPARE(::mkfifo(QFile::encodeName(at + ".damaged3").constData(), 0666), 0);
+    const auto outside = folder_tree(elsewhere);
+    // every save of the damaged file would fail if the first name were taken for a copy that failed
+    for (int round = 0; round < 2; ++round) {
+        const QString copy = keep_copy_beside(at, QStringLiteral("damaged"));
+        QCOMPARE(copy, at + ".damaged" + QString::number(4 + round));
+        QCOMPARE(bytes_of(copy), QByteArray("damaged bytes"));
+    }
+    QCOMPARE(folder_tree(elsewhere), outside);
+    QVERIFY(!QFileInfo::exists(elsewhere + "/not-there.dat"));
+    // a temporary name planted as a link is never written through either
+    record_writer w;
+    w.record({QString("new")});
+    QCOMPARE(w.commit(at), file_error::none);
+    QCOMPARE(folder_tree(elsewhere), outside);
+}
+
+// Several accounts on one folder: what the program makes there is the folder
+// group's to replace, with the old file's owner and mode of no account.
+void tst_record_file::files_take_the_folders_group()
+{
+    if (geteuid() != 0) QSKIP("giving a folder another group needs root here; the two-account test covers it");
+    // a group the files would not get by themselves (the test runs in root's group)
+    const struct group* g = getgrnam("users");
+    if (!g) g = getgrnam("nogroup");
+    if (!g) QSKIP("no group besides root's to give the folder");
+    const gid_t other = g->gr_gid;
+    for (const mode_t folder_mode : {mode_t(02775), mode_t(0775), mode_t(0755)}) {
+        QTemporaryDir d;
+        const QByteArray dir = QFile::encodeName(d.path());
+        QCOMPARE(::chown(dir.constData(), uid_t(-1), other), 0);
+        QCOMPARE(::chmod(dir.constData(), folder_mode), 0);
+        const mode_t old_mask = ::umask(022);
+        const QString fresh = d.path() + "/k4siyou.dat", old = d.path() + "/minnade.dat";
+        QFile o(old);
+        QVERIFY(o.open(QIODevice::WriteOnly));
+        o.write("x");
+        o.close();
+        QCOMPARE(::chmod(QFile::encodeName(old).constData(), 0444), 0);  // nobody's to write in place
+        record_writer w;
+        w.print(int16_t(0));
+        QCOMPARE(w.commit(fresh), file_error::none);
+        QCOMPARE(w.commit(old), file_error::none);
+        const QString copy = keep_copy_beside(old, QStringLiteral("old"));
+        ::umask(old_mask);
+        QVERIFY(!copy.isEmpty());
+        const bool group_writable = folder_mode & S_IWGRP;
+        for (const QString& p : {fresh, old, copy}) {
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(p).constData(), &st), 0);
+            QCOMPARE(st.st_gid, other);
+            QCOMPARE((st.st_mode & 0060) == 0060, group_writable);
+        }
+        QCOMPARE(bytes_of(old), QByteArray(" 0 \r\n"));
+        struct stat st {};
+        ::stat(QFile::encodeName(old).constData(), &st);
+        QCOMPARE(st.st_mode & 0222 & ~0020, 0u);  // the old file's mode stays, group write added
+    }
 }
 
 FUDEMARU_TEST_MAIN(tst_record_file)

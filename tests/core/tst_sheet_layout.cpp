@@ -18,6 +18,8 @@ private slots:
     void reads_sets_data();
     void reads_sets();
     void stroke_starts_in_order();
+    void stroke_numbers_stand_apart_data();
+    void stroke_numbers_stand_apart();
 };
 
 void tst_sheet_layout::split_as_the_drill_data()
@@ -39,6 +41,10 @@ void tst_sheet_layout::split_as_the_drill_data()
     // a character outside the basic plane is one character, as in the drill
     QTest::addRow("surrogate pair") << "𠮟られる" << "叱" << 1 << 1 << "叱られる" << "𠮟";
     QTest::addRow("after a surrogate pair") << "𠮟かわ" << "川" << 2 << 2 << "𠮟川" << "かわ";
+    // found by fuzzing: a zero-width no-break space was lost as a byte-order mark
+    QTest::addRow("U+FEFF kept") << QStringLiteral("あ\uFEFFかわ\uFEFF") << "川" << 3 << 2
+                                 << QStringLiteral("あ\uFEFF川\uFEFF") << "かわ";
+    QTest::addRow("position and length of any size") << "あめ" << "雨" << 2147483647 << 2147483647 << "あめ" << "";
 }
 
 void tst_sheet_layout::split_as_the_drill()
@@ -180,6 +186,57 @@ void tst_sheet_layout::stroke_starts_in_order()
     t.write_bytes("broken.json", "{\"2\": {\"川\": [[64, 3");
     stroke_starts broken(t.path("broken.json"));
     QVERIFY(!broken.available());
+}
+
+void tst_sheet_layout::stroke_numbers_stand_apart_data()
+{
+    QTest::addColumn<int>("strokes");
+    QTest::addColumn<QString>("starts");  // "same", "row", "corner"
+    QTest::addColumn<double>("square");    // mm
+    QTest::newRow("20 strokes from one point") << 20 << "same" << 17.0;
+    QTest::newRow("18 starts along a line") << 18 << "row" << 17.0;
+    QTest::newRow("16 starts in a corner") << 16 << "corner" << 17.0;
+    QTest::newRow("a small square: made smaller") << 20 << "same" << 9.0;
+    QTest::newRow("two far apart stay put") << 2 << "corner" << 17.0;
+}
+
+void tst_sheet_layout::stroke_numbers_stand_apart()
+{
+    QFETCH(int, strokes);
+    QFETCH(QString, starts);
+    QFETCH(double, square);
+    const sheet::box sq{20, 30, square, square};
+    std::vector<QPointF> at;
+    std::vector<QSizeF> sizes;
+    for (int k = 0; k < strokes; ++k) {
+        if (starts == u"same") at.emplace_back(0.5, 0.5);
+        else if (starts == u"row") at.emplace_back(0.2 + 0.6 * k / strokes, 0.4);
+        else at.emplace_back(k == 1 && strokes == 2 ? 0.8 : 0.05, 0.05);
+        sizes.emplace_back(k < 9 ? 1.2 : 2.4, 1.6);
+    }
+    const double gap = 1.0;
+    const sheet::stroke_labels got = sheet::place_stroke_numbers(sq, at, sizes, gap);
+    QCOMPARE(int(got.at.size()), strokes);
+    for (int a = 0; a < strokes; ++a) {
+        QVERIFY(got.at[size_t(a)].inside(sq));
+        QCOMPARE(got.at[size_t(a)].w, sizes[size_t(a)].width() * got.scale);
+        for (int b = a + 1; b < strokes; ++b) {
+            const sheet::box& o = got.at[size_t(b)];
+            const sheet::box clear{o.x - gap + 1e-6, o.y - gap + 1e-6, o.w + 2 * gap - 2e-6, o.h + 2 * gap - 2e-6};
+            QVERIFY2(!got.at[size_t(a)].overlaps(clear), qPrintable(QStringLiteral("%1 and %2").arg(a + 1).arg(b + 1)));
+        }
+    }
+    if (square >= 17) QCOMPARE(got.scale, 1.0);
+    else QVERIFY(got.scale < 1);
+    if (strokes == 2) {
+        // room enough: each number stands on its own start
+        for (int k = 0; k < 2; ++k) {
+            const sheet::box& b = got.at[size_t(k)];
+            const QPointF start(sq.x + at[size_t(k)].x() * sq.w, sq.y + at[size_t(k)].y() * sq.h);
+            QVERIFY(std::abs(b.x + b.w / 2 - start.x()) <= b.w / 2 + 1e-9 || b.x <= sq.x + 1e-9 || b.right() >= sq.right() - 1e-9);
+            QVERIFY(std::abs(b.y + b.h / 2 - start.y()) <= b.h / 2 + 1e-9 || b.y <= sq.y + 1e-9);
+        }
+    }
 }
 
 FUDEMARU_TEST_MAIN(tst_sheet_layout)

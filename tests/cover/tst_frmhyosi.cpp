@@ -1,5 +1,6 @@
 #include "core/settings.h"
 #include "cover/frmhyosi.h"
+#include "cover/pictures.h"
 #include "support/controls.h"
 #include "support/fakes.h"
 #include "support/test_main.h"
@@ -7,8 +8,12 @@
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
+#include <QScreen>
 #include <QPushButton>
 #include <QSettings>
+
+#include <future>
 
 namespace {
 
@@ -68,6 +73,8 @@ private slots:
     void wide_display_keeps_every_control_on_screen_data();
     void wide_display_keeps_every_control_on_screen();
     void look();
+    void picture_drawn_ahead_paints_the_same_pixels_data();
+    void picture_drawn_ahead_paints_the_same_pixels();
     void open_resets_state_every_time();
     void grade_table_state_at_open_data();
     void grade_table_state_at_open();
@@ -192,7 +199,6 @@ void tst_frmhyosi::look()
     QVERIFY(f.testAttribute(Qt::WA_QuitOnClose));
     QCOMPARE(f.minimumSize(), f.maximumSize());
     QCOMPARE(f.centralWidget()->palette().color(QPalette::Window), QColor(255, 255, 128));
-    QVERIFY(!f.windowIcon().isNull());
     auto* lbl1 = find<QLabel>(f, "lbl1");
     QCOMPARE(lbl1->text(), QStringLiteral("もんだいをえらんでね"));
     QCOMPARE(lbl1->palette().color(QPalette::WindowText), QColor(0, 0, 255));
@@ -202,6 +208,9 @@ void tst_frmhyosi::look()
     QVERIFY(find<QPushButton>(f, "opyomi")->font().bold());
     // the picture is painted, not blank: it shows more than two colours
     f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    // the icon comes once the first paint is done
+    QTRY_VERIFY(!f.windowIcon().isNull());
     QImage shot = find<QWidget>(f, "imghyosi")->grab().toImage();
     QSet<QRgb> colours;
     for (int y = 0; y < shot.height(); y += 7)
@@ -210,6 +219,73 @@ void tst_frmhyosi::look()
     QImage icon = f.windowIcon().pixmap(32, 32).toImage();
     QCOMPARE(icon.size(), QSize(32, 32));
     QVERIFY(icon.pixelColor(16, 16).alpha() > 0);
+}
+
+void tst_frmhyosi::picture_drawn_ahead_paints_the_same_pixels_data()
+{
+    QTest::addColumn<QSize>("display");
+    QTest::addColumn<QSize>("resized");  // empty: left at its size
+    QTest::addColumn<bool>("ahead");     // the first cover of a run
+    QTest::addRow("1024x768") << QSize(1024, 768) << QSize() << true;
+    QTest::addRow("1920x1080") << QSize(1920, 1080) << QSize() << true;
+    QTest::addRow("800x600") << QSize(800, 600) << QSize() << true;
+    // an image of another size is not stretched: the picture is drawn anew
+    QTest::addRow("1024x768, then resized") << QSize(1024, 768) << QSize(200, 180) << true;
+    // a cover opened again draws its picture in the paint
+    QTest::addRow("1920x1080, opened again") << QSize(1920, 1080) << QSize() << false;
+}
+
+// The picture drawn ahead on its own thread and copied by the paint: every
+// pixel as the picture drawn in the paint itself, on the cover's ground.
+void tst_frmhyosi::picture_drawn_ahead_paints_the_same_pixels()
+{
+    QFETCH(QSize, display);
+    QFETCH(QSize, resized);
+    QFETCH(bool, ahead);
+    if (ahead) cover_picture::draw_next_ahead();
+    test_program t;
+    t.screen.rect = QRect(QPoint(0, 0), display);
+    frmhyosi f(t.app);
+    f.Form_Load();
+    auto* picture = find<QWidget>(f, "imghyosi");
+    if (!resized.isEmpty()) picture->resize(resized);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    // what the window shows: its first paint, as the display has it (a grab
+    // would paint the picture again)
+    QTRY_VERIFY(!f.windowIcon().isNull());  // set once the first paint is done
+    const QPoint at = picture->mapTo(&f, QPoint(0, 0));
+    const QImage shot = f.screen()
+                            ->grabWindow(f.winId(), at.x(), at.y(), picture->width(), picture->height())
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
+
+    // Drawn afresh, as the first paint of a run draws it: a thread's first
+    // glyphs. This thread keeps the faces of the rows before, and its large
+    // glyphs' outlines then differ in the antialiasing of a few edge pixels;
+    // a picture drawn in the paint itself is compared with one drawn here.
+    const QSize size = picture->size();
+    const auto draw = [size] {
+        QImage img(size, QImage::Format_RGB32);
+        img.fill(QColor(255, 255, 128));
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        draw_cover_picture(p, QRectF(QPointF(0, 0), QSizeF(size)));
+        p.end();
+        return img;
+    };
+    const QImage expected = ahead && resized.isEmpty() ? std::async(std::launch::async, draw).get() : draw();
+    QCOMPARE(shot.size(), expected.size());
+    int differing = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) differing += shot.pixel(x, y) != expected.pixel(x, y);
+    QCOMPARE(differing, 0);
+    // and it is the picture, not the ground alone: the 「字」 is there in ink
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 3)
+        for (int x = 0; x < shot.width(); x += 3) colours.insert(shot.pixel(x, y));
+    QVERIFY(colours.size() > 20);
 }
 
 void tst_frmhyosi::open_resets_state_every_time()

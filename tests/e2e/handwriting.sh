@@ -3,7 +3,8 @@
 # strokes (first two swapped) gets the ring round ○, the order line and the
 # stroke marked on the model answer; 土 drawn for 木 gets neither. The
 # recognizer is not loaded while the cover screen is up. Then かきじゅん shows
-# 木's strokes one by one over the pad and stops again.
+# 木's strokes one by one over the pad, stops again when pressed once more,
+# and leaves the pad by itself once it has ended.
 source "$(dirname "$0")/lib/common.sh"
 model=/usr/share/tegaki/models/zinnia/handwriting-ja.model
 strokes=/usr/lib/python3/dist-packages/kanjidraw/data.json
@@ -104,12 +105,19 @@ e2e_shot handwriting_kakijun.png
 pad_w=$(scale 500 "$f"); pad_h=$(scale 380 "$f")
 done_strokes=$(count "$pad_w" "$pad_h" "$pad_left" "$pad_top" 255,96,0)
 [ "$done_strokes" -gt 100 ] || e2e_fail "no stroke order drawn on the pad ($done_strokes)"
-sleep 3
+sleep 1.4
 grab
 [ "$(count "$pad_w" "$pad_h" "$pad_left" "$pad_top" 255,96,0)" -gt "$done_strokes" ] || e2e_fail "the strokes do not come one by one"
 e2e_click $(scale 935 "$f") $((top + $(scale 615 "$f")))
 grab
 [ "$(count "$pad_w" "$pad_h" "$pad_left" "$pad_top" 255,96,0)" -eq 0 ] || e2e_fail "the stroke order view does not stop"
+[ "$(count "$pad_w" "$pad_h" "$pad_left" "$pad_top" 255,255,255)" -gt 1000 ] || e2e_fail "the pupil's 土 is gone"
+# once more, left to run: its four strokes of 1.4 s and a second's look, then the pad is bare of it
+e2e_click $(scale 935 "$f") $((top + $(scale 615 "$f")))
+sleep 7
+grab
+e2e_shot handwriting_kakijun_ended.png
+[ "$(count "$pad_w" "$pad_h" "$pad_left" "$pad_top" 255,96,0)" -eq 0 ] || e2e_fail "the stroke order stays on the pad after it has ended"
 [ "$(count "$pad_w" "$pad_h" "$pad_left" "$pad_top" 255,255,255)" -gt 1000 ] || e2e_fail "the pupil's 土 is gone"
 
 echo "1 passed, 0 failed"

@@ -19,10 +19,20 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 libqt6multimedia6 fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n; do
   grep -q "\b$needed\b" <<<"$depends" || e2e_fail "Depends lacks $needed: $depends"
 done
+# the recognizer is an optional module: its library is recommended, with its model
+grep -q 'libzinnia' <<<"$depends" && e2e_fail "Depends holds the recognizer's library: $depends"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for wanted in libzinnia0 tegaki-zinnia-japanese python3-kanjidraw fonts-kanjistrokeorders; do
+  grep -q "\b$wanted\b" <<<"$recommends" || e2e_fail "Recommends lacks $wanted: $recommends"
+done
+# no maintainer scripts (nothing for them to do)
+scripts=$(dpkg-deb --ctrl-tarfile "$deb" | tar t | grep -E 'post|pre' || true)
+[ -z "$scripts" ] || e2e_fail "maintainer scripts in the package: $scripts"
 
 lintian --tag-display-limit 0 "$deb" >"$E2E_TMP/lintian.log" 2>&1 || true
-grep -v '^running with root' "$E2E_TMP/lintian.log" | sed 's/^/lintian: /'
+{ grep -v '^running with root' "$E2E_TMP/lintian.log" || true; } | sed 's/^/lintian: /'
 grep -q '^E:' "$E2E_TMP/lintian.log" && e2e_fail "lintian reports errors"
+grep -q 'maintainer-script-empty' "$E2E_TMP/lintian.log" && e2e_fail "lintian finds empty maintainer scripts"
 
 # --- a fresh root whose package database is this machine's, so dpkg checks the
 # dependencies against what is really installed here
@@ -101,6 +111,42 @@ mapfile -t row < <(iconv -f CP932 -t UTF-8 "$data/minnade.dat" | tr -d '\r') || 
   { od -c "$data/minnade.dat" >&2; e2e_fail "minnade.dat does not hold the one result"; }
 echo "recorded: ${row[5]}"
 stop_installed
+
+# --- the writing drill with the recognizer's library and without it (hidden in a
+# mount namespace of its own): without it, the plain drill, no module loaded
+writing_drill() {  # writing_drill yes|no: whether its stroke order button shows
+  local hide=$1
+  if [ "$hide" = no ]; then
+    PATH="$root/usr/bin:$PATH" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+      unshare -m bash -c "mount --bind /dev/null '$lib' && exec $exec_line" >"$E2E_TMP/app.log" 2>&1 &
+  else
+    PATH="$root/usr/bin:$PATH" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 bash -c "exec $exec_line" >"$E2E_TMP/app.log" 2>&1 &
+  fi
+  E2E_APP_PID=$!
+  local drill
+  drill=$(e2e_start_drill かきかた おなじよみ.ka4)
+  sleep 1
+  if e2e_ui find 'かきじゅん' --window 'ペンギンノート　４年' --role 'push button' --wait 3 >/dev/null 2>&1; then
+    [ "$hide" = yes ] || e2e_fail "without libzinnia0 the writing drill shows かきじゅん"
+    grep -q fudemaru_reader "/proc/$E2E_APP_PID/maps" || e2e_fail "the recognizer module is not loaded"
+  else
+    [ "$hide" = no ] || { e2e_tell; e2e_fail "with libzinnia0 the writing drill lacks かきじゅん"; }
+    grep -q fudemaru_reader "/proc/$E2E_APP_PID/maps" && e2e_fail "the recognizer module is loaded without libzinnia0"
+    grep -q libzinnia "/proc/$E2E_APP_PID/maps" && e2e_fail "libzinnia was not hidden"
+  fi
+  e2e_shot "package_writing_$hide.png"
+  stop_installed
+}
+lib=$(ldconfig -p | sed -n 's/.*libzinnia\.so\.0 .*=> //p' | sed -n 1p)
+[ -n "$lib" ] && lib=$(readlink -f "$lib")
+if [ "$(id -u)" = 0 ] && command -v unshare >/dev/null && [ -f "$root/usr/lib/fudemaru4/libfudemaru_reader.so" ] &&
+   [ -n "$lib" ] && [ -f /usr/share/tegaki/models/zinnia/handwriting-ja.model ]; then
+  writing_drill yes
+  writing_drill no
+  echo "writing drill: the second opinion with libzinnia0, the plain drill without it"
+else
+  echo "recognizer not installed (or not root): the drill without libzinnia0 not looked at"
+fi
 
 snapshot() { (cd "$data" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
 before=$(snapshot)

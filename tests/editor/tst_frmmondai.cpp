@@ -135,7 +135,8 @@ private slots:
     void cancelled_save_empties_all_the_same();
     void failed_save_keeps_problems_and_says_so();
     void next_on_tenth_only_relabels();
-    void back_drops_edits();
+    void back_stores_the_problem_shown();
+    void going_back_and_forth_loses_nothing();
     void delete_in_loaded_set_data();
     void delete_in_loaded_set();
     void delete_only_problem();
@@ -143,7 +144,7 @@ private slots:
     void numbers_from_boxes();
     void box_limits_data();
     void box_limits();
-    void next_shows_numbers_only_after_load();
+    void next_shows_numbers_a_slot_holds();
     void kam_file_loads();
     void broken_file_leaves_editor_data();
     void broken_file_leaves_editor();
@@ -423,7 +424,7 @@ void tst_frmmondai::next_on_tenth_only_relabels()
     QCOMPARE(e.t.read_bytes("sets/mine.ka4"), set_bytes(ten));
 }
 
-void tst_frmmondai::back_drops_edits()
+void tst_frmmondai::back_stores_the_problem_shown()
 {
     editor e;
     type_problem(e.f, ten[0]);
@@ -442,8 +443,10 @@ void tst_frmmondai::back_drops_edits()
     click(control<QPushButton>(e.f, "cmdmodoru"));
     QCOMPARE(control<QLabel>(e.f, "Label1")->text(), QString("第 2 問"));
     QCOMPARE(shown(e.f), (boxes{"たかいやま", "山", "0", "0"}));  // unset numbers show as 0
-    QCOMPARE(slot(e.t.st, 2).mondai, ten[2].mondai);
-    QCOMPARE(e.t.st.iti[2], int16_t(1));
+    // the changes to the third problem were stored on the way back
+    QCOMPARE(slot(e.t.st, 2).mondai, QString("かえました"));
+    QCOMPARE(e.t.st.iti[2], int16_t(3));
+    QCOMPARE(e.t.st.mojisu[2], int16_t(2));
     QCOMPARE(control<QLabel>(e.f, "Label2")->text(), QString("全部で 4 問です。"));  // Back leaves the count alone
 
     click(control<QPushButton>(e.f, "cmdmodoru"));
@@ -451,6 +454,38 @@ void tst_frmmondai::back_drops_edits()
     QCOMPARE(e.f.current_slot(), int16_t(0));
     QCOMPARE(control<QLabel>(e.f, "Label1")->text(), QString("第 1 問"));
     QCOMPARE(shown(e.f), (boxes{ten[0].mondai, ten[0].kotae, "1", "2"}));
+    // the problem on screen when Back could go no further is not touched
+    QCOMPARE(slot(e.t.st, 0).mondai, ten[0].mondai);
+}
+
+// A teacher types nine problems, goes back two to look at one (倉 here) and
+// forward again, types the tenth and saves: every problem is saved as typed,
+// none with 0 0 and none dropped.
+void tst_frmmondai::going_back_and_forth_loses_nothing()
+{
+    QList<problem> typed = ten;
+    typed[7] = {"そうこにしまう", "倉", "1", "2"};
+    editor e;
+    for (int i = 0; i < 9; ++i) {
+        type_problem(e.f, typed[i]);
+        if (i < 8) click(control<QPushButton>(e.f, "cmdtugi"));
+    }
+    click(control<QPushButton>(e.f, "cmdmodoru"));  // the 9th, typed, is on screen
+    click(control<QPushButton>(e.f, "cmdmodoru"));
+    QCOMPARE(shown(e.f), (boxes{typed[6].mondai, typed[6].kotae, "4", "2"}));
+    click(control<QPushButton>(e.f, "cmdtugi"));
+    QCOMPARE(shown(e.f), (boxes{typed[7].mondai, typed[7].kotae, "1", "2"}));
+    click(control<QPushButton>(e.f, "cmdtugi"));
+    QCOMPARE(shown(e.f), (boxes{typed[8].mondai, typed[8].kotae, "1", "2"}));
+    QCOMPARE(e.t.st.iti[7], int16_t(1));
+    QCOMPARE(e.t.st.mojisu[7], int16_t(2));
+    click(control<QPushButton>(e.f, "cmdtugi"));
+    QCOMPARE(shown(e.f), (boxes{}));  // never stored: empty, as before
+    type_problem(e.f, typed[9]);
+
+    e.t.dlg.save_answer = e.t.path("sets/mine.ka4");
+    click(control<QPushButton>(e.f, "cmdhozon"));
+    QCOMPARE(e.t.read_bytes("sets/mine.ka4"), set_bytes(typed));
 }
 
 void tst_frmmondai::delete_in_loaded_set_data()
@@ -619,22 +654,32 @@ void tst_frmmondai::box_limits()
     QCOMPARE(e.t.st.mondai[1], QString("ながいながいながいぶんしょう"));
 }
 
-void tst_frmmondai::next_shows_numbers_only_after_load()
+void tst_frmmondai::next_shows_numbers_a_slot_holds()
 {
     {
         editor e;
         type_problem(e.f, ten[0]);
         click(control<QPushButton>(e.f, "cmdtugi"));
-        type_problem(e.f, ten[1]);
-        click(control<QPushButton>(e.f, "cmdmodoru"));
-        click(control<QPushButton>(e.f, "cmdtugi"));  // slot 1 was never stored: nothing
-        QCOMPARE(shown(e.f), (boxes{}));
+        QCOMPARE(shown(e.f), (boxes{}));  // slot 1 was never stored: nothing
         type_problem(e.f, ten[1]);
         click(control<QPushButton>(e.f, "cmdtugi"));
         click(control<QPushButton>(e.f, "cmdmodoru"));
         click(control<QPushButton>(e.f, "cmdmodoru"));
-        click(control<QPushButton>(e.f, "cmdtugi"));  // slot 1 holds 4 and 2, yet the number boxes stay empty
-        QCOMPARE(shown(e.f), (boxes{ten[1].mondai, ten[1].kotae, "", ""}));
+        click(control<QPushButton>(e.f, "cmdtugi"));  // slot 1 holds 4 and 2
+        QCOMPARE(shown(e.f), (boxes{ten[1].mondai, ten[1].kotae, "4", "2"}));
+        click(control<QPushButton>(e.f, "cmdtugi"));  // slot 2, stored by Back from empty boxes
+        QCOMPARE(shown(e.f), (boxes{}));
+    }
+    {
+        // From the beginning forgets what the slots held
+        editor e;
+        type_problem(e.f, ten[0]);
+        click(control<QPushButton>(e.f, "cmdtugi"));
+        type_problem(e.f, ten[1]);
+        click(control<QPushButton>(e.f, "cmdmodoru"));
+        control<QAction>(e.f, "mnuhajimekara")->trigger();
+        click(control<QPushButton>(e.f, "cmdtugi"));
+        QCOMPARE(shown(e.f), (boxes{}));
     }
     {
         editor e;

@@ -25,12 +25,15 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr qsizetype ten_mb = 10 * 1024 * 1024;
+// just under what a score file or the learner list may hold to be read
+constexpr qsizetype large = max_record_file_size - 1024;
 
 // A file that is not there at all (an empty one is QByteArray("")).
 const QByteArray missing;
@@ -119,6 +122,22 @@ void open_drill(test_program& t)
     }
 }
 
+
+// The score screen of a finished drill of `points` correct answers, loading the
+// grade table hidden as it opens; the screen's deferred box is let through.
+// Gives how many results the table then holds.
+int finish_drill(test_program& t, int16_t points)
+{
+    t.st.naiyou = QStringLiteral("よむ,よみかき２");
+    t.st.seikai_su = points;
+    t.st.kiroku_mati = true;
+    frmkekka f(t.app);
+    f.Form_Load();
+    t.st.kiroku_mati = false;
+    QCoreApplication::processEvents();
+    return f.kaisu;
+}
+
 QString store_file() { return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/morinoapri.conf"; }
 
 }
@@ -140,6 +159,9 @@ private slots:
     void score_file();
     void unreadable_file_is_not_replaced_data();
     void unreadable_file_is_not_replaced();
+    void planted_in_a_files_place_data();
+    void planted_in_a_files_place();
+    void damaged_copy_name_taken_by_a_link();
 };
 
 // Cover screen: a set is chosen and started, for each drill.
@@ -298,8 +320,12 @@ void tst_bad_files::settings_file_at_start_up_data()
     QTest::addRow("ascii utf-8 with bom") << QByteArray("\xEF\xBB\xBF\"app_path\",\"x\",#FALSE#,#FALSE#\r\n") << "app_path" << fallback_font << false << true;
     QTest::addRow("lf only") << lf_only(good) << path << "ＭＳ ゴシック" << true << false;
     QTest::addRow("no final line end") << no_final_line_end(good) << path << "ＭＳ ゴシック" << true << false;
+    const qsizetype long_path = max_settings_file_size - 1024;
+    QTest::addRow("63 KiB folder") << "\"" + QByteArray(long_path, 'a') + "\",\"x\",#FALSE#,#FALSE#\r\n"
+                                   << QString(long_path, u'a') << "x" << false << false;
+    // far more than a settings line: refused unread, kept beside as it was
     QTest::addRow("10 MB folder") << "\"" + QByteArray(ten_mb, 'a') + "\",\"x\",#FALSE#,#FALSE#\r\n"
-                                  << QString(ten_mb, u'a') << "x" << false << false;
+                                  << "app_path" << fallback_font << false << true;
     QTest::addRow("20 MB") << good + QByteArray(2 * ten_mb, ' ') << "app_path" << fallback_font << false << true;
 }
 
@@ -413,8 +439,10 @@ void tst_bad_files::learner_list_data()
     QTest::addRow("utf-8 with bom") << with_bom(good) << QStringList{} << true;
     QTest::addRow("lf only") << lf_only(good) << list_names(2) << false;
     QTest::addRow("no final line end") << no_final_line_end(good) << list_names(2) << false;
-    QTest::addRow("10 MB name") << " 1 \r\n" + QByteArray(ten_mb, 'a') + "\r\n" << QStringList{QString(ten_mb, u'a')} << false;
-    QTest::addRow("10 MB after the list") << good + QByteArray(ten_mb, 'x') << list_names(2) << true;
+    QTest::addRow("255 KiB name") << " 1 \r\n" + QByteArray(large, 'a') + "\r\n" << QStringList{QString(large, u'a')} << false;
+    QTest::addRow("255 KiB after the list") << good + QByteArray(large, 'x') << list_names(2) << true;
+    // far more than any list: refused unread, kept beside as it was
+    QTest::addRow("10 MB name") << " 1 \r\n" + QByteArray(ten_mb, 'a') + "\r\n" << QStringList{} << true;
 }
 
 void tst_bad_files::learner_list()
@@ -478,8 +506,10 @@ void tst_bad_files::score_file_data()
     QTest::addRow("utf-8 with bom") << with_bom(good) << 0 << 1 << true;
     QTest::addRow("lf only") << lf_only(good) << 2 << 3 << false;
     QTest::addRow("no final line end") << no_final_line_end(good) << 2 << 3 << false;
-    QTest::addRow("10 MB name") << "1\r\n\"" + QByteArray(ten_mb, 'a') + "\"\r\n\"d\"\r\n\"g\"\r\n\"c\"\r\n\"p\"\r\n" << 1 << 2 << false;
-    QTest::addRow("10 MB after the results") << good + QByteArray(ten_mb, 'x') << 2 << 3 << true;
+    QTest::addRow("255 KiB name") << "1\r\n\"" + QByteArray(large, 'a') + "\"\r\n\"d\"\r\n\"g\"\r\n\"c\"\r\n\"p\"\r\n" << 1 << 2 << false;
+    QTest::addRow("255 KiB after the results") << good + QByteArray(large, 'x') << 2 << 3 << true;
+    // far more than any record: refused unread, kept beside as it was
+    QTest::addRow("10 MB name") << "1\r\n\"" + QByteArray(ten_mb, 'a') + "\"\r\n\"d\"\r\n\"g\"\r\n\"c\"\r\n\"p\"\r\n" << 0 << 1 << true;
     QTest::addRow("20 MB") << good + QByteArray(2 * ten_mb, '\n') << 0 << 1 << true;
 }
 
@@ -501,15 +531,7 @@ void tst_bad_files::score_file()
         score_store probe;
         const score_load before = probe.read(t.path(file));
         QCOMPARE(int(before.rows.size()), shown);
-        {
-            t.st.naiyou = QStringLiteral("よむ,よみかき２");
-            t.st.seikai_su = 7;
-            t.st.kiroku_mati = true;
-            frmkekka f(t.app);
-            f.Form_Load();
-            t.st.kiroku_mati = false;
-            QCOMPARE(int(f.kaisu), std::min(shown + 1, int(max_result_rows)));
-        }
+        QCOMPARE(finish_drill(t, 7), std::min(shown + 1, int(max_result_rows)));
         if (saved < 0) {
             QCOMPARE(t.read_bytes(file), bytes);
         } else {
@@ -594,6 +616,138 @@ void tst_bad_files::unreadable_file_is_not_replaced()
     QCOMPARE(WEXITSTATUS(status), 0);
     QFile::setPermissions(t.path(file), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QCOMPARE(t.read_bytes(file), old);
+}
+
+// A folder pupils can write to: at a file's name a link to a file outside (a
+// good record there, which must not be shown, copied or replaced), a link to
+// /dev/zero, a FIFO, a dangling link, a folder. Each reader meets it at once and
+// takes it for damaged; the save goes to a file of the folder and the thing
+// planted is kept aside as it is; a folder in the way fails the save as a
+// file that cannot be replaced does. Outside, not a byte changes.
+void tst_bad_files::planted_in_a_files_place_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("form");
+    const QStringList files{shared_score_file_name, learner_score_file_name("はなこ"), learner_list_file_name,
+                            settings_file_name, learner_score_file_name("しんいち")};
+    for (const QString& f : files)
+        for (const char* form : {"link outside", "link to /dev/zero", "FIFO", "dangling link", "folder"})
+            QTest::addRow("%s, %s", qPrintable(f), form) << f << QString::fromLatin1(form);
+}
+
+void tst_bad_files::planted_in_a_files_place()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, form);
+    QTemporaryDir elsewhere;
+    // a whole, good file of each kind outside: read through the link it would show
+    const QString secret = elsewhere.path() + "/secret.dat";
+    {
+        QFile f(secret);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file == settings_file_name     ? "\"/elsewhere\",\"x\",#TRUE#,#TRUE#\r\n"
+                : file == learner_list_file_name ? list_bytes(" 2 ", 2)
+                                                 : score_bytes("2", 2));
+    }
+    test_program t;
+    const QString at = t.path(file);
+    const QByteArray p = QFile::encodeName(at);
+    if (form == u"link outside") QVERIFY(QFile::link(secret, at));
+    else if (form == u"link to /dev/zero") QVERIFY(QFile::link("/dev/zero", at));
+    else if (form == u"FIFO") QCOMPARE(::mkfifo(p.constData(), 0666), 0);
+    else if (form == u"dangling link") QVERIFY(QFile::link(elsewhere.path() + "/later.dat", at));
+    else QVERIFY(QDir().mkpath(at + "/inside"));
+    const bool folder = form == u"folder";
+    const QString link = QFileInfo(at).symLinkTarget();
+    const auto outside = folder_tree(elsewhere.path());
+    QElapsedTimer clock;
+    clock.start();
+
+    QString kept_as = at + ".damaged";
+    if (file == shared_score_file_name || file == learner_score_file_name("はなこ")) {
+        const bool learner = file != shared_score_file_name;
+        t.st.kojin = learner;
+        t.st.namae = learner ? QStringLiteral("はなこ") : QString();
+        // the grade table opened to look: nothing read, the record damaged
+        score_store probe;
+        const score_load looked = probe.read(at);
+        QVERIFY(looked.rows.empty());
+        QVERIFY(looked.damaged);
+        QCOMPARE(finish_drill(t, 7), 1);
+        if (folder) {
+            QCOMPARE(t.ask.texts(), QStringList{"せいせきを　ほぞんできませんでした。"});
+        } else {
+            QVERIFY(t.ask.shown.empty());
+            score_store s;
+            const score_load now = s.read(at);
+            QVERIFY(!now.damaged);
+            QCOMPARE(int(now.rows.size()), 1);
+            QCOMPARE(now.rows[0][4], QStringLiteral("70点"));
+        }
+    } else if (file == learner_list_file_name || file == learner_score_file_name("しんいち")) {
+        const bool list = file == learner_list_file_name;
+        if (list) kept_as = at + ".damaged";
+        else kept_as = at + ".old";
+        frmsiyousya f(t.app);
+        f.Form_Load();
+        QCOMPARE(control<QListWidget>(f, "List1")->count(), 0);
+        QTest::mouseClick(control<QPushButton>(f, "Option3"), Qt::LeftButton);
+        control<QLineEdit>(f, "Text1")->setText(QStringLiteral("しんいち"));
+        QTest::mouseClick(control<QPushButton>(f, "Command2"), Qt::LeftButton);
+        learner_store s;
+        const learner_load now = s.read(t.folder());
+        if (folder) {
+            QCOMPARE(t.ask.shown.size(), size_t(1));
+            QVERIFY(now.names.isEmpty());
+        } else {
+            QVERIFY(t.ask.shown.empty());
+            QVERIFY(!now.damaged);
+            QCOMPARE(now.names, QStringList{"しんいち"});
+            QCOMPARE(t.read_bytes(learner_score_file_name("しんいち")), QByteArray(" 0 \r\n"));
+        }
+    } else {
+        t.st = mkanji2{};
+        read_settings_file(t.st, t.folder());
+        QCOMPARE(t.st.hozon_basyo, QStringLiteral("app_path"));
+        frmhyosi f(t.app);
+        f.Form_Load();
+        t.dlg.font_answer = font_choice{QStringLiteral("ＭＳ 明朝"), false, true};
+        find<QAction>(f, "mnufont")->trigger();
+        mkanji2 again;
+        QCOMPARE(read_settings_file(again, t.folder()) == file_error::none, !folder);
+        if (!folder) QCOMPARE(again.font_name, QStringLiteral("ＭＳ 明朝"));
+    }
+    QVERIFY2(clock.elapsed() < 10000, "a planted file held the program up");
+    QCOMPARE(folder_tree(elsewhere.path()), outside);
+    if (folder) {
+        QVERIFY(QFileInfo(at + "/inside").isDir());
+        QVERIFY(!QFileInfo::exists(kept_as));
+    } else {
+        // a file of the folder now, the planted thing beside it as it was
+        QCOMPARE(entry_at(at), entry_kind::regular);
+        QCOMPARE(entry_at(kept_as), entry_kind::other);
+        QCOMPARE(QFileInfo(kept_as).symLinkTarget(), link);
+    }
+}
+
+// A damaged record whose copy's first name is a dangling link (to a place outside
+// that does not exist yet): the copy takes the next name, nothing is made outside.
+void tst_bad_files::damaged_copy_name_taken_by_a_link()
+{
+    QTemporaryDir elsewhere;
+    test_program t;
+    const QByteArray damaged = score_bytes("3", 2);
+    t.write_bytes(shared_score_file_name, damaged);
+    QVERIFY(QFile::link(elsewhere.path() + "/made-through-the-link.dat", t.path(shared_score_file_name) + ".damaged"));
+    for (int round = 0; round < 2; ++round) {
+        finish_drill(t, 5);
+        QVERIFY(t.ask.shown.empty());
+    }
+    score_store s;
+    QCOMPARE(int(s.read(t.path(shared_score_file_name)).rows.size()), 4);
+    QCOMPARE(t.read_bytes(shared_score_file_name + ".damaged2"), damaged);
+    QVERIFY(!QFileInfo::exists(t.path(shared_score_file_name) + ".damaged3"));
+    QVERIFY(QDir(elsewhere.path()).isEmpty());
 }
 
 FUDEMARU_TEST_MAIN(tst_bad_files)

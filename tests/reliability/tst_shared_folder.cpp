@@ -483,7 +483,8 @@ void tst_shared_folder::hostile_names_stay_in_the_folder_data()
     QTest::addRow("dot dot slash") << QStringLiteral("../outside");
     QTest::addRow("backslash") << QStringLiteral("..\\outside");
     QTest::addRow("NUL") << QString::fromUtf16(u"a\u0000/../outside", 14);
-    QTest::addRow("10 MB") << QString(10 * 1024 * 1024 - 16, u'a');
+    // as long as a list that is read at all may hold
+    QTest::addRow("255 KiB") << QString(max_record_file_size - 1024, u'a');
 }
 
 void tst_shared_folder::hostile_names_stay_in_the_folder()

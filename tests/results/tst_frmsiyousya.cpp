@@ -122,6 +122,14 @@ void tst_frmsiyousya::adds_a_learner()
     QVERIFY(shown(control<QLineEdit>(f, "Text1")));
     QVERIFY(!control<QPushButton>(f, "Command2")->isEnabled());
     QVERIFY(!control<QPushButton>(f, "cmddel")->isEnabled());
+    // a name typed and taken back: 決定 stays ready and does nothing on the empty box
+    control<QLineEdit>(f, "Text1")->setText(QStringLiteral("あ"));
+    control<QLineEdit>(f, "Text1")->clear();
+    QVERIFY(control<QPushButton>(f, "Command2")->isEnabled());
+    QTest::mouseClick(control<QPushButton>(f, "Command2"), Qt::LeftButton);
+    QCOMPARE(closed.size(), 0);
+    QVERIFY(t.ask.shown.empty());
+    QVERIFY(!QFile::exists(t.path("k4siyou.dat")) || t.read_bytes("k4siyou.dat") == list_bytes(before));
     control<QLineEdit>(f, "Text1")->setText(name);
     QVERIFY(control<QPushButton>(f, "Command2")->isEnabled());
     QTest::mouseClick(control<QPushButton>(f, "Command2"), Qt::LeftButton);

@@ -2,16 +2,25 @@
 // (title bar, borders) is part of the display a full screen fills and of the
 // grade table's 640 x 480. The inside that is left is what they lay out on.
 #include "core/problem_set.h"
+#include "cover/frmfile.h"
 #include "cover/frmhyosi.h"
+#include "editor/frmmondai.h"
+#include "platform/qt_platform.h"
+#include "platform/window_frame.h"
 #include "reading/frmkanjiy1.h"
 #include "results/frmkekka.h"
+#include "results/frmsiyousya.h"
 #include "results/frmtokuten.h"
 #include "support/fakes.h"
 #include "support/test_main.h"
+#include "writing/frmfutosa.h"
 #include "writing/frmshosha.h"
 
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -104,6 +113,9 @@ private slots:
     void full_screens_fill_the_display_with_their_frame();
     void grade_table_is_640_by_480_outside_data();
     void grade_table_is_640_by_480_outside();
+    void iconified_windows_come_back_data();
+    void iconified_windows_come_back();
+    void message_boxes_come_back();
 };
 
 void tst_window_frame::full_screens_fill_the_display_with_their_frame_data()
@@ -191,6 +203,96 @@ void tst_window_frame::grade_table_is_640_by_480_outside()
         QVERIFY2(client->rect().contains(w->geometry()), name);
     }
     QCOMPARE(f->findChild<QWidget*>(QStringLiteral("cmdok"))->geometry(), QRect(400, 350, 100, 40));
+}
+
+namespace {
+
+template <typename Form>
+std::unique_ptr<QWidget> open_with_parent(program& app)
+{
+    auto f = std::make_unique<Form>(app, nullptr);
+    f->Form_Load();
+    return f;
+}
+
+struct window_kind {
+    const char* name;
+    opener make;
+    bool writing;
+};
+
+const window_kind all_windows[] = {
+    {"cover", open<frmhyosi>, false},
+    {"reading", open<frmkanjiy1>, false},
+    {"writing", open<frmshosha>, true},
+    {"score", open<frmtokuten>, false},
+    {"grade table", open_grade_table, false},
+    {"learners", open_with_parent<frmsiyousya>, false},
+    {"editor", open<frmmondai>, false},
+    {"folder chooser", open_with_parent<frmfile>, false},
+    {"width chooser", open_with_parent<frmfutosa>, false},
+};
+
+// A window manager that iconifies or maximises a window tells it so, as this
+// does; the window is showing, not minimised and at its place again at once.
+void comes_back(QWidget* w, Qt::WindowState lost)
+{
+    const QRect was = w->geometry();
+    w->setWindowState(lost);
+    QVERIFY(w->windowState() & lost);
+    QTRY_VERIFY_WITH_TIMEOUT(!(w->windowState() & lost), 500);
+    QVERIFY(w->isVisible());
+    QVERIFY(!w->isMinimized());
+    QCOMPARE(w->geometry(), was);
+    QVERIFY(w->windowHandle()->isExposed());
+}
+
+}  // namespace
+
+void tst_window_frame::iconified_windows_come_back_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("lost");
+    for (int k = 0; k < int(std::size(all_windows)); ++k) {
+        QTest::addRow("%s minimised", all_windows[k].name) << k << int(Qt::WindowMinimized);
+        QTest::addRow("%s maximised", all_windows[k].name) << k << int(Qt::WindowMaximized);
+    }
+}
+
+void tst_window_frame::iconified_windows_come_back()
+{
+    QFETCH(int, kind);
+    QFETCH(int, lost);
+    rig r(QRect(0, 0, 1024, 768), QMargins(), all_windows[kind].writing);
+    const std::unique_ptr<QWidget> f = all_windows[kind].make(r.app);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    comes_back(f.get(), Qt::WindowState(lost));
+    // and again: it is kept for as long as it lives
+    comes_back(f.get(), Qt::WindowMinimized);
+}
+
+void tst_window_frame::message_boxes_come_back()
+{
+    qt_prompts ask;
+    QPointer<QMessageBox> box;
+    bool minimised = false, came_back = false;
+    QTimer::singleShot(0, this, [&] {
+        box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        box->setWindowState(Qt::WindowMinimized);
+        minimised = box->isMinimized();
+    });
+    // looked at half a second later, and closed whatever it shows
+    QTimer::singleShot(500, this, [&] {
+        if (!box) return;
+        came_back = box->isVisible() && !box->isMinimized();
+        box->accept();
+    });
+    ask.message(nullptr, QStringLiteral("ここで保存場所を変更すると、"), QStringLiteral("保存場所の変更について"),
+                buttons::ok);
+    QVERIFY(minimised);
+    QVERIFY(came_back);
 }
 
 FUDEMARU_TEST_MAIN(tst_window_frame)

@@ -2,6 +2,7 @@
 
 #include "core/cp932.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -119,6 +120,19 @@ QByteArray bytes_of(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QMap<QString, QByteArray> folder_tree(const QString& root)
+{
+    QMap<QString, QByteArray> m;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        const QFileInfo fi(p);
+        m[p] = fi.isSymLink() ? "-> " + QFile::encodeName(fi.symLinkTarget()) : fi.isFile() ? bytes_of(p) : "<other>";
+    }
+    return m;
 }
 
 QByteArray test_program::read_bytes(const QString& name) const { return bytes_of(path(name)); }

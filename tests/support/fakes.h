@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QHash>
+#include <QMap>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
@@ -138,3 +139,6 @@ QByteArray sjis(const QString& text);
 QString source_path(const QString& relative);
 // A file's whole contents; empty when it cannot be read.
 QByteArray bytes_of(const QString& path);
+// Everything below a folder: each regular file with its bytes, each link with
+// its target, anything else (a folder, a FIFO) unopened.
+QMap<QString, QByteArray> folder_tree(const QString& root);

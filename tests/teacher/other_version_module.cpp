@@ -16,7 +16,7 @@ public:
     void save_sheets(program&, QWidget*, const QString&) override {}
     void show_class(program&, QWidget*) override {}
     void show_graph(program&, QWidget*, const QString&, const std::vector<score_row>&) override {}
-    void export_record(program&, QWidget*, const std::vector<score_row>&) override {}
+    void export_record(program&, QWidget*, const QString&, const std::vector<score_row>&) override {}
 };
 
 #include "other_version_module.moc"

@@ -16,9 +16,9 @@ struct recording_tools : teacher_tools {
         calls << "graph " + who;
         rows = r;
     }
-    void export_record(program&, QWidget*, const std::vector<score_row>& r) override
+    void export_record(program&, QWidget*, const QString& who, const std::vector<score_row>& r) override
     {
-        calls << "record";
+        calls << "record " + who;
         rows = r;
     }
 };

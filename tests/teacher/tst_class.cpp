@@ -61,9 +61,13 @@ private slots:
     void summary_of_the_class();
     void window_shows_and_sorts();
     void window_opens_graph_and_exports();
+    void window_flags_what_it_cannot_read();
     void csv_fields_data();
     void csv_fields();
+    void csv_dates_and_file_names_data();
+    void csv_dates_and_file_names();
     void csv_bytes();
+    void names_and_links_reaching_outside_read_nothing();
 };
 
 void tst_class::points_data()
@@ -181,6 +185,64 @@ void tst_class::window_shows_and_sorts()
     QCOMPARE(column(class_window::col_name), (QStringList{"はなこ", "みんなで", "たろう", "けんた"}));
 }
 
+// dark pixels, as text is drawn, inside a cell of the table as shown
+int text_pixels(const QImage& shot, const QRect& cell)
+{
+    int n = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (shot.rect().contains(x, y) && qGray(shot.pixel(x, y)) < 100) ++n;
+    return n;
+}
+
+void tst_class::window_flags_what_it_cannot_read()
+{
+    test_program t;
+    const QString long_name(1000, QChar(u'あ'));
+    // the list says four, holds three; the third name has bytes that are not code page 932
+    t.write_bytes("k4siyou.dat", sjis(" 4 \r\nたろう\r\n" + long_name + "\r\n") + sjis("は") + "\xff\xfe\r\n");
+    t.write_bytes("k4たろう.dat", score_bytes({result("26/12/02", "80点"), result("26/12/03", "90点"),
+                                                result("26/12/04", "60点")}));
+    recording_tools tools;
+    class_window w(t.app, tools);
+    w.Form_Load();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTableWidget* tbl = w.tblclass;
+    QCOMPARE(tbl->rowCount(), 4);
+
+    // the damaged list is said above the table, drawn on the damaged ground
+    QVERIFY(w.summary().list_damaged);
+    QVERIFY(w.lbllist->isVisible());
+    const QImage whole = w.grab().toImage();
+    const QRect said(w.lbllist->mapTo(&w, QPoint(0, 0)), w.lbllist->size());
+    QCOMPARE(QColor(whole.pixel(said.left() + 2, said.top() + 2)), QColor(255, 215, 215));
+    QVERIFY(text_pixels(whole, said) > 50);
+
+    // the long name is cut short, whole in its tool tip; every number stays in view
+    QCOMPARE(tbl->item(2, class_window::col_name)->toolTip(), long_name);
+    const QImage shot = tbl->viewport()->grab().toImage();
+    for (int c : {class_window::col_drills, class_window::col_last_points, class_window::col_state}) {
+        const QRect cell = tbl->visualItemRect(tbl->item(1, c));
+        QVERIFY2(cell.right() < tbl->viewport()->width(), qPrintable(QString::number(c)));
+    }
+    QVERIFY(text_pixels(shot, tbl->visualItemRect(tbl->item(1, class_window::col_drills))) > 5);   // 3
+    QVERIFY(text_pixels(shot, tbl->visualItemRect(tbl->item(1, class_window::col_last_points))) > 5);  // 60点
+    QVERIFY(tbl->visualItemRect(tbl->item(2, class_window::col_name)).width() < tbl->viewport()->width() / 2);
+
+    // the name that cannot be read: flagged like a damaged record, with no count
+    const learner_summary& bad = w.summary().rows[3];
+    QVERIFY(bad.name_unreadable && bad.damaged);
+    QCOMPARE(tbl->item(3, class_window::col_state)->text(), QStringLiteral("名前が読めません"));
+    QCOMPARE(tbl->item(3, class_window::col_drills)->text(), QString());
+    const QRect cell = tbl->visualItemRect(tbl->item(3, class_window::col_drills));
+    QCOMPARE(QColor(shot.pixel(cell.left() + 3, cell.center().y())), QColor(255, 215, 215));
+    QVERIFY(text_pixels(shot, tbl->visualItemRect(tbl->item(3, class_window::col_state))) > 20);
+    // the readable ones are as before
+    QVERIFY(!w.summary().rows[1].damaged);
+    QCOMPARE(tbl->item(1, class_window::col_state)->text(), QString());
+}
+
 void tst_class::window_opens_graph_and_exports()
 {
     test_program t;
@@ -204,7 +266,7 @@ void tst_class::window_opens_graph_and_exports()
     QCOMPARE(tools.rows[0][4], QString("80点"));
 
     QTest::mouseClick(w.cmdrecordcsv, Qt::LeftButton);
-    QCOMPARE(tools.calls.last(), QString("record"));
+    QCOMPARE(tools.calls.last(), QString("record たろう"));
     QCOMPARE(tools.rows[2][1], QString("26/12/04"));
 
     // the class table goes straight to a file
@@ -233,6 +295,30 @@ void tst_class::csv_fields()
     QCOMPARE(csv_field(text), field);
 }
 
+void tst_class::csv_dates_and_file_names_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("file");
+    QTest::addRow("a recorded date") << "26/12/21" << "2026-12-21" << "26_12_21.csv";
+    QTest::addRow("new year") << "27/01/05" << "2027-01-05" << "27_01_05.csv";
+    QTest::addRow("no date: kept") << "きのう" << "きのう" << "きのう.csv";
+    QTest::addRow("a learner's name") << "たろう" << "たろう" << "たろう.csv";
+    QTest::addRow("no name") << "" << "" << "きろく.csv";
+    QTest::addRow("dots only") << ".." << ".." << "きろく.csv";
+    QTest::addRow("characters no file name holds") << "a:b*c?\"d<e>f|g\\h" << "a:b*c?\"d<e>f|g\\h"
+                                                    << "a_b_c__d_e_f_g_h.csv";
+}
+
+void tst_class::csv_dates_and_file_names()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, date);
+    QFETCH(QString, file);
+    QCOMPARE(csv_date(given), date);
+    QCOMPARE(csv_file_name(given), file);
+}
+
 void tst_class::csv_bytes()
 {
     test_program t;
@@ -240,19 +326,19 @@ void tst_class::csv_bytes()
     const QByteArray expected_class =
         "\xEF\xBB\xBF"
         "\"名前\",\"回数\",\"最後の日\",\"平均\",\"最後の点\",\"記録\"\r\n"
-        "\"みんなで\",2,\"26/12/01\",85.0,70,\"\"\r\n"
-        "\"たろう\",3,\"26/12/04\",76.7,60,\"\"\r\n"
+        "\"みんなで\",2,\"2026-12-01\",85.0,70,\"\"\r\n"
+        "\"たろう\",3,\"2026-12-04\",76.7,60,\"\"\r\n"
         "\"はなこ\",0,\"\",,,\"\"\r\n"
-        "\"けんた\",1,\"26/12/05\",50.0,50,\"読めないところがあります\"\r\n";
+        "\"けんた\",1,\"2026-12-05\",50.0,50,\"読めないところがあります\"\r\n";
     QCOMPARE(class_csv(read_class(t.folder())), expected_class);
 
     const std::vector<score_row> rows = read_record_file(t.folder(), "k4たろう.dat").rows;
     const QByteArray expected_record =
         "\xEF\xBB\xBF"
         "\"回\",\"名前\",\"学習した日\",\"学年\",\"学習した内容\",\"得点\"\r\n"
-        "1,\"\",\"26/12/02\",\"４年\",\"かく,よみかき２\",80\r\n"
-        "2,\"\",\"26/12/03\",\"４年\",\"よむ,よみかき１\",90\r\n"
-        "3,\"\",\"26/12/04\",\"４年\",\"よむ,よみかき１\",60\r\n";
+        "1,\"\",\"2026-12-02\",\"４年\",\"かく,よみかき２\",80\r\n"
+        "2,\"\",\"2026-12-03\",\"４年\",\"よむ,よみかき１\",90\r\n"
+        "3,\"\",\"2026-12-04\",\"４年\",\"よむ,よみかき１\",60\r\n";
     QCOMPARE(record_csv(rows), expected_record);
 
     // written through the save dialog, read back byte for byte; an earlier
@@ -260,11 +346,62 @@ void tst_class::csv_bytes()
     qt_teacher_tools tools;
     t.write_bytes("taro.csv", QByteArray(5000, 'x'));
     t.dlg.save_answer = t.path("taro.csv");
-    tools.export_record(t.app, nullptr, rows);
+    tools.export_record(t.app, nullptr, QStringLiteral("たろう"), rows);
+    // offered under the learner's name, in the program folder
+    QCOMPARE(QFileInfo(t.dlg.last_start_folder).fileName(), QString("たろう.csv"));
+    QCOMPARE(QFileInfo(t.dlg.last_start_folder).absolutePath(), QFileInfo(t.folder()).absoluteFilePath());
     QCOMPARE(t.dlg.last_filter, QString("CSV|*.csv"));
     QCOMPARE(t.dlg.last_default_ext, QString("csv"));
     QCOMPARE(t.read_bytes("taro.csv"), expected_record);
     QVERIFY(QDir(t.folder()).entryList({"taro.csv?*"}).isEmpty());
+}
+
+// A hand-edited list with a name that climbs out of the folder (through a k4
+// folder a pupil made), and a learner's file that is a link to a file outside:
+// the window, the graph and the CSV read neither; each line shows as damaged.
+void tst_class::names_and_links_reaching_outside_read_nothing()
+{
+    QTemporaryDir outer;
+    const QString folder = outer.path() + "/a/program";
+    QVERIFY(QDir().mkpath(folder + "/k4"));
+    QVERIFY(QDir().mkpath(outer.path() + "/elsewhere"));
+    const QByteArray secret = score_bytes({result("26/12/09", "100点", "よむ,ひみつ")});
+    for (const QString& p : {outer.path() + "/elsewhere/k4x.dat", outer.path() + "/elsewhere/secret.dat"}) {
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(secret);
+    }
+    test_program t;
+    t.app.program_folder = folder;
+    {
+        QFile list(folder + "/k4siyou.dat");
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write(sjis(" 2 \r\n/../../../elsewhere/k4x\r\nたろう\r\n"));
+    }
+    QVERIFY(QFile::link(outer.path() + "/elsewhere/secret.dat", folder + "/k4たろう.dat"));
+    // what the climbing name reaches, had it been read as a path
+    QCOMPARE(bytes_of(folder + "/k4/../../../elsewhere/k4x.dat"), secret);
+
+    const class_summary c = read_class(folder);
+    QCOMPARE(int(c.rows.size()), 3);
+    for (int r = 1; r < 3; ++r) {
+        QCOMPARE(c.rows[size_t(r)].drills, 0);
+        QVERIFY(c.rows[size_t(r)].damaged);
+        QVERIFY(read_record_file(folder, c.rows[size_t(r)].file).rows.empty());
+    }
+    QVERIFY(!class_csv(c).contains("ひみつ"));
+
+    recording_tools tools;
+    class_window w(t.app, tools);
+    w.Form_Load();
+    for (int r = 1; r < 3; ++r) {
+        w.tblclass->selectRow(r);
+        w.cmdgraph_Click();
+        QVERIFY(tools.rows.empty());
+        w.cmdrecordcsv_Click();
+        QVERIFY(tools.rows.empty());
+    }
+    QCOMPARE(tools.calls.size(), 4);
 }
 
 FUDEMARU_TEST_MAIN(tst_class)

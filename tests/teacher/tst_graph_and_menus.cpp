@@ -79,6 +79,18 @@ void tst_graph_and_menus::graph_draws_each_drill()
     // the average of the last ten (here all five: 54) along its broad line
     const double y54 = g->plot_area().bottom() - g->plot_area().height() * 0.54;
     QVERIFY(colour_near(img, QPointF(g->place(4, 0).x(), y54), graph_view::average_colour(), 3));
+
+    // nothing, the unit 点 above the numbers included, within 8 pixels of the window's left edge
+    const QImage whole = w.grab().toImage();
+    int leftmost = whole.width(), unit_left = whole.width();
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x)
+            if (qGray(whole.pixelColor(x, y).rgb()) < 200) {
+                leftmost = std::min(leftmost, x);
+                if (y < g->plot_area().top() - 4) unit_left = std::min(unit_left, x);
+            }
+    QVERIFY2(leftmost >= 8, qPrintable(QString::number(leftmost)));
+    QVERIFY(unit_left < g->plot_area().left());  // the unit is drawn, left of the plot
 }
 
 void tst_graph_and_menus::graph_of_no_drills()
@@ -158,7 +170,7 @@ void tst_graph_and_menus::grade_table_menu()
     QCOMPARE(int(tools.rows.size()), 2);
     QCOMPARE(tools.rows[1], (score_row{"たろう", "26/12/02", "４年", "かく,a", "60点"}));
     control<QAction>(k, "mnucsv")->trigger();
-    QCOMPARE(tools.calls.last(), QString("record"));
+    QCOMPARE(tools.calls.last(), QString("record たろう"));
     QCOMPARE(int(tools.rows.size()), 2);
     control<QAction>(k, "mnukurasu")->trigger();
     QCOMPARE(tools.calls.last(), QString("class"));

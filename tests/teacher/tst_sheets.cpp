@@ -11,10 +11,14 @@
 #include "teacher/teacher_tools.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QImage>
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QPluginLoader>
 #include <QProcess>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <QtTest>
 
 namespace {
@@ -41,13 +45,21 @@ QString text_of(const QString& pdf)
     return layout_of(pdf).remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
-QImage page_image(const QString& pdf, int page, const QString& folder)
+QImage page_image(const QString& pdf, int page, const QString& folder, int dpi = 100)
 {
     const QString stem = QDir(folder).filePath(QStringLiteral("page%1").arg(page));
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"),
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
                                      QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-f"),
                                      QString::number(page), QStringLiteral("-l"), QString::number(page), pdf, stem});
     return QImage(stem + QStringLiteral(".png"));
+}
+
+// The faces without the stroke-order face: the numbers come from the stroke data.
+sheet_faces placed_numbers()
+{
+    sheet_faces f;
+    f.stroke_order.clear();
+    return f;
 }
 
 QString fudemaru4() { return QStringLiteral(FUDEMARU_PROGRAM_DIR "/fudemaru4"); }
@@ -62,9 +74,14 @@ private slots:
     void every_word_is_on_the_sheets();
     void pages_look_like_sheets();
     void stroke_order_numbers();
+    void stroke_numbers_never_pile_up_data();
+    void stroke_numbers_never_pile_up();
     void command_line_data();
     void command_line();
     void a_full_disk_keeps_the_earlier_files();
+    void what_is_no_file_is_refused_data();
+    void what_is_no_file_is_refused();
+    void a_disk_too_small_keeps_the_earlier_pdf();
     void tools_say_what_went_wrong();
     void the_module_makes_the_sheets();
 };
@@ -122,7 +139,7 @@ void tst_sheets::pages_look_like_sheets()
     test_program t;
     t.add_fixture("samples/よみかき１.ka4");
     const QString out = t.path("sheets.pdf");
-    QCOMPARE(make_sheets_pdf(t.path("よみかき１.ka4"), out, sheet_faces{}), sheets_result::done);
+    QCOMPARE(make_sheets_pdf(t.path("よみかき１.ka4"), out, placed_numbers()), sheets_result::done);
     sheet_set set;
     QCOMPARE(read_sheet_set(t.path("よみかき１.ka4"), set), file_error::none);
 
@@ -171,8 +188,9 @@ void tst_sheets::pages_look_like_sheets()
     for (const sheet::box& b : r.blank) QCOMPARE(count_in(tracing, b, 170, 235), 0);
 }
 
-// With stroke data, small numbers stand at the strokes' starts on the first
-// model of each answer; without it the model is pale grey only.
+// Without the stroke-order face but with stroke data, small numbers stand at the
+// strokes' starts on the first model of each answer; without either the model
+// is pale grey only.
 void tst_sheets::stroke_order_numbers()
 {
     test_program t;
@@ -194,9 +212,10 @@ void tst_sheets::stroke_order_numbers()
     for (const bool with : {true, false}) {
         stroke_starts strokes(t.path("strokes.json"));
         const QString out = t.path(with ? "with.pdf" : "without.pdf");
-        QCOMPARE(make_sheets_pdf(t.path("よみかき１.ka4"), out, sheet_faces{}, with ? &strokes : nullptr),
+        QCOMPARE(make_sheets_pdf(t.path("よみかき１.ka4"), out, placed_numbers(), with ? &strokes : nullptr),
                  sheets_result::done);
-        const QImage page = page_image(out, 3, t.folder());
+        // a thin 1 is a pixel wide at 100 dpi: looked at finer
+        const QImage page = page_image(out, 3, t.folder(), 200);
         const int first = dark_near(page, r.model[0], 1.0 / 3, 1.0 / 3);
         const int second = dark_near(page, r.model[0], 1.0 / 3, 2.0 / 3);
         if (with) {
@@ -208,6 +227,116 @@ void tst_sheets::stroke_order_numbers()
         // only the first model carries them
         QCOMPARE(dark_near(page, r.model[1], 1.0 / 3, 1.0 / 3), 0);
     }
+}
+
+// The fourth grade's ten kanji with the most strokes (20 to 16), and three more
+// whose numbers were seen on top of each other.
+void tst_sheets::stroke_numbers_never_pile_up_data()
+{
+    QTest::addColumn<QString>("kanji");
+    QTest::addColumn<bool>("by_hand");  // the stroke-order face, or numbers placed from the data
+    const QString most = QStringLiteral("議競願鏡験類観録積機");
+    QTest::newRow("placed, the ten with most strokes") << most << false;
+    QTest::newRow("placed, seen piled up") << QStringLiteral("置類養縄機") << false;
+    QTest::newRow("by hand, the ten with most strokes") << most << true;
+}
+
+void tst_sheets::stroke_numbers_never_pile_up()
+{
+    QFETCH(QString, kanji);
+    QFETCH(bool, by_hand);
+    stroke_starts strokes;
+    if (!strokes.available()) QSKIP("no stroke data on this machine (package python3-kanjidraw)");
+    sheet_faces faces = by_hand ? sheet_faces{} : placed_numbers();
+    if (by_hand && !QFontDatabase::hasFamily(faces.stroke_order))
+        QSKIP("no stroke-order face on this machine (package fonts-kanjistrokeorders)");
+    test_program t;
+    sheet_set set{QStringLiteral("かくすう"), {}};
+    for (int i = 0; i < kanji.size(); ++i)
+        set.problems.push_back(split_problem(i + 1, QStringLiteral("かんじ"), kanji.mid(i, 1), 1, 3));
+    const QString out = t.path("sheets.pdf");
+    QCOMPARE(write_sheets_pdf(set, out, faces, &strokes), sheets_result::done);
+
+    // the tracing page at 300 dpi, in colour: the numbers are the only red
+    const QString stem = t.path("tracing");
+    run("pdftoppm", {"-r", "300", "-png", "-singlefile", "-f", "3", "-l", "3", out, stem});
+    const QImage page(stem + ".png");
+    QVERIFY(!page.isNull());
+    const double px = page.width() / sheet::page_width;  // per mm
+    auto red = [&](int x, int y) {
+        const QRgb c = page.pixel(x, y);
+        return qRed(c) - std::max(qGreen(c), qBlue(c)) > 50;
+    };
+    QStringList piled;
+    for (int i = 0; i < kanji.size(); ++i) {
+        const sheet::box sq = sheet::tracing_row_layout(i, set.problems[size_t(i)]).model.at(0);
+        const QRect r(int(sq.x * px) + 3, int(sq.y * px) + 3, int(sq.w * px) - 6, int(sq.h * px) - 6);
+        const int strokes_n = int(strokes.of(char32_t(kanji[i].unicode())).size());
+        QVERIFY2(strokes_n >= (i < 10 && kanji.size() == 10 ? 16 : 9), qPrintable(kanji.mid(i, 1)));
+        // the red marks, one piece per digit
+        std::vector<QRect> pieces;
+        std::vector<int> seen(size_t(r.width() * r.height()), 0);
+        for (int y = 0; y < r.height(); ++y)
+            for (int x = 0; x < r.width(); ++x) {
+                if (seen[size_t(y * r.width() + x)] || !red(r.x() + x, r.y() + y)) continue;
+                QRect b(x, y, 1, 1);
+                std::vector<QPoint> todo{{x, y}};
+                seen[size_t(y * r.width() + x)] = 1;
+                while (!todo.empty()) {
+                    const QPoint p = todo.back();
+                    todo.pop_back();
+                    b = b.united(QRect(p, QSize(1, 1)));
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            const int nx = p.x() + dx, ny = p.y() + dy;
+                            if (nx < 0 || ny < 0 || nx >= r.width() || ny >= r.height()) continue;
+                            if (seen[size_t(ny * r.width() + nx)] || !red(r.x() + nx, r.y() + ny)) continue;
+                            seen[size_t(ny * r.width() + nx)] = 1;
+                            todo.push_back({nx, ny});
+                        }
+                }
+                pieces.push_back(b);
+            }
+        if (by_hand) {
+            // the face draws the numbers itself, in the model's grey: nothing red,
+            // and the model is drawn darker than a plain pale one
+            QCOMPARE(int(pieces.size()), 0);
+            int grey = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) grey += qGray(page.pixel(x, y)) < 150;
+            QVERIFY2(grey > 300, qPrintable(kanji.mid(i, 1) + QString::number(grey)));
+            continue;
+        }
+        // the two digits of 10 to 20 stand side by side, close; numbers stand
+        // apart, a millimetre at least
+        std::vector<QRect> numbers;
+        std::vector<bool> used(pieces.size(), false);
+        std::sort(pieces.begin(), pieces.end(), [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
+        for (size_t a = 0; a < pieces.size(); ++a) {
+            if (used[a]) continue;
+            QRect n = pieces[a];
+            for (size_t b = a + 1; b < pieces.size(); ++b) {
+                const QRect& p = pieces[b];
+                const int gap = p.left() - n.right();
+                const int shared = std::min(n.bottom(), p.bottom()) - std::max(n.top(), p.top());
+                if (!used[b] && gap >= 0 && gap <= int(0.6 * px) && shared > std::min(n.height(), p.height()) * 3 / 4) {
+                    n = n.united(p);
+                    used[b] = true;
+                }
+            }
+            numbers.push_back(n);
+        }
+        const int digits = strokes_n + std::max(0, strokes_n - 9);
+        if (int(numbers.size()) != strokes_n || int(pieces.size()) != digits)
+            piled << QStringLiteral("%1: %2 numbers, %3 digits (of %4, %5)")
+                         .arg(kanji.mid(i, 1)).arg(numbers.size()).arg(pieces.size()).arg(strokes_n).arg(digits);
+        for (size_t a = 0; a < numbers.size(); ++a)
+            for (size_t b = a + 1; b < numbers.size(); ++b)
+                if (numbers[a].intersects(numbers[b]))
+                    piled << QStringLiteral("%1: two numbers touch").arg(kanji.mid(i, 1));
+    }
+    QVERIFY2(piled.isEmpty(), qPrintable(piled.join(QStringLiteral("; "))));
+    if (by_hand) QVERIFY(run("pdffonts", {out}).contains(QStringLiteral("KanjiStrokeOrders")));
 }
 
 void tst_sheets::command_line_data()
@@ -297,6 +426,107 @@ void tst_sheets::a_full_disk_keeps_the_earlier_files()
     QCOMPARE(bytes_of(csv), QByteArray("an earlier csv\r\n"));
     QVERIFY(!write_whole_file(csv, "x"));
     QCOMPARE(bytes_of(csv), QByteArray("an earlier csv\r\n"));
+}
+
+// A set or an OUT that is no regular file: a device, a FIFO, a link. Nothing
+// is read through it or written through it, nothing waits on it.
+void tst_sheets::what_is_no_file_is_refused_data()
+{
+    QTest::addColumn<QString>("set");  // a name in the test's folder, or an absolute path
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("message");
+    const QString good = "よみかき２.ka4", pdf = "out.pdf";
+    QTest::addRow("set /dev/zero") << "/dev/zero" << pdf << "この問題は読み込めません。";
+    QTest::addRow("set a link to /dev/zero") << "zero.ka4" << pdf << "この問題は読み込めません。";
+    QTest::addRow("set a FIFO") << "fifo.ka4" << pdf << "この問題は読み込めません。";
+    QTest::addRow("set a link to a set") << "link.ka4" << pdf << "この問題は読み込めません。";
+    QTest::addRow("out a FIFO") << good << "fifo.pdf" << "PDFではない";
+    QTest::addRow("out /dev/null") << good << "/dev/null" << "PDFではない";
+    QTest::addRow("out a link to a PDF outside") << good << "link.pdf" << "PDFではない";
+    QTest::addRow("out a dangling link") << good << "dangling.pdf" << "PDFではない";
+}
+
+void tst_sheets::what_is_no_file_is_refused()
+{
+    QFETCH(QString, set);
+    QFETCH(QString, out);
+    QFETCH(QString, message);
+    QTemporaryDir elsewhere;
+    test_program t;
+    t.add_fixture("samples/よみかき２.ka4");
+    const QByteArray earlier("%PDF-1.4 an earlier file outside\n");
+    QFile e(elsewhere.path() + "/outside.pdf");
+    QVERIFY(e.open(QIODevice::WriteOnly));
+    e.write(earlier);
+    e.close();
+    QVERIFY(QFile::copy(t.path("よみかき２.ka4"), elsewhere.path() + "/set.ka4"));
+    QVERIFY(QFile::link("/dev/zero", t.path("zero.ka4")));
+    QVERIFY(QFile::link(elsewhere.path() + "/set.ka4", t.path("link.ka4")));
+    QVERIFY(QFile::link(elsewhere.path() + "/outside.pdf", t.path("link.pdf")));
+    QVERIFY(QFile::link(elsewhere.path() + "/later.pdf", t.path("dangling.pdf")));
+    for (const char* fifo : {"fifo.ka4", "fifo.pdf"}) QCOMPARE(::mkfifo(QFile::encodeName(t.path(fifo)).constData(), 0666), 0);
+    const QStringList before = QDir(t.folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+
+    int got = -2;
+    QString err;
+    QElapsedTimer clock;
+    clock.start();
+    run(fudemaru4(), {"--sheets", set.startsWith('/') ? set : t.path(set), out.startsWith('/') ? out : t.path(out)},
+        &got, &err);
+    QVERIFY2(clock.elapsed() < 30000, "the command waited on what it was given");
+    QCOMPARE(got, 1);
+    QCOMPARE(err.count(u'\n'), 1);
+    QVERIFY2(err.contains(message), qPrintable(err));
+    QCOMPARE(bytes_of(elsewhere.path() + "/outside.pdf"), earlier);
+    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), (QStringList{"outside.pdf", "set.ka4"}));
+    QCOMPARE(QDir(t.folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), before);
+    QVERIFY(!QFileInfo(t.path("fifo.pdf")).isFile());
+    QCOMPARE(QFileInfo(t.path("link.pdf")).symLinkTarget(), elsewhere.path() + "/outside.pdf");
+
+    // the 先生 menu's writer refuses them too, with its own box
+    if (set == "よみかき２.ka4" && out != "/dev/null") {
+        sheet_set s;
+        QCOMPARE(read_sheet_set(t.path(set), s), file_error::none);
+        QCOMPARE(write_sheets_pdf(s, t.path(out), sheet_faces{}), sheets_result::output_unwritable);
+        QCOMPARE(bytes_of(elsewhere.path() + "/outside.pdf"), earlier);
+        QVERIFY(!QFileInfo::exists(elsewhere.path() + "/later.pdf"));
+    }
+}
+
+// A disk with room for the earlier PDF but not for the new one: the write
+// stops half-way, the command says so in one line, the earlier file stays.
+void tst_sheets::a_disk_too_small_keeps_the_earlier_pdf()
+{
+    if (!private_mounts) QSKIP("a small tmpfs needs root and a mount namespace of the test's own");
+    test_program t;
+    t.add_fixture("samples/よみかき１.ka4");
+    QCOMPARE(make_sheets_pdf(t.path("よみかき１.ka4"), t.path("whole.pdf"), sheet_faces{}), sheets_result::done);
+    const qint64 whole = QFileInfo(t.path("whole.pdf")).size();
+    const QString folder = t.path("small");
+    QVERIFY(QDir().mkpath(folder));
+    // half the PDF's size, whole pages: the earlier file fits, the new one does not
+    const qint64 room = std::max<qint64>(8192, whole / 2 / 4096 * 4096);
+    QVERIFY(room < whole);
+    const QByteArray opts = "size=" + QByteArray::number(room) + ",mode=0755";
+    QCOMPARE(::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, opts.constData()), 0);
+    const QString out = folder + "/out.pdf";
+    const QByteArray earlier = "%PDF-1.4 an earlier file\n" + QByteArray(2000, '%') + "\n%%EOF\n";
+    {
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(earlier), qint64(earlier.size()));
+    }
+    int got = -2;
+    QString err;
+    run(fudemaru4(), {"--sheets", t.path("よみかき１.ka4"), out}, &got, &err);
+    const QByteArray after = bytes_of(out);
+    const QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+    QCOMPARE(got, 1);
+    QCOMPARE(err.count(u'\n'), 1);
+    QVERIFY2(err.contains("PDFを書き出せませんでした。"), qPrintable(err));
+    QCOMPARE(after, earlier);
+    QCOMPARE(left, QStringList{"out.pdf"});  // no temporary left filling the disk
 }
 
 // The windows' side: the same box for a set that cannot be read, a plain

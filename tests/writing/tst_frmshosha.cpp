@@ -138,6 +138,8 @@ class tst_frmshosha : public QObject {
 private slots:
     void layout_data();
     void layout();
+    void bottom_row_and_ring_inside_data();
+    void bottom_row_and_ring_inside();
     void looks();
     void menus_in_order();
     void menu_items_run_the_button_operations_data();
@@ -191,7 +193,7 @@ void tst_frmshosha::layout()
     const QSize client = d.f->centralWidget()->size();
     QCOMPARE(client.width(), width);
     QCOMPARE(d.f->width(), width);
-    const float bairitu = by_width ? float(width) / 1016.0f : float(client.height()) / 650.0f;
+    const float bairitu = by_width ? float(width) / 1016.0f : float(client.height()) / 670.0f;
     QCOMPARE(d.f->scale(), bairitu);
     // the row of buttons is always on the screen
     QVERIFY(d.w("cmdtugi")->geometry().bottom() < client.height());
@@ -225,6 +227,60 @@ void tst_frmshosha::layout()
     QCOMPARE(d.pad()->pen_width(), int(scaled(10, bairitu)));
     QCOMPARE(d.pad()->picture().size(), d.pad()->size());
     QCOMPARE(d.saved()->picture().size(), d.saved()->size());
+}
+
+void tst_frmshosha::bottom_row_and_ring_inside_data()
+{
+    QTest::addColumn<QSize>("display");
+    QTest::addColumn<QMargins>("frame");
+    for (const QSize& d : {QSize(800, 600), QSize(1024, 768), QSize(1920, 1080), QSize(1366, 768)}) {
+        QTest::addRow("%dx%d, no window manager", d.width(), d.height()) << d << QMargins();
+        QTest::addRow("%dx%d, framed as openbox does", d.width(), d.height()) << d << QMargins(1, 20, 1, 5);
+    }
+}
+
+// What is drawn: below the bottom row of buttons, with the orange ring round ○
+// showing, and right of the tool panel, the last rows and columns of the
+// client area are bare ground.
+void tst_frmshosha::bottom_row_and_ring_inside()
+{
+    QFETCH(QSize, display);
+    QFETCH(QMargins, frame);
+    drill d(display, false);
+    fake_handwriting reader;  // with it come the ring and かきじゅん
+    d.t.app.reader = &reader;
+    d.t.screen.margins = frame;
+    d.open();
+    QWidget* ring = d.f->findChild<QWidget*>(QStringLiteral("ringmaru"));
+    QVERIFY(ring);
+    ring->show();
+    ring->raise();
+    QWidget* client = d.f->centralWidget();
+    const QImage shot = client->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor ground(192, 255, 192);
+    // the lowest and the rightmost pixel that is not ground
+    int lowest = -1, rightmost = -1;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixelColor(x, y) != ground) {
+                lowest = std::max(lowest, y);
+                rightmost = std::max(rightmost, x);
+            }
+    const int margin = 6;
+    QVERIFY2(lowest >= 0 && lowest < shot.height() - margin,
+             qPrintable(QStringLiteral("drawn down to row %1 of %2").arg(lowest).arg(shot.height())));
+    QVERIFY2(rightmost < shot.width() - margin,
+             qPrintable(QStringLiteral("drawn up to column %1 of %2").arg(rightmost).arg(shot.width())));
+    // the ring is drawn whole: orange on its bottom edge, under the buttons' row
+    const QRect r = ring->geometry();
+    int orange = 0;
+    for (int x = r.left(); x <= r.right(); ++x) {
+        const QColor c = shot.pixelColor(x, r.bottom() - 1);
+        if (c.red() == 255 && c.green() > 100 && c.green() < 160 && c.blue() < 40) ++orange;
+    }
+    QVERIFY2(orange > r.width() / 2, qPrintable(QStringLiteral("%1 orange pixels on the ring's bottom edge").arg(orange)));
+    QCOMPARE(lowest, r.bottom());
+    QVERIFY(d.w("cmdtugi")->geometry().bottom() < r.bottom());
 }
 
 void tst_frmshosha::looks()

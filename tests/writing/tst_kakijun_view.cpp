@@ -54,6 +54,24 @@ bool marked_near(const QImage& shot, QPointF at)
     return false;
 }
 
+// the view's colours anywhere on the pad as the screen shows it
+int marks_on(const QImage& shot)
+{
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.red() == 255 && c.green() < 140 && c.blue() < 60) ++n;
+        }
+    return n;
+}
+
+QImage screen_of(QWidget* pad)
+{
+    // as the window shows it, the view that lies over the pad included
+    return pad->window()->grab(QRect(pad->mapTo(pad->window(), QPoint(0, 0)), pad->size())).toImage();
+}
+
 }  // namespace
 
 class tst_kakijun_view : public QObject {
@@ -61,6 +79,7 @@ class tst_kakijun_view : public QObject {
 private slots:
     void strokes_one_by_one_over_the_practice_text();
     void stopping_it();
+    void cleared_when_it_ends_or_the_pupil_writes();
     void menu_after_the_drills_own();
 };
 
@@ -102,6 +121,42 @@ void tst_kakijun_view::strokes_one_by_one_over_the_practice_text()
     QCOMPARE(d.pad()->picture(), picture);
     QCOMPARE(d.w<picture_box>("picback")->picture(), undo);
     QCOMPARE(d.pad()->strokes(), strokes);
+}
+
+void tst_kakijun_view::cleared_when_it_ends_or_the_pupil_writes()
+{
+    drill d(QStringLiteral("十"));
+    kakijun_view* v = d.view();
+    const double per = v->draw_ms + v->pause_ms;
+    // the last stroke drawn: the whole order shows
+    v->fixed_ms = per + v->draw_ms + 10;
+    QTest::mouseClick(d.w<QPushButton>("cmdkakijun"), Qt::LeftButton);
+    QVERIFY(marks_on(screen_of(d.pad())) > 100);
+    // looked at for a while: the pad is bare again
+    v->fixed_ms = per + v->draw_ms + v->hold_ms;
+    QTRY_VERIFY_WITH_TIMEOUT(!v->isVisible(), 1000);
+    QCOMPARE(marks_on(screen_of(d.pad())), 0);
+    QCOMPARE(screen_of(d.pad()), d.pad()->picture());
+
+    // half way through, the pupil starts a stroke of their own
+    v->fixed_ms = per / 2;
+    QTest::mouseClick(d.w<QPushButton>("cmdkakijun"), Qt::LeftButton);
+    QVERIFY(marks_on(screen_of(d.pad())) > 0);
+    QTest::mousePress(d.pad(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 300));
+    QMouseEvent move(QEvent::MouseMove, QPointF(300, 300), QPointF(300, 300), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(d.pad(), &move);
+    QTest::mouseRelease(d.pad(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
+    QVERIFY(!v->isVisible() && !v->running());
+    const QImage shot = screen_of(d.pad());
+    QCOMPARE(marks_on(shot), 0);
+    QCOMPARE(shot.pixelColor(200, 300), QColor(255, 255, 255));  // the pupil's stroke is there
+    QCOMPARE(shot, d.pad()->picture());
+
+    // a right click on the pad draws nothing and leaves it showing
+    QTest::mouseClick(d.w<QPushButton>("cmdkakijun"), Qt::LeftButton);
+    QTest::mouseClick(d.pad(), Qt::RightButton, Qt::NoModifier, QPoint(100, 100));
+    QVERIFY(v->isVisible());
 }
 
 void tst_kakijun_view::stopping_it()

@@ -46,6 +46,8 @@ private slots:
     void strokes_as_drawn();
     void eraser_cuts_and_removes();
     void undo_clear_and_practice();
+    void too_many_strokes_are_drawn_not_kept();
+    void a_long_stroke_is_thinned();
 };
 
 void tst_pad_strokes::strokes_as_drawn()
@@ -105,6 +107,74 @@ void tst_pad_strokes::undo_clear_and_practice()
     p.pad.set_text_font(f);
     p.pad.print_practice(QStringLiteral("十"));
     QVERIFY(p.pad.strokes().empty());  // the practice text is no stroke
+}
+
+void tst_pad_strokes::too_many_strokes_are_drawn_not_kept()
+{
+    pads p;
+    p.pad.set_pen_width(1);
+    const auto tiny = [&](int k) {
+        const QPoint at(5 + (k % 49) * 10, 5 + (k / 49) * 8);
+        stroke(&p.pad, {at, at + QPoint(3, 0)});
+        return at;
+    };
+    for (int k = 0; k < drawing_pad::most_strokes; ++k) tiny(k);
+    QCOMPARE(p.pad.strokes().size(), size_t(drawing_pad::most_strokes));
+    QVERIFY(!p.pad.overfull());
+    QTest::mouseClick(&p.pad, Qt::LeftButton, Qt::NoModifier, QPoint(450, 370));  // a click leaves no mark
+    QVERIFY(!p.pad.overfull());
+    const QPoint last = tiny(drawing_pad::most_strokes);
+    QVERIFY(inked(p.pad, last + QPoint(1, 0)));  // the pad shows it ...
+    QCOMPARE(p.pad.strokes().size(), size_t(drawing_pad::most_strokes));  // ... the strokes do not hold it
+    QVERIFY(p.pad.overfull());
+    p.pad.undo_stroke();  // back to the full pad it was before that stroke
+    QVERIFY(!p.pad.overfull());
+    QVERIFY(!inked(p.pad, last + QPoint(1, 0)));
+    tiny(drawing_pad::most_strokes);
+    tiny(drawing_pad::most_strokes + 1);
+    p.pad.clear();
+    QVERIFY(!p.pad.overfull());
+    tiny(0);
+    QCOMPARE(p.pad.strokes().size(), size_t(1));
+
+    // the eraser cutting strokes in two cannot go past the limit either
+    pads q;
+    q.pad.set_pen_width(1);
+    for (int k = 0; k < drawing_pad::most_strokes; ++k)
+        stroke(&q.pad, {QPoint(10, 10 + k), QPoint(400, 10 + k)});
+    QVERIFY(!q.pad.overfull());
+    q.pad.set_pen_color(pad_ground);
+    q.pad.set_pen_width(6);
+    stroke(&q.pad, {QPoint(200, 5), QPoint(200, 300)});
+    QCOMPARE(q.pad.strokes().size(), size_t(drawing_pad::most_strokes));
+    QVERIFY(q.pad.overfull());
+}
+
+void tst_pad_strokes::a_long_stroke_is_thinned()
+{
+    pads p;
+    p.pad.set_pen_width(1);
+    // back and forth along a zigzag: 5000 points in one stroke
+    std::vector<QPoint> drawn;
+    for (int i = 0; i < 5000; ++i) drawn.push_back(QPoint(20 + (i % 400), 20 + (i / 400) * 20 + (i % 2)));
+    QTest::mousePress(&p.pad, Qt::LeftButton, Qt::NoModifier, QPoint(19, 20));
+    for (QPoint at : drawn) send(&p.pad, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at);
+    QTest::mouseRelease(&p.pad, Qt::LeftButton, Qt::NoModifier, drawn.back());
+    QCOMPARE(p.pad.strokes().size(), size_t(1));
+    const kakijun::stroke_points& s = p.pad.strokes()[0];
+    QVERIFY(s.size() <= size_t(drawing_pad::most_points));
+    QVERIFY(s.size() > size_t(drawing_pad::most_points / 2));
+    QCOMPARE(s.front(), QPointF(19, 20));
+    QCOMPARE(s.back(), QPointF(drawn.back()));
+    // every point kept is one drawn, in the order drawn
+    size_t at = 0;
+    for (size_t k = 1; k < s.size(); ++k) {
+        while (at < drawn.size() && QPointF(drawn[at]) != s[k]) ++at;
+        QVERIFY2(at < drawn.size(), "a point that was not drawn, or out of order");
+    }
+    QVERIFY(!p.pad.overfull());
+    // the picture is the whole zigzag
+    QVERIFY(inked(p.pad, drawn[4999]) && inked(p.pad, drawn[2500]) && inked(p.pad, drawn[10]));
 }
 
 FUDEMARU_TEST_MAIN(tst_pad_strokes)

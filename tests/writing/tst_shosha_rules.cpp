@@ -29,12 +29,13 @@ void tst_shosha_rules::scale_factor_data()
 {
     QTest::addColumn<QSize>("client");
     QTest::addColumn<float>("bairitu");
-    QTest::addRow("design size") << QSize(1016, 650) << 1.0f;
+    QTest::addRow("design width, the buttons' row and the room below it") << QSize(1016, 670) << 1.0f;
+    QTest::addRow("design size: the row would touch the bottom") << QSize(1016, 650) << 650.0f / 670.0f;
     QTest::addRow("taller than needed: the width") << QSize(1016, 900) << 1.0f;
-    QTest::addRow("doubled") << QSize(2032, 1300) << 2.0f;
+    QTest::addRow("doubled") << QSize(2032, 1340) << 2.0f;
     QTest::addRow("4:3 display below a menu bar") << QSize(1024, 746) << 1024.0f / 1016.0f;
-    QTest::addRow("16:9: the height, so the buttons stay on screen") << QSize(1920, 1058) << 1058.0f / 650.0f;
-    QTest::addRow("1366 x 768") << QSize(1366, 746) << 746.0f / 650.0f;
+    QTest::addRow("16:9: the height, so the buttons stay on screen") << QSize(1920, 1058) << 1058.0f / 670.0f;
+    QTest::addRow("1366 x 768") << QSize(1366, 746) << 746.0f / 670.0f;
 }
 
 void tst_shosha_rules::scale_factor()
@@ -42,9 +43,9 @@ void tst_shosha_rules::scale_factor()
     QFETCH(QSize, client);
     QFETCH(float, bairitu);
     QCOMPARE(shosha::scale_factor(client), bairitu);
-    // the design's 1016 x 650 fits
+    // the design's 1016 x 650 fits, with 20 design units to spare below the buttons
     QVERIFY(1016.0f * bairitu <= client.width() + 0.5f);
-    QVERIFY(650.0f * bairitu <= client.height() + 0.5f);
+    QVERIFY(670.0f * bairitu <= client.height() + 0.5f);
 }
 
 void tst_shosha_rules::ransu_follows_the_draws_data()

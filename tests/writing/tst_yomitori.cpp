@@ -92,7 +92,13 @@ struct drill {
     }
     drawing_pad* pad() const { return w<drawing_pad>("pickotae"); }
     QString verdict() const { return w<QLabel>("lblyomitori")->text(); }
-    void check() { QTest::mouseClick(w<QPushButton>("cmdtasikame"), Qt::LeftButton); }
+    const yomitori_panel* panel() const { return f->second_opinion(); }
+    // たしかめ, and the reading's thread done (the window does not wait for it)
+    void check()
+    {
+        QTest::mouseClick(w<QPushButton>("cmdtasikame"), Qt::LeftButton);
+        if (panel()) QTRY_VERIFY_WITH_TIMEOUT(!panel()->busy(), 5000);
+    }
 };
 
 int count_colour(const QImage& img, const QRect& r, const QColor& c)
@@ -157,7 +163,7 @@ void tst_yomitori::verdicts()
     drill d(QStringLiteral("十"));
     d.reader.script.push_back(read_as);
     d.open();
-    QCOMPARE(d.reader.prepared, 1);  // the load begins when the drill opens
+    QCOMPARE(d.reader.prepared, 0);  // nothing is loaded before the first stroke
     const pen_on pen{d.pad(), QRect(100, 40, 300, 300)};
     switch (written) {
     case how::ju_right: pen(ju[0]); pen(ju[1]); break;
@@ -166,6 +172,7 @@ void tst_yomitori::verdicts()
     case how::san_for_ju: for (const ref_stroke& s : san) pen(s); break;
     case how::nothing: break;
     }
+    QCOMPARE(d.reader.prepared, written == how::nothing ? 0 : 1);
     QVERIFY(d.verdict().isEmpty());
     d.check();
     QCOMPARE(d.verdict(), shown);
@@ -268,8 +275,9 @@ void tst_yomitori::read_while_the_pen_rests()
     const pen_on pen{d.pad(), QRect(100, 40, 300, 300)};
     pen(ju[0]);
     pen(ju[1]);
-    QCOMPARE(d.reader.reads, 0);  // not while the pupil is writing
-    QTRY_COMPARE_WITH_TIMEOUT(d.reader.reads, 1, 2000);  // the pen rested: read ahead
+    QCOMPARE(d.panel()->readings_done(), 0);  // not while the pupil is writing
+    QTRY_COMPARE_WITH_TIMEOUT(d.panel()->readings_done(), 1, 2000);  // the pen rested: read ahead
+    QCOMPARE(d.reader.reads, 1);
     QCOMPARE(d.reader.seen.back().size(), size_t(2));
     d.check();
     QCOMPARE(d.reader.reads, 1);  // the check takes what was read
@@ -279,7 +287,8 @@ void tst_yomitori::read_while_the_pen_rests()
     QTest::mouseClick(d.w<QPushButton>("cmdtugi"), Qt::LeftButton);
     pen(ju[0]);
     pen(ju[1]);
-    QTRY_COMPARE_WITH_TIMEOUT(d.reader.reads, 2, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(d.panel()->readings_done(), 2, 2000);
+    QCOMPARE(d.reader.reads, 2);
     pen(san[2]);
     d.check();
     QCOMPARE(d.reader.reads, 3);

@@ -3,7 +3,15 @@
 #include "platform/zinnia_handwriting.h"
 #include "support/fakes.h"
 #include "support/test_main.h"
+#include "writing/drawing_pad.h"
+#include "writing/frmshosha.h"
 #include "writing/yomitori.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <sys/stat.h>
 
 using namespace kakijun;
 
@@ -65,6 +73,8 @@ private slots:
     void fixtures();
     void side_by_side_reads_as_one_by_one();
     void missing_or_broken_model();
+    void damaged_stroke_data_gives_the_plain_drill_data();
+    void damaged_stroke_data_gives_the_plain_drill();
 
 private:
     std::unique_ptr<zinnia_handwriting> reader;
@@ -158,6 +168,83 @@ void tst_zinnia_reader::missing_or_broken_model()
 
     zinnia_handwriting no_strokes(QString(), dir.filePath(QStringLiteral("none.json")), folder);
     QVERIFY(!no_strokes.installed());
+
+    // a module that does not open (its library, libzinnia0, not installed):
+    // not installed, so the drill is the plain one
+    QFile module(dir.filePath(QStringLiteral("libfudemaru_reader.so")));
+    QVERIFY(module.open(QIODevice::WriteOnly));
+    module.write("\x7f" "ELF but not a library");
+    module.close();
+    zinnia_handwriting unopened(QString(), QString(), dir.path());
+    QVERIFY(!unopened.installed());
+    QVERIFY(!unopened.ready());
+    QVERIFY(!unopened.strokes_of(QStringLiteral("十")));
+}
+
+void tst_zinnia_reader::damaged_stroke_data_gives_the_plain_drill_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<bool>("loads");  // the rest of the file is still taken
+    QTest::addRow("NaN") << QByteArray(R"({"2": {"十": [[NaN, 120, 216, 120], [128, 30, 128, 230]]}})") << false;
+    QTest::addRow("1e308 across the box")
+        << QByteArray(R"({"2": {"十": [[1e308, 0, -1e308, 10], [128, 30, 128, 230]]}, "1": {"一": [[25, 126, 226, 116]]}})")
+        << true;
+    QByteArray many = R"({"3000": {"十": [)";
+    for (int i = 0; i < 3000; ++i) many += i ? ", [10, 10, 200, 200]" : "[10, 10, 200, 200]";
+    QTest::addRow("十 of 3000 strokes") << many + R"(]}, "1": {"一": [[25, 126, 226, 116]]}})" << true;
+    QTest::addRow("a FIFO") << QByteArray() << false;
+}
+
+// The drill with the real model and a damaged stroke data file: nothing hangs,
+// and for 十, whose strokes are refused, the drill says nothing of its order.
+void tst_zinnia_reader::damaged_stroke_data_gives_the_plain_drill()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(bool, loads);
+    test_program t;
+    const QString data = t.path(QStringLiteral("data.json"));
+    if (json.isEmpty()) QCOMPARE(mkfifo(QFile::encodeName(data).constData(), 0600), 0);
+    else t.write_bytes(QStringLiteral("data.json"), json);
+    zinnia_handwriting damaged(QString(), data, QStringLiteral(FUDEMARU_PROGRAM_DIR));
+    QVERIFY(damaged.installed());
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(damaged.ready(), loads);
+    QVERIFY(clock.elapsed() < 2000);
+    QVERIFY(!damaged.strokes_of(QStringLiteral("十")));
+    if (loads) QVERIFY(damaged.strokes_of(QStringLiteral("一")));
+
+    for (int i = 0; i < 10; ++i) {
+        t.st.mondai[i] = QStringLiteral("じゅうをかく");
+        t.st.kotae[i] = QStringLiteral("十");
+        t.st.iti[i] = 1;
+        t.st.mojisu[i] = 3;
+    }
+    t.screen.rect = QRect(0, 0, 1016, 700);
+    t.app.reader = &damaged;
+    frmshosha f(t.app);
+    f.Form_Load();
+    f.show();
+    auto* pad = f.findChild<drawing_pad*>(QStringLiteral("pickotae"));
+    // 十 down first: with its strokes it would be told to look at the order
+    for (const stroke_points& s : swapped(placed(ju_hand, {120, 40}, 1.2), 0, 1)) {
+        QTest::mousePress(pad, Qt::LeftButton, Qt::NoModifier, s.front().toPoint());
+        for (const QPointF& p : s) {
+            QMouseEvent e(QEvent::MouseMove, p, pad->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(pad, &e);
+        }
+        QTest::mouseRelease(pad, Qt::LeftButton, Qt::NoModifier, s.back().toPoint());
+    }
+    QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("cmdtasikame")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.second_opinion()->busy(), 5000);
+    const QString said = f.findChild<QLabel*>(QStringLiteral("lblyomitori"))->text();
+    if (!loads) QVERIFY2(said.isEmpty(), qPrintable(said));  // no second opinion at all
+    QVERIFY2(!said.contains(QStringLiteral("かく")), qPrintable(said));
+    QVERIFY(!f.findChild<QWidget*>(QStringLiteral("picyomitori"))->isVisible());
+    QCOMPARE(f.findChild<QLabel*>(QStringLiteral("lblkotae"))->text(), QStringLiteral("十"));
+    // かきじゅん has no strokes to show
+    QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("cmdkakijun")), Qt::LeftButton);
+    QVERIFY(!f.findChild<QWidget*>(QStringLiteral("pickakijun"))->isVisible());
 }
 
 FUDEMARU_TEST_MAIN(tst_zinnia_reader)

@@ -110,6 +110,11 @@ e2e_wait_gone "$reading" || e2e_fail "the menu did not leave the reading drill"
 id=$(e2e_start_drill かきかた 4年かんじ０１.ka4)
 e2e_wait_for 'たしかめ' --window "$writing"
 fills "$id" "the writing drill"
+# the bottom row of buttons, bevels and all, leaves bare ground below it
+read -r wx wy ww wh < <(xwininfo -id "$id" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+  /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }')
+below=$(import -window root -crop "${ww}x6+${wx}+$((wy + wh - 6))" +repage -format '%k %[pixel:p{0,0}]' info:)
+[ "$below" = '1 srgb(192,255,192)' ] || e2e_fail "the writing drill draws into its last 6 rows: $below"
 e2e_shot "wm_${size}_writing.png"
 e2e_press 'たしかめ' --window "$writing"
 e2e_press '○' --window "$writing" --role 'push button' --enabled
