@@ -176,8 +176,9 @@ void frmshosha::Form_Load()
 
     bangou = 0;
     app.st.futosa = 2;
-    mnumaru->setEnabled(false);
-    mnubatu->setEnabled(false);
+    may_check = true;
+    may_mark = false;
+    update_commands();
     rensyu_sita = false;
     kotae_mita = false;
     owatta = false;
@@ -303,17 +304,22 @@ void frmshosha::play(const char* file)
     app.plat.snd.play(QDir(app.program_folder).filePath(QString::fromLatin1(file)));
 }
 
+void frmshosha::update_commands()
+{
+    cmdtasikame->setEnabled(may_check);
+    mnutasikame->setEnabled(may_check);
+    for (QPushButton* b : {cmdmaru, cmdbatu}) b->setEnabled(may_mark);
+    for (QAction* a : {mnumaru, mnubatu}) a->setEnabled(may_mark);
+}
+
 void frmshosha::cmdtasikame_Click()
 {
-    if (!cmdtasikame->isEnabled()) return;
+    if (!may_check) return;
     if (pickakijun) pickakijun->stop();
     lblkotae->setText(app.st.kotae[p()]);
-    cmdtasikame->setEnabled(false);
-    mnutasikame->setEnabled(false);
-    cmdmaru->setEnabled(true);
-    cmdbatu->setEnabled(true);
-    mnumaru->setEnabled(true);
-    mnubatu->setEnabled(true);
+    may_check = false;
+    may_mark = true;
+    update_commands();
     pichozon->save_thumbnail(bangou, pickotae->picture(), bairitu);
     if (yomitori) {
         yomitori->check(app.st.kotae[p()]);
@@ -323,11 +329,9 @@ void frmshosha::cmdtasikame_Click()
 
 void frmshosha::cmdmaru_Click()
 {
-    if (!cmdmaru->isEnabled()) return;
-    cmdmaru->setEnabled(false);
-    cmdbatu->setEnabled(false);
-    mnumaru->setEnabled(false);
-    mnubatu->setEnabled(false);
+    if (!may_mark) return;
+    may_mark = false;
+    update_commands();
     lblkotae->setText(QStringLiteral("○"));
     if (yomitori) yomitori->marked();
     if (app.st.oto && !rensyu_sita) play("seikai.wav");
@@ -337,11 +341,9 @@ void frmshosha::cmdmaru_Click()
 
 void frmshosha::cmdbatu_Click()
 {
-    if (!cmdbatu->isEnabled()) return;
-    cmdmaru->setEnabled(false);
-    cmdbatu->setEnabled(false);
-    mnumaru->setEnabled(false);
-    mnubatu->setEnabled(false);
+    if (!may_mark) return;
+    may_mark = false;
+    update_commands();
     lblkotae->setText(QStringLiteral("×"));
     if (yomitori) yomitori->marked();
     if (app.st.oto) play("matigai.wav");
@@ -368,8 +370,8 @@ void frmshosha::cmdtugi_Click()
         lblmondai->setText(app.st.mondai[p()]);
         jyunbi();
         lblten->setText(shosha::score_label(app.st.seikai_su));
-        cmdtasikame->setEnabled(true);
-        mnutasikame->setEnabled(true);
+        may_check = true;
+        update_commands();
         return;
     }
     if (!kotae_mita) {

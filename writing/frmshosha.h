@@ -112,6 +112,11 @@ private:
     bool rensyu_sita = false;
     bool kotae_mita = false;
     bool owatta = false;  // the score screen is already on its way
+    // What the pupil may do with the problem on show: check it (たしかめ), then
+    // mark it (○ ×). The buttons and their menu items follow these, in one place.
+    bool may_check = true;
+    bool may_mark = false;
+    void update_commands();
     float bairitu = 1.0f;
     yomitori_panel* yomitori = nullptr;
     void add_kakijun();
