@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -56,14 +57,26 @@ void run_modal(program& app, QWidget* parent)
 }
 }
 
+template <typename Act>
+void screen_navigator::with_drill_form(drill_kind kind, Act act)
+{
+    switch (kind) {
+    case drill_kind::reading: act(static_cast<frmkanjiy1*>(nullptr)); break;
+    case drill_kind::writing: act(static_cast<frmshosha*>(nullptr)); break;
+    case drill_kind::unknown: break;
+    }
+}
+
+void screen_navigator::build_spare_drill(drill_kind kind)
+{
+    with_drill_form(kind, [this](auto* form) { build_spare<std::remove_pointer_t<decltype(form)>>(); });
+}
+
 screen_navigator::screen_navigator()
 {
     chosen.setSingleShot(true);
     QObject::connect(&chosen, &QTimer::timeout, [this] {
-        if (app->st.kakimode)
-            build_spare<frmshosha>();
-        else
-            build_spare<frmkanjiy1>();
+        build_spare_drill(kind_of(app->st));
     });
 }
 
@@ -105,25 +118,19 @@ void screen_navigator::drop_spare()
 // opening a screen frees a spare of another kind
 void screen_navigator::open_cover() { open<frmhyosi>(); }
 
-void screen_navigator::open_reading()
+void screen_navigator::open_drill(drill_kind kind)
 {
-    // every drill ends on the score screen
-    when_settled(settle_delay, open<frmkanjiy1>(), [this] { build_spare<frmtokuten>(); });
-}
-
-void screen_navigator::open_writing()
-{
-    when_settled(settle_delay, open<frmshosha>(), [this] { build_spare<frmtokuten>(); });
+    with_drill_form(kind, [this](auto* form) {
+        // every drill ends on the score screen
+        when_settled(settle_delay, open<std::remove_pointer_t<decltype(form)>>(), [this] { build_spare<frmtokuten>(); });
+    });
 }
 
 void screen_navigator::open_score()
 {
     // "もういちどする" is the likeliest next step
     when_settled(settle_delay, open<frmtokuten>(), [this] {
-        if (app->st.kakimode)
-            build_spare<frmshosha>();
-        else
-            build_spare<frmkanjiy1>();
+        build_spare_drill(kind_of(app->st));
     });
 }
 

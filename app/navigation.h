@@ -15,8 +15,7 @@ struct screen_navigator : navigator {
     program* app = nullptr;
     screen_navigator();
     void open_cover() override;
-    void open_reading() override;
-    void open_writing() override;
+    void open_drill(drill_kind kind) override;
     void open_score() override;
     void open_editor() override;
     void run_learners(QWidget* parent) override;
@@ -39,6 +38,10 @@ private:
     QWidget* open();
     template <typename Form>
     void build_spare();
+    // the one place that knows which form shows which kind of drill
+    template <typename Act>
+    void with_drill_form(drill_kind kind, Act act);
+    void build_spare_drill(drill_kind kind);
     void drop_spare();
     QPointer<QWidget> spare;
     // the pupil's pause on the cover after choosing, before the drill is built ahead

@@ -376,7 +376,7 @@ void reading_interactions(rig& r, int reps)
         if (drill->current() >= 9) {
             drill->close();
             settle();
-            r.nav.open_reading();
+            r.nav.open_drill(drill_kind::reading);
             settle(pupil_ms);
             drill = top_level<frmkanjiy1>();
         }
@@ -437,7 +437,7 @@ void writing_interactions(rig& r, int reps, int strokes)
         if (drill->question() >= 9) {
             drill->close();
             settle();
-            r.nav.open_writing();
+            r.nav.open_drill(drill_kind::writing);
             settle(pupil_ms);
             drill = top_level<frmshosha>();
             pad = drill->findChild<drawing_pad*>(QStringLiteral("pickotae"));
@@ -612,7 +612,7 @@ void second_opinion(rig& r, int reps)
         if (!drill || drill->question() >= 9) {
             if (drill) drill->close();
             settle();
-            r.nav.open_writing();
+            r.nav.open_drill(drill_kind::writing);
             settle(pupil_ms);
             drill = top_level<frmshosha>();
             reader.ready();  // loaded in the background since the drill opened

@@ -16,13 +16,6 @@ std::optional<int> parse_points(const QString& text)
     return v;
 }
 
-drill_kind kind_of(const QString& content)
-{
-    if (content.startsWith(QStringLiteral("よむ,"))) return drill_kind::reading;
-    if (content.startsWith(QStringLiteral("かく,"))) return drill_kind::writing;
-    return drill_kind::unknown;
-}
-
 QDate parse_short_date(const QString& text)
 {
     const QDate d = QDate::fromString(text, QStringLiteral("yy/MM/dd"));

@@ -1,6 +1,7 @@
 #pragma once
 // The teacher's view of the score records: one line per learner, the points
 // of one learner over time, and both as CSV for a spreadsheet.
+#include "drill_kind.h"
 #include "score_file.h"
 
 #include <QByteArray>
@@ -12,12 +13,8 @@
 // The row label of the shared record.
 inline const QString shared_learner_label = QStringLiteral("みんなで");
 
-enum class drill_kind { reading, writing, unknown };
-
 // "80点" gives 80; anything else (a file edited by hand) gives nothing.
 std::optional<int> parse_points(const QString& text);
-// "よむ,..." reading, "かく,..." writing.
-drill_kind kind_of(const QString& content);
 // The date column, yy/MM/dd, as a day of this century; invalid when it is not one.
 QDate parse_short_date(const QString& text);
 

@@ -1,5 +1,7 @@
 #include "problem_set.h"
 
+#include "drill_kind.h"
+
 #include <QFileInfo>
 
 namespace {
@@ -36,7 +38,7 @@ file_error load_for_drill(mkanji2& st, const QString& folder, const QString& fil
     if (file_name.isEmpty()) return file_error::not_found;
     const file_error e = load(st, file_in(folder, file_name), st.kakimode);
     if (e != file_error::none) return e;
-    st.naiyou = (st.kakimode ? QStringLiteral("かく,") : QStringLiteral("よむ,")) + set_name(file_name);
+    st.naiyou = naiyou_prefix(kind_of(st)) + set_name(file_name);
     return file_error::none;
 }
 

@@ -294,10 +294,7 @@ void frmhyosi::cmdok_Click()
         app.plat.ask.message(this, QStringLiteral("この問題は読み込めません。"), QStringLiteral("エラー"));
         return;
     }
-    if (app.st.kakimode)
-        app.nav.open_writing();
-    else
-        app.nav.open_reading();
+    app.nav.open_drill(kind_of(app.st));
     close();
 }
 

@@ -119,10 +119,7 @@ void frmtokuten::tell_not_saved()
 
 void frmtokuten::Command1_Click()
 {
-    if (app.st.kakimode)
-        app.nav.open_writing();
-    else
-        app.nav.open_reading();
+    app.nav.open_drill(kind_of(app.st));
     leave();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What every screen is handed: the shared state, the two folders, the machine
 // and the way to the other screens.
+#include "core/drill_kind.h"
 #include "core/mkanji2.h"
 #include "platform/platform.h"
 
@@ -20,8 +21,8 @@ struct word_dictionary;
 struct navigator {
     virtual ~navigator() = default;
     virtual void open_cover() = 0;
-    virtual void open_reading() = 0;
-    virtual void open_writing() = 0;
+    // the drill of that kind, on the set the shared state holds
+    virtual void open_drill(drill_kind kind) = 0;
     virtual void open_score() = 0;
     virtual void open_editor() = 0;
     // modal screens: return when they close

@@ -1,3 +1,4 @@
+#include "core/drill_kind.h"
 #include "core/problem_set.h"
 #include "support/fakes.h"
 #include "support/test_main.h"
@@ -19,6 +20,8 @@ QByteArray set_bytes(int count, int lines)
 class tst_problem_set : public QObject {
     Q_OBJECT
 private slots:
+    void drill_kind_and_its_prefix_data();
+    void drill_kind_and_its_prefix();
     void editor_file_round_trips();
     void drill_load_fills_the_right_slots_data();
     void drill_load_fills_the_right_slots();
@@ -242,6 +245,36 @@ void tst_problem_set::slot_clear_and_snapshot()
     restore_slots(st, saved);
     QCOMPARE(slots_of(st), all);
     QCOMPARE(st.mondai_su, int16_t(9));
+}
+
+// One mapping between the kind of drill and how a score row's naiyou starts,
+// both ways; the class window reads hand-edited rows with it.
+void tst_problem_set::drill_kind_and_its_prefix_data()
+{
+    QTest::addColumn<QString>("naiyou");
+    QTest::addColumn<int>("kind");
+    QTest::addRow("reading") << naiyou_prefix(drill_kind::reading) + "よみかき１" << int(drill_kind::reading);
+    QTest::addRow("writing") << naiyou_prefix(drill_kind::writing) + "よみかき１" << int(drill_kind::writing);
+    QTest::addRow("prefix alone") << QStringLiteral("かく,") << int(drill_kind::writing);
+    QTest::addRow("no comma") << QStringLiteral("よむよみかき１") << int(drill_kind::unknown);
+    QTest::addRow("blank first") << QStringLiteral(" よむ,よみかき１") << int(drill_kind::unknown);
+    QTest::addRow("ideographic comma") << QStringLiteral("かく、よみかき１") << int(drill_kind::unknown);
+    QTest::addRow("empty") << QString() << int(drill_kind::unknown);
+}
+
+void tst_problem_set::drill_kind_and_its_prefix()
+{
+    QFETCH(QString, naiyou);
+    QFETCH(int, kind);
+    QCOMPARE(int(kind_of(naiyou)), kind);
+    QCOMPARE(naiyou_prefix(drill_kind::reading), QStringLiteral("よむ,"));
+    QCOMPARE(naiyou_prefix(drill_kind::writing), QStringLiteral("かく,"));
+    QVERIFY(naiyou_prefix(drill_kind::unknown).isEmpty());
+    mkanji2 st;
+    st.kakimode = true;
+    QCOMPARE(kind_of(st), drill_kind::writing);
+    st.kakimode = false;
+    QCOMPARE(kind_of(st), drill_kind::reading);
 }
 
 FUDEMARU_TEST_MAIN(tst_problem_set)

@@ -93,8 +93,7 @@ struct fake_navigator : navigator {
     QStringList calls;
     std::function<void(QWidget*)> on_learners, on_grade_table, on_folder_chooser, on_line_width;
     void open_cover() override { calls << "cover"; }
-    void open_reading() override { calls << "reading"; }
-    void open_writing() override { calls << "writing"; }
+    void open_drill(drill_kind kind) override { calls << (kind == drill_kind::writing ? "writing" : "reading"); }
     void open_score() override { calls << "score"; }
     void open_editor() override { calls << "editor"; }
     void run_learners(QWidget* p) override { calls << "learners"; if (on_learners) on_learners(p); }
