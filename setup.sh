@@ -14,6 +14,9 @@ if [ "${1:-}" = test ]; then
   packages+=(xvfb xdotool imagemagick x11-utils x11-xserver-utils openbox dbus-daemon at-spi2-core
              python3-pyatspi dpkg-dev file lintian desktop-file-utils appstream strace
              poppler-utils python3-kanjidraw
+             # the class folder on a file server: an sshd and an smbd of the tests' own,
+             # mounted through FUSE
+             openssh-server openssh-client sshfs samba smbnetfs fuse3
              # the test builds link with it
              lld)
 fi

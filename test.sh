@@ -62,8 +62,9 @@ if command -v clang++ >/dev/null && ls /usr/lib/llvm-*/lib/clang/*/lib/linux/lib
 fi
 # The walks of packaging, folders and the window manager drive the same screens as the
 # others and take minutes under the sanitizers: the ordinary pass runs them, this one
-# runs every other test (a two-core machine stays well inside its time).
-asan_args=(-E '^e2e_(package|folder|wm_.*|faults_.*|teacher|cover_wide|start)$' "${ctest_args[@]}")
+# runs every other test (a two-core machine stays well inside its time). So does the
+# class folder on the file servers: its programs preload a library of their own.
+asan_args=(-E '^(e2e_(package|folder|wm_.*|faults_.*|teacher|cover_wide|start)|netfs_.*)$' "${ctest_args[@]}")
 run_tests build-asan asan_args
 
 if $fuzz; then
