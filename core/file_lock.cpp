@@ -190,6 +190,18 @@ bool unlink_soon(const QByteArray& path)
     return false;
 }
 
+// The same for a lock folder: its owner file, deleted while another client
+// still had it open, lingers a moment and keeps the folder from being empty.
+bool rmdir_soon(const QByteArray& path)
+{
+    for (int i = 0; i < 8; ++i) {
+        if (::rmdir(path.constData()) == 0 || errno == ENOENT) return true;
+        if (errno != ENOTEMPTY && errno != EBUSY && errno != EEXIST) return false;
+        QThread::usleep(5000 + 5000 * unsigned(i));
+    }
+    return false;
+}
+
 QByteArray new_token()
 {
     return QByteArray::number(QRandomGenerator::global()->generate64(), 16);
@@ -229,22 +241,24 @@ struct file_lock::refresher {
     std::condition_variable cv;
     bool stop = false;
     std::thread worker;
+    std::atomic<unsigned> counter;
 
-    refresher(const QList<QByteArray>& paths, const QByteArray& token)
+    // first counts on from `from`: a lock handed from one refresher to the next
+    // keeps changing
+    refresher(const QList<QByteArray>& paths, const QByteArray& token, unsigned from = 0) : counter(from)
     {
         const bool direct = read_direct;
         worker = std::thread([this, paths, token, direct] {
             read_direct = direct;
-            unsigned counter = 0;
             std::unique_lock<std::mutex> l(m);
             while (!cv.wait_for(l, lock_refresh, [this] { return stop; })) {
-                ++counter;
+                const unsigned now = ++counter;
                 for (const QByteArray& path : paths) {
                     // only our own is rewritten: one taken from us is another's now
                     if (read_lock(path).split('\n').value(3).split('-').value(0) != token) continue;
                     const int fd = ::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
                     if (fd < 0) continue;
-                    write_all(fd, file_lock::content(host_name(), ::getpid(), token, counter));
+                    write_all(fd, file_lock::content(host_name(), ::getpid(), token, now));
                     ::close(fd);
                 }
             }
@@ -309,19 +323,27 @@ bool owned_by(const QByteArray& content, const QByteArray& token)
 void take_away(const QByteArray& path, const QByteArray& judged, bool folder)
 {
     const QByteArray aside = path + ".stale-" + new_token();
+    // several waiters judge one dead lock at once: one that comes late must
+    // not move away the lock another has just made in its place
+    if (read_lock(folder ? path + "/owner" : path) != judged) return;
     if (::rename(path.constData(), aside.constData()) != 0) return;
     const QByteArray owner = folder ? aside + "/owner" : aside;
-    if (read_lock(owner) == judged) {
+    const auto remove_aside = [&] {
         if (folder) {
             unlink_soon(owner);
-            ::rmdir(aside.constData());
+            rmdir_soon(aside);
         } else {
             unlink_soon(aside);
         }
+    };
+    if (read_lock(owner) == judged) {
+        remove_aside();
         return;
     }
     if (!folder && (::link(aside.constData(), path.constData()) == 0 || errno == EEXIST)) ::unlink(aside.constData());
-    else ::rename(aside.constData(), path.constData());
+    // a new lock stands in its place already: the one moved aside has lost
+    // (its holder sees another's owner and steps back) and goes
+    else if (::rename(aside.constData(), path.constData()) != 0 && folder) remove_aside();
 }
 
 }
@@ -345,10 +367,17 @@ file_lock::state file_lock::acquire(std::chrono::milliseconds limit)
     stale_watch folder_watch, file_watch;
     state result = state::busy;
     token = new_token();
+    // the folder taken from us while we waited (judged dead): ours no more
+    auto lost_folder = [&] {
+        if (!guarded) return false;
+        const QByteArray o = read_lock(owner);
+        return !owned_by(o, token) && (!o.isEmpty() || kind_of(folder) == lock_kind::missing);
+    };
     auto give_up_folder = [&] {
         if (!have_folder || !guarded) return;
-        unlink_soon(owner);
-        ::rmdir(folder.constData());
+        fresh.reset();
+        if (owned_by(read_lock(owner), token)) unlink_soon(owner);
+        rmdir_soon(folder);
         have_folder = false;
     };
     for (;;) {
@@ -364,6 +393,9 @@ file_lock::state file_lock::acquire(std::chrono::milliseconds limit)
                     share_lock_file(fd, owner);
                     ::close(fd);
                 }
+                // kept alive while the lock file is waited for too: a holder of
+                // the folder that looks dead to the others would lose it to them
+                if (written == 0) fresh = std::make_unique<refresher>(QList<QByteArray>{owner}, token);
                 if (written != 0) {
                     give_up_folder();
                     if (classify_create_error(written) == create_answer::unavailable) {
@@ -398,9 +430,18 @@ file_lock::state file_lock::acquire(std::chrono::milliseconds limit)
                 const int written = write_all(fd, content(host_name(), ::getpid(), token, 0));
                 share_lock_file(fd, path);
                 ::close(fd);
+                if (written == 0 && lost_folder()) {
+                    ::unlink(path.constData());
+                    fresh.reset();
+                    have_folder = false;
+                    folder_watch = stale_watch{};
+                    continue;
+                }
                 if (written == 0) {
                     holding = true;
-                    fresh = std::make_unique<refresher>(guarded ? QList<QByteArray>{path, owner} : QList<QByteArray>{path}, token);
+                    const unsigned from = fresh ? fresh->counter.load() : 0;
+                    fresh.reset();
+                    fresh = std::make_unique<refresher>(guarded ? QList<QByteArray>{path, owner} : QList<QByteArray>{path}, token, from);
                     result = state::held;
                     break;
                 }
@@ -415,6 +456,12 @@ file_lock::state file_lock::acquire(std::chrono::milliseconds limit)
                 give_up_folder();
                 result = state::unavailable;
                 break;
+            }
+            if (lost_folder()) {
+                fresh.reset();
+                have_folder = false;
+                folder_watch = stale_watch{};
+                continue;
             }
             const lock_kind k = kind_of(path);
             if (k == lock_kind::other) {
@@ -465,7 +512,7 @@ void file_lock::release()
     if (owned_by(read_lock(path), token)) unlink_soon(path);
     if (owned_by(read_lock(owner), token)) {
         unlink_soon(owner);
-        ::rmdir(folder.constData());
+        rmdir_soon(folder);
     }
     holding = false;
 }
