@@ -92,7 +92,7 @@ private:
     QAction* mnukurasu;
     // the teacher's switch for the writing drill's second opinion, shown when
     // the recognizer is installed
-    void add_yomitori_switch();
+    void add_yomitori_switch();  // frmhyosi_yomitori.cpp
     void mnuyomitori_Click(bool on);
     QAction* mnuyomitori = nullptr;
 };

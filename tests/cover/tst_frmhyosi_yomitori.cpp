@@ -8,14 +8,14 @@
 #include <QMenu>
 #include <QSettings>
 
-class tst_hyosi_yomitori : public QObject {
+class tst_frmhyosi_yomitori : public QObject {
     Q_OBJECT
 private slots:
     void switch_after_the_options();
     void nothing_without_the_recognizer();
 };
 
-void tst_hyosi_yomitori::switch_after_the_options()
+void tst_frmhyosi_yomitori::switch_after_the_options()
 {
     QSettings(QStringLiteral("morinoapri"), QString()).clear();
     test_program t;
@@ -42,7 +42,7 @@ void tst_hyosi_yomitori::switch_after_the_options()
     QVERIFY(!yomitori_yomi(true));
 }
 
-void tst_hyosi_yomitori::nothing_without_the_recognizer()
+void tst_frmhyosi_yomitori::nothing_without_the_recognizer()
 {
     test_program t;
     fake_handwriting reader;
@@ -62,5 +62,5 @@ void tst_hyosi_yomitori::nothing_without_the_recognizer()
     QVERIFY(!g.findChild<QAction*>(QStringLiteral("mnuyomitori")));
 }
 
-FUDEMARU_TEST_MAIN(tst_hyosi_yomitori)
-#include "tst_hyosi_yomitori.moc"
+FUDEMARU_TEST_MAIN(tst_frmhyosi_yomitori)
+#include "tst_frmhyosi_yomitori.moc"
