@@ -21,6 +21,7 @@
 #include "results/frmkekka.h"
 #include "results/frmtokuten.h"
 #include "support/fakes.h"
+#include "support/process_memory.h"
 #include "support/controls.h"
 #include "writing/drawing_pad.h"
 #include "writing/frmshosha.h"
@@ -328,14 +329,7 @@ void switches(rig& r, int reps)
     bench::print_ms("switch: grade table opened, 100 rows", grade, 33);
 }
 
-double resident_mib()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
+double resident_mib() { return status_mib("VmRSS"); }
 
 // What a drill built ahead on the cover keeps while the pupil is still choosing.
 void built_ahead_memory(rig& r, int reps)

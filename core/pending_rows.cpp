@@ -71,19 +71,25 @@ QByteArray small_file(const QString& path, qint64 cap)
     return out;
 }
 
+// Reads a file of ours past its kind line and version; false when the bytes are
+// not code page 932, or of another kind or version.
+bool open_of_kind(record_reader& in, const QByteArray& bytes, const QString& kind)
+{
+    bool ok = true;
+    cp932::decode(bytes, &ok);
+    if (!ok) return false;
+    in.open_bytes(bytes);
+    QString k;
+    int16_t version = 0;
+    return in.read(k) == file_error::none && k == kind && in.read(version) == file_error::none && version == 1;
+}
+
 // The fields of a file of ours: the kind line first, then the texts; nullopt when
 // the bytes are not code page 932 or the kind is another.
 std::optional<QStringList> fields_of(const QByteArray& bytes, const QString& kind, int texts)
 {
-    bool ok = true;
-    cp932::decode(bytes, &ok);
-    if (!ok) return std::nullopt;
     record_reader in;
-    in.open_bytes(bytes);
-    QString k;
-    int16_t version = 0;
-    if (in.read(k) != file_error::none || k != kind) return std::nullopt;
-    if (in.read(version) != file_error::none || version != 1) return std::nullopt;
+    if (!open_of_kind(in, bytes, kind)) return std::nullopt;
     QStringList out;
     for (int i = 0; i < texts; ++i) {
         QString f;
@@ -232,15 +238,9 @@ QByteArray merge_note_bytes(const merge_note& note)
 
 std::optional<merge_note> read_merge_note(const QByteArray& bytes)
 {
-    bool ok = true;
-    cp932::decode(bytes, &ok);
-    if (!ok) return std::nullopt;
     record_reader in;
-    in.open_bytes(bytes);
-    QString kind;
-    int16_t version = 0, count = 0;
-    if (in.read(kind) != file_error::none || kind != note_kind) return std::nullopt;
-    if (in.read(version) != file_error::none || version != 1) return std::nullopt;
+    if (!open_of_kind(in, bytes, note_kind)) return std::nullopt;
+    int16_t count = 0;
     if (in.read(count) != file_error::none || count < 0 || count > max_result_rows) return std::nullopt;
     merge_note note;
     for (int16_t i = 0; i < count; ++i) {

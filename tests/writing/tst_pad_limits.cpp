@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "platform/zinnia_handwriting.h"
 #include "support/fakes.h"
+#include "support/process_memory.h"
 #include "support/test_main.h"
 #include "writing/drawing_pad.h"
 #include "writing/frmshosha.h"
@@ -29,14 +30,7 @@ void move(QWidget* w, QPoint at) { send(w, QEvent::MouseMove, Qt::NoButton, Qt::
 void release(QWidget* w, QPoint at) { send(w, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at); }
 
 // the process's peak resident memory so far
-double peak_mib()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
+double peak_mib() { return status_mib("VmHWM"); }
 
 // A recognizer that takes its time over every character.
 struct slow_reader : fake_handwriting {
