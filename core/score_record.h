@@ -27,6 +27,8 @@ entry_defaults defaults_of(const std::vector<score_row>& rows);
 
 // The row a finished drill adds: namae (empty in the shared mode), the date,
 // the school grade, naiyou and the points.
+score_row drill_result(const mkanji2& st, const QDate& today, int grade);
+// the same with the grade as its button's caption
 score_row drill_result(const mkanji2& st, const QDate& today, const QString& gakunen);
 
 // Other programs may change the same file meanwhile (a shared program folder):
@@ -43,6 +45,8 @@ public:
     // it (only a damaged file fills all 103).
     bool add(const score_row& result);
     // The newest result takes this name and school grade; nothing when empty.
+    void set_newest(const QString& name, int grade);
+    // the same with the grade as its button's caption
     void set_newest(const QString& name, const QString& grade);
     // Under the lock: reads the file again; results others added since stay, in
     // their place; the edit of the newest result goes to that same result (same
@@ -75,7 +79,8 @@ private:
     struct newest_edit {
         size_t row;
         score_row was;
-        QString name, grade;
+        QString name;
+        int grade;
     };
     bool keep_pending();
     save_outcome merge(bool trusted);

@@ -182,7 +182,7 @@ void frmkekka::show_rows()
     const std::vector<score_row>& rows = record.rows();
     for (int k = 1; k <= max_result_rows; ++k)
         for (int c = 1; c <= 5; ++c) {
-            if (k <= kaisu) Grid1->set_text(k, c, rows[k - 1][c - 1]);
+            if (k <= kaisu) Grid1->set_text(k, c, rows[k - 1].cell(c - 1));
             // rows past the record are emptied, not filled with empty cells
             else if (!Grid1->text(k, c).isEmpty()) Grid1->set_text(k, c, QString());
         }
@@ -201,9 +201,9 @@ void frmkekka::seiseki_tuika()
     if (kaisu >= max_result_rows) return;
     const QDate today = app.plat.clock.today();
     hiduke = short_date(today);
-    record.add(drill_result(app.st, today, gakunen));
+    record.add(drill_result(app.st, today, grade_index(gakunen)));
     kaisu = record.kaisu();
-    for (int c = 1; c <= 5; ++c) Grid1->set_text(kaisu, c, record.rows().back()[c - 1]);
+    for (int c = 1; c <= 5; ++c) Grid1->set_text(kaisu, c, record.rows().back().cell(c - 1));
 }
 
 void frmkekka::seiseki_hozon()
@@ -232,7 +232,7 @@ void frmkekka::cmdok_Click()
 {
     hide();
     if (kaisu > 0) {
-        record.set_newest(txtnamae->text(), gakunen);
+        record.set_newest(txtnamae->text(), grade_index(gakunen));
         Grid1->set_text(kaisu, 1, txtnamae->text());
         Grid1->set_text(kaisu, 3, gakunen);
     }
@@ -269,11 +269,8 @@ void frmkekka::mnuhelp_Click()
 std::vector<score_row> frmkekka::shown_rows() const
 {
     std::vector<score_row> rows;
-    for (int k = 1; k <= kaisu && k < Grid1->rows(); ++k) {
-        score_row row;
-        for (int c = 1; c <= 5; ++c) row[c - 1] = Grid1->text(k, c);
-        rows.push_back(row);
-    }
+    for (int k = 1; k <= kaisu && k < Grid1->rows(); ++k)
+        rows.emplace_back(Grid1->text(k, 1), Grid1->text(k, 2), Grid1->text(k, 3), Grid1->text(k, 4), Grid1->text(k, 5));
     return rows;
 }
 

@@ -63,7 +63,7 @@ QByteArray score_bytes(int rows)
     record_writer w;
     w.record({int16_t(r.size())});
     for (const auto& row : r)
-        for (const QString& f : row) w.record({f});
+        for (const QString& f : row.cells()) w.record({f});
     return w.bytes();
 }
 
