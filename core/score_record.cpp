@@ -228,6 +228,11 @@ save_outcome record_finished_drill(score_record& record, const mkanji2& st, cons
                                    const QDate& today)
 {
     record.load(current_score_file(st, program_folder));
-    record.add(drill_result(st, today, record.loaded_defaults().grade));
-    return record.save();
+    return record_finished_drill(static_cast<score_book&>(record), st, today);
+}
+
+save_outcome record_finished_drill(score_book& book, const mkanji2& st, const QDate& today)
+{
+    book.add(drill_result(st, today, book.loaded_defaults().grade));
+    return book.save();
 }
