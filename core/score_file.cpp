@@ -1,5 +1,6 @@
 #include "score_file.h"
 
+#include "drill_model.h"
 #include "guarded_replace.h"
 
 #include <QDate>
@@ -38,11 +39,6 @@ int grade_index(const QString& text)
     return -1;
 }
 
-int points_of(int16_t seikai_su)
-{
-    return int(seikai_su) * 10;
-}
-
 QString points_text_of(int points)
 {
     return points < 0 ? QString() : QString::number(points) + u'点';
@@ -50,7 +46,12 @@ QString points_text_of(int points)
 
 QString points_text(int16_t seikai_su)
 {
-    return points_text_of(points_of(seikai_su));
+    return points_text_of(drill_points(seikai_su));
+}
+
+QString points_text(const mkanji2& st)
+{
+    return points_text_of(drill_points(st));
 }
 
 std::optional<int> parse_points(const QString& text)

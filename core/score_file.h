@@ -76,10 +76,10 @@ QString grade_text(int index);
 // The button a grade text is the caption of; -1 for none.
 int grade_index(const QString& text);
 
-// The points of seikai_su correct answers.
-int points_of(int16_t seikai_su);
 // "80点" from eight correct answers.
 QString points_text(int16_t seikai_su);
+// The points of the drill the shared state holds (drill_points), as a score row has them.
+QString points_text(const mkanji2& st);
 // "80点" from 80; nothing for no points (-1).
 QString points_text_of(int points);
 // "80点" gives 80; anything else (a file edited by hand) gives nothing.

@@ -1,5 +1,6 @@
 #include "score_record.h"
 
+#include "drill_model.h"
 #include "file_lock.h"
 #include "pending_rows.h"
 
@@ -18,7 +19,7 @@ entry_defaults defaults_of(const std::vector<score_row>& rows)
 
 score_row drill_result(const mkanji2& st, const QDate& today, int grade)
 {
-    return score_row(st.namae, today, grade, st.naiyou, points_of(st.seikai_su));
+    return score_row(st.namae, today, grade, st.naiyou, drill_points(st));
 }
 
 score_row drill_result(const mkanji2& st, const QDate& today, const QString& gakunen)
