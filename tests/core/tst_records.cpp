@@ -1,0 +1,181 @@
+// The two ways of keeping the records, the program folder's files and memory,
+// behave alike where a screen can tell: each case runs over both.
+#include "core/file_records.h"
+#include "support/fakes.h"
+#include "support/test_main.h"
+
+namespace {
+records& keeping(test_program& t, const QString& how)
+{
+    if (how == u"memory") t.keep_in_memory();
+    else t.app.kept = std::make_shared<file_records>(t.folder());
+    return t.app.rec();
+}
+
+score_row result(int points, const QString& naiyou = QStringLiteral("よむ,よみかき１"))
+{
+    return score_row(QString(), QDate(2026, 12, 20), 3, naiyou, points);
+}
+
+QStringList contents(const score_book& b)
+{
+    QStringList out;
+    for (const score_row& r : b.rows()) out << r.naiyou + u'/' + r.points_cell();
+    return out;
+}
+
+void both()
+{
+    QTest::addColumn<QString>("how");
+    // the files first: the settings store is the process's own, and starts empty
+    QTest::addRow("files") << "files";
+    QTest::addRow("memory") << "memory";
+}
+}
+
+class tst_records : public QObject {
+    Q_OBJECT
+private slots:
+    void scores_data() { both(); }
+    void scores();
+    void full_record_data() { both(); }
+    void full_record();
+    void learners_data() { both(); }
+    void learners();
+    void settings_data() { both(); }
+    void settings();
+};
+
+// Added, saved, read again; the newest edited; each learner's record apart; erased.
+void tst_records::scores()
+{
+    QFETCH(QString, how);
+    test_program t;
+    records& r = keeping(t, how);
+    std::unique_ptr<score_book> b = r.scores().open(t.st);
+    QCOMPARE(b->kaisu(), int16_t(0));
+    QCOMPARE(b->loaded_defaults().grade, 0);
+    QVERIFY(b->add(result(80)));
+    QVERIFY(b->add(result(30, "かく,よみかき２")));
+    QCOMPARE(b->save(), save_outcome::saved);
+
+    b = r.scores().open(t.st);
+    QCOMPARE(contents(*b), (QStringList{"よむ,よみかき１/80点", "かく,よみかき２/30点"}));
+    QCOMPARE(b->loaded_defaults().grade, 3);
+    b->set_newest(QStringLiteral("そら"), 5);
+    QCOMPARE(b->save(), save_outcome::saved);
+    b = r.scores().open(t.st);
+    QCOMPARE(b->rows().back().name, QStringLiteral("そら"));
+    QCOMPARE(b->rows().back().grade_cell(), QStringLiteral("６年"));
+    QCOMPARE(b->loaded_defaults().name, QStringLiteral("そら"));
+
+    // a learner's record is not everybody's
+    mkanji2 taro;
+    taro.kojin = true;
+    taro.namae = QStringLiteral("たろう");
+    std::unique_ptr<score_book> own = r.scores().open(taro);
+    QCOMPARE(own->kaisu(), int16_t(0));
+    own->add(result(100));
+    QCOMPARE(own->save(), save_outcome::saved);
+    QCOMPARE(r.scores().open(t.st)->kaisu(), int16_t(2));
+
+    QCOMPARE(b->erase(), file_error::none);
+    QCOMPARE(b->kaisu(), int16_t(0));
+    QCOMPARE(r.scores().open(t.st)->kaisu(), int16_t(0));
+    QCOMPARE(contents(*r.scores().open(taro)), QStringList{"よむ,よみかき１/100点"});
+}
+
+// 100 results are saved; the 101st shows but is not kept, until the record is erased.
+void tst_records::full_record()
+{
+    QFETCH(QString, how);
+    test_program t;
+    records& r = keeping(t, how);
+    std::unique_ptr<score_book> b = r.scores().open(t.st);
+    for (int k = 0; k < 100; ++k) b->add(result(k % 11 * 10));
+    QCOMPARE(b->save(), save_outcome::saved);
+    b = r.scores().open(t.st);
+    QVERIFY(!b->full());
+    QVERIFY(b->add(result(50, "よむ,おわり")));
+    QVERIFY(b->full());
+    QCOMPARE(b->save(), save_outcome::full);
+    QCOMPARE(b->kaisu(), int16_t(101));
+    b = r.scores().open(t.st);
+    QCOMPARE(b->kaisu(), int16_t(100));
+    QCOMPARE(contents(*b).back(), QStringLiteral("よむ,よみかき１/0点"));  // the 100th, 99 % 11 * 10
+    QCOMPARE(b->erase(), file_error::none);
+    b->add(result(50, "よむ,おわり"));
+    QCOMPARE(b->save(), save_outcome::saved);
+    QCOMPARE(contents(*r.scores().open(t.st)), QStringList{"よむ,おわり/50点"});
+}
+
+// Added at the end, refused, the same name twice, removed with the record, all removed.
+void tst_records::learners()
+{
+    QFETCH(QString, how);
+    test_program t;
+    records& r = keeping(t, how);
+    learner_repository& l = r.learners();
+    QVERIFY(l.read().names.isEmpty());
+    QCOMPARE(l.add(QStringLiteral("たろう")), add_outcome::added);
+    QCOMPARE(l.add(QStringLiteral("はなこ")), add_outcome::added);
+    QCOMPARE(l.add(QStringLiteral("たろう")), add_outcome::same_name);
+    QCOMPARE(l.add(QStringLiteral("ゆき,そら")), add_outcome::refused);
+    QCOMPARE(l.add(QString()), add_outcome::refused);
+    QCOMPARE(l.names(), (QStringList{"たろう", "はなこ"}));
+    QCOMPARE(l.read().names, (QStringList{"たろう", "はなこ"}));
+
+    mkanji2 taro;
+    taro.kojin = true;
+    taro.namae = QStringLiteral("たろう");
+    std::unique_ptr<score_book> own = r.scores().open(taro);
+    own->add(result(70));
+    QCOMPARE(own->save(), save_outcome::saved);
+    QVERIFY(l.remove(0));
+    QCOMPARE(l.names(), QStringList{"はなこ"});
+    // a learner added again under the name starts from an empty record
+    QCOMPARE(r.scores().open(taro)->kaisu(), int16_t(0));
+    QCOMPARE(l.add(QStringLiteral("たろう")), add_outcome::added);
+    QCOMPARE(l.names(), (QStringList{"はなこ", "たろう"}));
+    QVERIFY(l.remove_all());
+    QVERIFY(l.names().isEmpty());
+    QVERIFY(l.read().names.isEmpty());
+}
+
+// Nothing kept yet gives the defaults; what is written reads back.
+void tst_records::settings()
+{
+    QFETCH(QString, how);
+    test_program t;
+    records& r = keeping(t, how);
+    settings_repository& s = r.settings();
+    mkanji2 st;
+    QVERIFY(s.read(st) != file_error::none);
+    QCOMPARE(st.hozon_basyo, app_path_word);
+    QVERIFY(!st.font_name.isEmpty());
+    st.seiseki_siyou = true;
+    s.read_switch(st);
+    QVERIFY(!st.seiseki_siyou);
+    QVERIFY(s.yomitori(true));
+    QVERIFY(!s.yomitori(false));
+
+    st.font_name = QStringLiteral("IPAゴシック");
+    st.font_bold = true;
+    QCOMPARE(s.write(st, QStringLiteral("/もんだい")), file_error::none);
+    mkanji2 back;
+    QCOMPARE(s.read(back), file_error::none);
+    QCOMPARE(back.hozon_basyo, QStringLiteral("/もんだい"));
+    QCOMPARE(back.font_name, QStringLiteral("IPAゴシック"));
+    QVERIFY(back.font_bold);
+    QVERIFY(!back.font_italic);
+
+    st.seiseki_siyou = true;
+    QVERIFY(s.write_switch(st));
+    s.read_switch(back);
+    QVERIFY(back.seiseki_siyou);
+    s.set_yomitori(false);
+    QVERIFY(!s.yomitori(true));
+}
+
+FUDEMARU_TEST_MAIN(tst_records)
+#include "tst_records.moc"

@@ -1,0 +1,119 @@
+#include "memory_records.h"
+
+#include "core/settings.h"
+
+namespace {
+
+class memory_book : public score_book {
+public:
+    memory_book(memory_scores& scores_, std::vector<score_row>& record_)
+        : scores(scores_), record(record_), results(record_), at_load(defaults_of(results))
+    {
+    }
+    bool add(const score_row& result) override
+    {
+        if (results.size() >= size_t(max_result_rows)) return false;
+        results.push_back(result);
+        return true;
+    }
+    void set_newest(const QString& name, int grade) override
+    {
+        if (results.empty()) return;
+        results.back().name = name;
+        results.back().grade = grade;
+    }
+    save_outcome save() override
+    {
+        if (results.size() > size_t(max_saved_results)) return save_outcome::full;
+        if (scores.refuse_writes) return save_outcome::failed;
+        record = results;
+        ++scores.saves;
+        return save_outcome::saved;
+    }
+    file_error erase() override
+    {
+        if (scores.refuse_writes) return file_error::write_failed;
+        record.clear();
+        results.clear();
+        return file_error::none;
+    }
+    const std::vector<score_row>& rows() const override { return results; }
+    const entry_defaults& loaded_defaults() const override { return at_load; }
+
+private:
+    memory_scores& scores;
+    std::vector<score_row>& record;
+    std::vector<score_row> results;
+    entry_defaults at_load;
+};
+
+}
+
+std::unique_ptr<score_book> memory_scores::open(const mkanji2& st)
+{
+    return std::make_unique<memory_book>(*this, kept[owner(st)]);
+}
+
+learner_load memory_learners::read()
+{
+    shown = listed;
+    return {listed, file_error::none, false};
+}
+
+add_outcome memory_learners::add(const QString& name)
+{
+    if (check_learner_name(name) != name_fault::none) return add_outcome::refused;
+    if (listed.contains(name)) return add_outcome::same_name;
+    if (refuse_writes) return add_outcome::not_saved;
+    listed.append(name);
+    scores.kept[name].clear();
+    shown = listed;
+    return add_outcome::added;
+}
+
+bool memory_learners::remove(int index)
+{
+    if (refuse_writes || index < 0 || index >= listed.size()) return false;
+    scores.kept.erase(listed.takeAt(index));
+    shown = listed;
+    return true;
+}
+
+bool memory_learners::remove_all()
+{
+    if (refuse_writes) return false;
+    for (const QString& name : listed) scores.kept.erase(name);
+    listed.clear();
+    shown = listed;
+    return true;
+}
+
+file_error memory_settings::read(mkanji2& st)
+{
+    if (!file || file->folder.isEmpty()) {
+        st.hozon_basyo = app_path_word;
+        st.font_name = default_drill_font;
+        st.font_bold = st.font_italic = false;
+        return file ? file_error::past_end : file_error::not_found;
+    }
+    st.hozon_basyo = file->folder;
+    st.font_name = file->face.isEmpty() ? default_drill_font : file->face;
+    st.font_bold = file->bold;
+    st.font_italic = file->italic;
+    return file_error::none;
+}
+
+file_error memory_settings::write(const mkanji2& st, const QString& folder_value)
+{
+    if (refuse_writes) return file_error::write_failed;
+    file = saved_settings{folder_value, st.font_name, st.font_bold, st.font_italic};
+    ++writes;
+    return file_error::none;
+}
+
+bool memory_settings::write_switch(const mkanji2& st)
+{
+    if (refuse_writes) return false;
+    seiseki_siyou = st.seiseki_siyou;
+    return true;
+}
