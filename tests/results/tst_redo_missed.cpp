@@ -68,8 +68,8 @@ QStringList run_drill(bool writing, const QList<bool>& wrong, test_program& prog
         for (bool w : wrong) {
             if (!d || !d->isVisible()) return asked << "ended early";
             const int slot = d->order()[d->current()];
-            asked << prog.st.mondai[slot];
-            control<QLineEdit>(d, "txtkana")->setText(w ? QStringLiteral("ちがう") : QString::fromUtf16(ten[slot_of(prog.st.mondai[slot])].yomi));
+            asked << prog.st.problems[slot].mondai;
+            control<QLineEdit>(d, "txtkana")->setText(w ? QStringLiteral("ちがう") : QString::fromUtf16(ten[slot_of(prog.st.problems[slot].mondai)].yomi));
             control<QPushButton>(d, "cmdtasikame")->click();
             for (int spin = 0; spin < 100 && d && d->isVisible() && d->marking(); ++spin)
                 QCoreApplication::processEvents();
