@@ -1,6 +1,7 @@
 #include "class_summary.h"
 
 #include "learners.h"
+#include "pending_rows.h"
 
 
 std::optional<int> parse_points(const QString& text)
@@ -58,7 +59,11 @@ score_load read_record_file(const QString& program_folder, const QString& file)
         return none;
     }
     record_reader in;
-    return read_score_records(in, in.open(file_in(program_folder, file)));
+    const QString path = file_in(program_folder, file);
+    score_load got = read_score_records(in, in.open(path));
+    // what the grade table shows: with the drills still pending beside the file
+    got.rows = with_pending_rows(std::move(got.rows), path, size_t(max_result_rows));
+    return got;
 }
 
 class_summary read_class(const QString& program_folder)
@@ -66,11 +71,10 @@ class_summary read_class(const QString& program_folder)
     class_summary c;
     c.rows.push_back(summarize(shared_learner_label, shared_score_file_name,
                                read_record_file(program_folder, shared_score_file_name)));
-    record_reader list_in;
-    const learner_load list =
-        read_learner_list(list_in, list_in.open(file_in(program_folder, learner_list_file_name)));
-    c.list_damaged = list.damaged;
-    for (const QString& name : list.names) {
+    // the list as the learner screen shows it, learners still pending included
+    learner_store list;
+    c.list_damaged = list.read(program_folder).damaged;
+    for (const QString& name : list.names()) {
         // the name check that saving makes: a name no learner could have been
         // given has no file of ours, and its line says the list is not right
         const bool own = learner_file_name_safe(name) && check_learner_name(name) == name_fault::none;

@@ -2,6 +2,7 @@
 // files (one of them damaged and left exactly as it was), sorting, the graph
 // reached by a double click, and the CSV bytes.
 #include "core/class_summary.h"
+#include "core/pending_rows.h"
 #include "recording_tools.h"
 #include "support/fakes.h"
 #include "support/test_main.h"
@@ -68,6 +69,7 @@ private slots:
     void csv_dates_and_file_names();
     void csv_bytes();
     void names_and_links_reaching_outside_read_nothing();
+    void pending_rows_show_once();
 };
 
 void tst_class::points_data()
@@ -402,6 +404,114 @@ void tst_class::names_and_links_reaching_outside_read_nothing()
         QVERIFY(tools.rows.empty());
     }
     QCOMPARE(tools.calls.size(), 4);
+}
+
+// Finished drills and a new learner other programs left pending beside the
+// records (not merged yet, or merged with the pending file not yet gone): the
+// window, the graph and both CSV files show each once, as the grade table and
+// the learner screen do; a pending file that is a link, or under a name that
+// reaches outside, is not read.
+void tst_class::pending_rows_show_once()
+{
+    QTemporaryDir outer;
+    QVERIFY(QDir().mkpath(outer.path() + "/program"));
+    test_program t;
+    t.app.program_folder = outer.path() + "/program";
+    const QString folder = t.app.program_folder;
+    auto put = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(folder + "/" + name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    auto id = [](int n) { return QStringLiteral("pc-7-%1-%2").arg(1800000000000LL + n).arg(n, 16, 10, QLatin1Char('0')); };
+    auto row = [](const QString& date, const QString& points, const QString& content = "よむ,よみかき１") {
+        return score_row{"", date, "４年", content, points};
+    };
+    auto leave = [&](const QString& record, int n, const score_row& r) {
+        QCOMPARE(write_pending(folder + "/" + record, id(n), pending_row_bytes({id(n), r})), file_error::none);
+    };
+
+    put("k4siyou.dat", sjis(" 1 \r\nたろう\r\n"));
+    // みんなで: two rows in the file, one drill pending
+    put("minnade.dat", score_bytes({result("26/11/30", "100点"), result("26/12/01", "70点")}));
+    leave("minnade.dat", 5, row("26/12/06", "90点"));
+    // たろう: the third row was merged from a pending file that is still there
+    // (its program had not seen the record again yet); a fourth drill is pending
+    put("k4たろう.dat", score_bytes({result("26/12/02", "80点"), result("26/12/03", "90点"), result("26/12/04", "60点")}));
+    const score_row merged = row("26/12/04", "60点");
+    leave("k4たろう.dat", 1, merged);
+    merge_note note;
+    for (const score_row& r : {row("26/12/02", "80点"), row("26/12/03", "90点")}) note.push_back({QString(), row_print(r)});
+    note.push_back({id(1), row_print(merged)});
+    QCOMPARE(write_merge_note(folder + "/k4たろう.dat", note), file_error::none);
+    leave("k4たろう.dat", 2, row("26/12/07", "100点", "かく,よみかき２"));
+    // a new learner whose list change is pending, with a drill pending too
+    put("k4じろう.dat", sjis(" 0 \r\n"));
+    QCOMPARE(write_pending(folder + "/k4siyou.dat", id(3), pending_learner_bytes({id(3), "じろう"})), file_error::none);
+    leave("k4じろう.dat", 4, row("26/12/08", "40点"));
+    // a pending learner whose name climbs out of the folder, where a record waits
+    QCOMPARE(write_pending(folder + "/k4siyou.dat", id(6), pending_learner_bytes({id(6), "/../x"})), file_error::none);
+    {
+        QFile f(outer.path() + "/x.dat");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(score_bytes({result("26/12/09", "100点", "よむ,ひみつ")}));
+    }
+    // a pending file that is a link to one outside
+    const QString outside = outer.path() + "/outside.pending";
+    {
+        QFile f(outside);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(pending_row_bytes({id(9), row("26/12/09", "0点", "よむ,ひみつ")}));
+    }
+    QVERIFY(QFile::link(outside, pending_path(folder + "/minnade.dat", id(9))));
+
+    const QStringList before = QDir(folder).entryList(QDir::Files | QDir::System, QDir::Name);
+    const class_summary c = read_class(folder);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::System, QDir::Name), before);  // nothing merged, nothing gone
+    QCOMPARE(int(c.rows.size()), 4);
+    struct want { const char* name; int drills; const char* last; int last_points; bool damaged; };
+    const want wants[] = {
+        {"みんなで", 3, "26/12/06", 90, false},
+        {"たろう", 4, "26/12/07", 100, false},
+        {"じろう", 1, "26/12/08", 40, false},
+        {"/../x", 0, "", -1, true},
+    };
+    for (size_t i = 0; i < std::size(wants); ++i) {
+        const learner_summary& s = c.rows[i];
+        QCOMPARE(s.name, QString::fromUtf8(wants[i].name));
+        QCOMPARE(s.drills, wants[i].drills);
+        QCOMPARE(s.last_date, QString::fromUtf8(wants[i].last));
+        QCOMPARE(s.last_points.value_or(-1), wants[i].last_points);
+        QCOMPARE(s.damaged, wants[i].damaged);
+    }
+    QCOMPARE(c.rows[1].average.value_or(-1), (80 + 90 + 60 + 100) / 4.0);
+    const QByteArray csv = class_csv(c);
+    QVERIFY(csv.contains("\"たろう\",4,\"2026-12-07\",82.5,100,\"\"\r\n"));
+    QVERIFY(!csv.contains("ひみつ"));
+
+    // the graph and the record's CSV get the same rows, in order
+    recording_tools tools;
+    class_window w(t.app, tools);
+    w.Form_Load();
+    QCOMPARE(w.tblclass->rowCount(), 4);
+    QCOMPARE(w.tblclass->item(1, class_window::col_drills)->text(), QString("4"));
+    w.tblclass->selectRow(1);
+    w.cmdgraph_Click();
+    QCOMPARE(tools.calls.last(), QString("graph たろう"));
+    QStringList dates;
+    for (const score_row& r : tools.rows) dates << r[1];
+    QCOMPARE(dates, (QStringList{"26/12/02", "26/12/03", "26/12/04", "26/12/07"}));
+    w.cmdrecordcsv_Click();
+    QCOMPARE(record_csv(tools.rows).count("\r\n"), 5);
+    w.tblclass->selectRow(0);
+    w.cmdgraph_Click();
+    QCOMPARE(int(tools.rows.size()), 3);
+    QCOMPARE(int(progress_points(tools.rows).size()), 3);
+    QCOMPARE(tools.rows.back()[4], QString("90点"));
+    w.tblclass->selectRow(3);
+    w.cmdgraph_Click();
+    QVERIFY(tools.rows.empty());
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::System, QDir::Name), before);
 }
 
 FUDEMARU_TEST_MAIN(tst_class)
