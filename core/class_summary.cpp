@@ -186,6 +186,35 @@ QByteArray record_csv(const std::vector<score_row>& rows)
     return out;
 }
 
+QString rate_text(double rate)
+{
+    return QString::number(qRound(rate * 100)) + u'%';
+}
+
+QString missed_csv_path(const QString& first_csv)
+{
+    QString base = first_csv;
+    if (base.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) base.chop(4);
+    return base + QStringLiteral("_にがてな漢字.csv");
+}
+
+QByteArray missed_csv(const std::vector<missed_list>& lists)
+{
+    QByteArray out = bom;
+    out += line({csv_field(QStringLiteral("名前")), csv_field(QStringLiteral("漢字")),
+                 csv_field(QStringLiteral("まちがえた回数")), csv_field(QStringLiteral("こたえた回数")),
+                 csv_field(QStringLiteral("まちがえた割合（％）")), csv_field(QStringLiteral("最後にまちがえた日")),
+                 csv_field(QStringLiteral("まちがえた人数"))});
+    for (const missed_list& l : lists)
+        for (const missed_kanji& k : l.kanji)
+            out += line({csv_field(l.who), csv_field(k.kanji), QByteArray::number(k.missed), QByteArray::number(k.asked),
+                         QByteArray::number(k.rate() * 100, 'f', 1),
+                         csv_field(k.last_missed.isValid() ? k.last_missed.toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+                                                           : QString()),
+                         QByteArray::number(k.learners)});
+    return out;
+}
+
 bool write_whole_file(const QString& path, const QByteArray& bytes)
 {
     return commit_bytes(path, bytes) == file_error::none;

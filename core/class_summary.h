@@ -6,9 +6,24 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <optional>
 #include <vector>
+
+#if __has_include("answer_record.h")
+#include "answer_record.h"
+#else
+// The answer record's count of one kanji word missed (its header is on its way).
+struct missed_kanji {
+    QString kanji;
+    int missed = 0;
+    int asked = 0;
+    int learners = 0;
+    QDateTime last_missed;
+    double rate() const { return asked > 0 ? double(missed) / asked : 0.0; }
+};
+#endif
 
 // The row label of the shared record.
 inline const QString shared_learner_label = QStringLiteral("みんなで");
@@ -73,6 +88,21 @@ QString csv_date(const QString& recorded);
 // The CSV file a learner's record is offered as: the name, without the
 // characters a file name cannot hold; きろく.csv for no name.
 QString csv_file_name(const QString& who);
+
+// The label of the whole class's kanji missed most.
+inline const QString whole_class_label = QStringLiteral("クラスぜんたい");
+// Whose kanji missed most: a learner, みんなで or the whole class.
+struct missed_list {
+    QString who;
+    std::vector<missed_kanji> kanji;  // most missed first
+};
+// The kanji missed most as the second CSV file beside the first: one line per
+// kanji and list, the lists in the order given.
+QByteArray missed_csv(const std::vector<missed_list>& lists);
+// That file's name beside the first: "クラスの成績.csv" gives "クラスの成績_にがてな漢字.csv".
+QString missed_csv_path(const QString& first_csv);
+// A missed share as the tables show it: "60%".
+QString rate_text(double rate);
 
 // Replaces the file whole through a temporary file beside it, or leaves it as it was.
 bool write_whole_file(const QString& path, const QByteArray& bytes);

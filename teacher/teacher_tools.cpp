@@ -83,10 +83,12 @@ void qt_teacher_tools::export_record(program& app, QWidget* parent, const QStrin
     export_csv(app, parent, record_csv(rows), csv_file_name(who));
 }
 
-void export_csv(program& app, QWidget* parent, const QByteArray& bytes, const QString& suggested)
+QString export_csv(program& app, QWidget* parent, const QByteArray& bytes, const QString& suggested)
 {
     const QString out = app.plat.dlg.save_file(parent, file_in(app.program_folder, suggested),
                                                QStringLiteral("CSV|*.csv"), QStringLiteral("csv"));
-    if (out.isEmpty()) return;
-    if (!write_whole_file(out, bytes)) app.plat.ask.message(parent, csv_unwritable_text, fault_title());
+    if (out.isEmpty()) return {};
+    if (write_whole_file(out, bytes)) return out;
+    app.plat.ask.message(parent, csv_unwritable_text, fault_title());
+    return {};
 }

@@ -27,8 +27,8 @@ struct qt_teacher_tools : teacher_tools {
 sheet_faces faces_of(const program& app);
 
 // Asks for a CSV file name (`suggested` filled in) and writes the bytes whole;
-// says so when it cannot.
-void export_csv(program& app, QWidget* parent, const QByteArray& bytes, const QString& suggested);
+// says so when it cannot. The file written, or empty.
+QString export_csv(program& app, QWidget* parent, const QByteArray& bytes, const QString& suggested);
 
 // The texts the tools show.
 inline const QString set_unreadable_text = QStringLiteral("この問題は読み込めません。");

@@ -7,9 +7,13 @@
 #include "support/fakes.h"
 #include "support/test_main.h"
 #include "teacher/class_window.h"
+#include "teacher/graph_window.h"
+#include "teacher/missed_table.h"
 #include "teacher/teacher_tools.h"
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -70,6 +74,8 @@ private slots:
     void csv_bytes();
     void names_and_links_reaching_outside_read_nothing();
     void pending_rows_show_once();
+    void missed_kanji_table_shows_and_sorts();
+    void missed_kanji_csv();
 };
 
 void tst_class::points_data()
@@ -512,6 +518,154 @@ void tst_class::pending_rows_show_once()
     w.cmdgraph_Click();
     QVERIFY(tools.rows.empty());
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::System, QDir::Name), before);
+}
+
+namespace {
+
+missed_kanji missed(const QString& kanji, int n, int of, int learners, const QString& when)
+{
+    missed_kanji k;
+    k.kanji = kanji;
+    k.missed = n;
+    k.asked = of;
+    k.learners = learners;
+    k.last_missed = QDateTime::fromString(when, Qt::ISODate);
+    return k;
+}
+
+// the class, then one list per line of the class fixture's table
+std::vector<missed_list> missed_fixture()
+{
+    return {
+        {whole_class_label,
+         {missed("旗", 10, 40, 3, "2026-12-04T10:00:00"), missed("熱帯", 9, 12, 2, "2027-01-05T09:30:00"),
+          missed("勇気", 2, 2, 1, "2026-11-30T08:00:00"), missed("花束", 1, 20, 1, "2026-12-01T12:00:00")}},
+        {shared_learner_label, {missed("旗", 4, 10, 1, "2026-12-01T11:00:00")}},
+        {QStringLiteral("たろう"), {missed("熱帯", 9, 10, 1, "2027-01-05T09:30:00"), missed("旗", 6, 20, 1, "2026-12-04T10:00:00")}},
+        {QStringLiteral("はなこ"), {}},
+        {QStringLiteral("けんた"), {missed("勇気", 2, 2, 1, "2026-11-30T08:00:00")}},
+    };
+}
+
+}
+
+// The kanji missed most below the class table: the whole class first, one list
+// per learner from the chooser, sorted by a heading as numbers, every text whole
+// and drawn; the class table and its buttons keep their places above it.
+void tst_class::missed_kanji_table_shows_and_sorts()
+{
+    test_program t;
+    class_fixture(t);
+    recording_tools tools;
+    class_window w(t.app, tools);
+    w.Form_Load();
+    w.show_missed(missed_fixture());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    // below everything that was there: the table and the buttons start where they did
+    const int buttons_bottom = w.cmdclose->mapTo(&w, QPoint(0, w.cmdclose->height())).y();
+    QVERIFY(w.tblclass->geometry().bottom() < w.cmdclose->mapTo(&w, QPoint(0, 0)).y());
+    QVERIFY(w.lblmissed->mapTo(&w, QPoint(0, 0)).y() > buttons_bottom);
+    QVERIFY(w.tblmissed->mapTo(&w, QPoint(0, 0)).y() > buttons_bottom);
+    QVERIFY(w.height() > 520);
+    QVERIFY(w.tblclass->height() > 3 * w.tblclass->verticalHeader()->defaultSectionSize());
+
+    missed_table* tbl = w.tblmissed;
+    auto column = [tbl](int c) {
+        QStringList out;
+        for (int r = 0; r < tbl->rowCount(); ++r) out << tbl->item(r, c)->text();
+        return out;
+    };
+    QCOMPARE(w.cmbmissed->count(), 5);
+    QCOMPARE(w.cmbmissed->itemText(0), QString("クラスぜんたい"));
+    QCOMPARE(w.cmbmissed->itemText(2), QString("たろう"));
+    QCOMPARE(column(missed_table::col_kanji), (QStringList{"旗", "熱帯", "勇気", "花束"}));
+    QCOMPARE(column(missed_table::col_missed), (QStringList{"10回", "9回", "2回", "1回"}));
+    QCOMPARE(column(missed_table::col_rate), (QStringList{"25%", "75%", "100%", "5%"}));
+    QCOMPARE(column(missed_table::col_last_missed), (QStringList{"26/12/04", "27/01/05", "26/11/30", "26/12/01"}));
+    QVERIFY(!tbl->isColumnHidden(missed_table::col_learners));
+    QCOMPARE(column(missed_table::col_learners), (QStringList{"3人", "2人", "1人", "1人"}));
+
+    // a heading sorts by the number, not the text ("9回" below "10回", "5%" lowest)
+    tbl->sortItems(missed_table::col_missed, Qt::AscendingOrder);
+    QCOMPARE(column(missed_table::col_kanji), (QStringList{"花束", "勇気", "熱帯", "旗"}));
+    tbl->sortItems(missed_table::col_rate, Qt::DescendingOrder);
+    QCOMPARE(column(missed_table::col_kanji), (QStringList{"勇気", "熱帯", "旗", "花束"}));
+    QTest::mouseClick(tbl->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(tbl->horizontalHeader()->sectionViewportPosition(missed_table::col_last_missed) + 5, 5));
+    QStringList by_day = column(missed_table::col_kanji);
+    if (tbl->horizontalHeader()->sortIndicatorOrder() == Qt::DescendingOrder) std::reverse(by_day.begin(), by_day.end());
+    QCOMPARE(by_day, (QStringList{"勇気", "花束", "旗", "熱帯"}));
+
+    // every heading and every cell whole, the kanji large, each drawn
+    const QImage shot = tbl->viewport()->grab().toImage();
+    for (int c = 0; c < missed_table::columns - 1; ++c) {
+        const QString head = tbl->horizontalHeaderItem(c)->text();
+        QVERIFY2(tbl->horizontalHeader()->fontMetrics().horizontalAdvance(head) <= tbl->columnWidth(c), qPrintable(head));
+        QVERIFY2(tbl->columnViewportPosition(c) + tbl->columnWidth(c) <= tbl->viewport()->width(), qPrintable(head));
+        for (int r = 0; r < tbl->rowCount(); ++r) {
+            const QTableWidgetItem* it = tbl->item(r, c);
+            const QRect cell = tbl->visualItemRect(it);
+            QVERIFY2(QFontMetrics(it->font()).horizontalAdvance(it->text()) + 6 <= cell.width(), qPrintable(it->text()));
+            QVERIFY2(text_pixels(shot, cell) > 10, qPrintable(it->text()));
+        }
+    }
+    QVERIFY(tbl->item(0, missed_table::col_kanji)->font().pointSizeF() >= 16);
+    QVERIFY(QFontMetrics(tbl->item(0, missed_table::col_kanji)->font()).height() <= tbl->rowHeight(0));
+
+    // one learner's list, without the learners column; an empty one says so
+    w.cmbmissed->setCurrentIndex(2);
+    QCOMPARE(column(missed_table::col_kanji), (QStringList{"熱帯", "旗"}));
+    QVERIFY(tbl->isColumnHidden(missed_table::col_learners));
+    w.cmbmissed->setCurrentIndex(3);
+    QCOMPARE(tbl->rowCount(), 0);
+    QVERIFY(text_pixels(tbl->viewport()->grab().toImage(), tbl->viewport()->rect()) > 50);
+    w.cmbmissed->setCurrentIndex(0);
+    QCOMPARE(tbl->rowCount(), 4);
+
+    // the learner's graph shows the learner's list beneath it
+    graph_window g("たろう", {}, nullptr, missed_fixture()[2].kanji);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QCOMPARE(g.tblmissed->rowCount(), 2);
+    QCOMPARE(g.tblmissed->item(0, missed_table::col_kanji)->text(), QString("熱帯"));
+    QVERIFY(g.tblmissed->y() >= g.graph->y() + g.graph->height());
+    QVERIFY(g.graph->height() >= 300);
+    const QImage gshot = g.tblmissed->viewport()->grab().toImage();
+    QVERIFY(text_pixels(gshot, g.tblmissed->visualItemRect(g.tblmissed->item(0, missed_table::col_kanji))) > 30);
+}
+
+void tst_class::missed_kanji_csv()
+{
+    const std::vector<missed_list> lists = missed_fixture();
+    const QByteArray expected =
+        "\xEF\xBB\xBF"
+        "\"名前\",\"漢字\",\"まちがえた回数\",\"こたえた回数\",\"まちがえた割合（％）\",\"最後にまちがえた日\",\"まちがえた人数\"\r\n"
+        "\"クラスぜんたい\",\"旗\",10,40,25.0,\"2026-12-04 10:00\",3\r\n"
+        "\"クラスぜんたい\",\"熱帯\",9,12,75.0,\"2027-01-05 09:30\",2\r\n"
+        "\"クラスぜんたい\",\"勇気\",2,2,100.0,\"2026-11-30 08:00\",1\r\n"
+        "\"クラスぜんたい\",\"花束\",1,20,5.0,\"2026-12-01 12:00\",1\r\n"
+        "\"みんなで\",\"旗\",4,10,40.0,\"2026-12-01 11:00\",1\r\n"
+        "\"たろう\",\"熱帯\",9,10,90.0,\"2027-01-05 09:30\",1\r\n"
+        "\"たろう\",\"旗\",6,20,30.0,\"2026-12-04 10:00\",1\r\n"
+        "\"けんた\",\"勇気\",2,2,100.0,\"2026-11-30 08:00\",1\r\n";
+    QCOMPARE(missed_csv(lists), expected);
+    QCOMPARE(missed_csv_path("/x/クラスの成績.csv"), QString("/x/クラスの成績_にがてな漢字.csv"));
+    QCOMPARE(missed_csv_path("/x/class"), QString("/x/class_にがてな漢字.csv"));
+
+    // the class window writes both files from one save dialog
+    test_program t;
+    class_fixture(t);
+    recording_tools tools;
+    class_window w(t.app, tools);
+    w.Form_Load();
+    w.show_missed(lists);
+    t.dlg.save_answer = t.path("class.csv");
+    w.cmdcsv_Click();
+    QCOMPARE(t.read_bytes("class.csv"), class_csv(read_class(t.folder())));
+    QCOMPARE(t.read_bytes("class_にがてな漢字.csv"), expected);
+    QVERIFY(t.ask.shown.empty());
 }
 
 FUDEMARU_TEST_MAIN(tst_class)
