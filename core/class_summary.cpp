@@ -84,6 +84,30 @@ class_summary read_class(const QString& program_folder)
     return c;
 }
 
+std::vector<missed_list> read_class_missed(const QString& program_folder, const class_summary& c)
+{
+    // only the names whose score file the summary reads: the same name check
+    QStringList names;
+    for (size_t i = 1; i < c.rows.size(); ++i)
+        if (!c.rows[i].file.isEmpty() && !names.contains(c.rows[i].name, Qt::CaseSensitive)) names << c.rows[i].name;
+    const bool with_shared = !c.rows.empty() && c.rows[0].file == shared_score_file_name;
+    const std::vector<learner_answers> answers = read_class_answers(program_folder, names, with_shared);
+    std::vector<missed_list> out;
+    out.push_back({whole_class_label, class_missed_most(answers)});
+    for (size_t i = 0; i < c.rows.size(); ++i) {
+        missed_list l{c.rows[i].name, {}};
+        const QString key = i == 0 && with_shared ? QString() : c.rows[i].name;
+        if (i == 0 || !c.rows[i].file.isEmpty())
+            for (const learner_answers& a : answers)
+                if (a.name == key) {
+                    l.kanji = missed_most(a.rows);
+                    break;
+                }
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
 std::vector<progress_point> progress_points(const std::vector<score_row>& rows)
 {
     std::vector<progress_point> out;

@@ -1,6 +1,7 @@
 #pragma once
 // The teacher's view of the score records: one line per learner, the points
 // of one learner over time, and both as CSV for a spreadsheet.
+#include "answer_record.h"
 #include "drill_kind.h"
 #include "score_file.h"
 
@@ -11,19 +12,6 @@
 #include <optional>
 #include <vector>
 
-#if __has_include("answer_record.h")
-#include "answer_record.h"
-#else
-// The answer record's count of one kanji word missed (its header is on its way).
-struct missed_kanji {
-    QString kanji;
-    int missed = 0;
-    int asked = 0;
-    int learners = 0;
-    QDateTime last_missed;
-    double rate() const { return asked > 0 ? double(missed) / asked : 0.0; }
-};
-#endif
 
 // The row label of the shared record.
 inline const QString shared_learner_label = QStringLiteral("みんなで");
@@ -99,6 +87,10 @@ struct missed_list {
 // The kanji missed most as the second CSV file beside the first: one line per
 // kanji and list, the lists in the order given.
 QByteArray missed_csv(const std::vector<missed_list>& lists);
+// The kanji missed most, from the answer records: the whole class first, then
+// one list per line of the summary (empty for a name that has no file of ours).
+// The class counts each learner once, however often the list names them.
+std::vector<missed_list> read_class_missed(const QString& program_folder, const class_summary& c);
 // That file's name beside the first: "クラスの成績.csv" gives "クラスの成績_にがてな漢字.csv".
 QString missed_csv_path(const QString& first_csv);
 // A missed share as the tables show it: "60%".

@@ -188,6 +188,7 @@ void class_window::Form_Load()
     tblclass->setSortingEnabled(true);
     tblclass->horizontalHeader()->setSortIndicatorShown(true);
     if (tblclass->rowCount() > 0) tblclass->selectRow(0);
+    show_missed(read_class_missed(app.program_folder, data));
 }
 
 const learner_summary* class_window::chosen() const
@@ -198,16 +199,24 @@ const learner_summary* class_window::chosen() const
     return at >= 0 && at < int(data.rows.size()) ? &data.rows[size_t(at)] : nullptr;
 }
 
+std::vector<missed_kanji> class_window::missed_of(const learner_summary& s) const
+{
+    // the lists follow the whole class's, one per line of the summary
+    const size_t at = size_t(&s - data.rows.data()) + 1;
+    return at < missed_lists.size() ? missed_lists[at].kanji : std::vector<missed_kanji>{};
+}
+
 void class_window::cmdgraph_Click()
 {
     if (const learner_summary* s = chosen())
-        tools.show_graph(app, this, s->name, read_record_file(app.program_folder, s->file).rows);
+        tools.show_graph_with(app, this, s->name, read_record_file(app.program_folder, s->file).rows, missed_of(*s));
 }
 
 void class_window::cmdrecordcsv_Click()
 {
     if (const learner_summary* s = chosen())
-        tools.export_record(app, this, s->name, read_record_file(app.program_folder, s->file).rows);
+        tools.export_record_with(app, this, s->name, read_record_file(app.program_folder, s->file).rows,
+                                 missed_of(*s));
 }
 
 void class_window::cmdcsv_Click()

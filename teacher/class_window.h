@@ -46,6 +46,8 @@ public:
 private:
     // the summary line of the table's current row, whatever the sorting
     const learner_summary* chosen() const;
+    // the kanji that line's learner missed most
+    std::vector<missed_kanji> missed_of(const learner_summary& s) const;
     program& app;
     teacher_tools& tools;
     class_summary data;

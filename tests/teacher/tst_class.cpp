@@ -76,6 +76,7 @@ private slots:
     void pending_rows_show_once();
     void missed_kanji_table_shows_and_sorts();
     void missed_kanji_csv();
+    void missed_kanji_from_the_answer_records();
 };
 
 void tst_class::points_data()
@@ -666,6 +667,125 @@ void tst_class::missed_kanji_csv()
     QCOMPARE(t.read_bytes("class.csv"), class_csv(read_class(t.folder())));
     QCOMPARE(t.read_bytes("class_にがてな漢字.csv"), expected);
     QVERIFY(t.ask.shown.empty());
+}
+
+namespace {
+
+// a finished drill of these kanji ("旗x 花束o": 旗 missed, 花束 right)
+answer_drill drill_of(const QString& marks, const QDateTime& when)
+{
+    answer_drill d;
+    d.id = new_drill_id();
+    d.when = when;
+    d.kind = drill_kind::reading;
+    for (const QString& m : marks.split(u' ', Qt::SkipEmptyParts)) {
+        drill_outcome o;
+        o.set_file = QStringLiteral("よみかき１.ka4");
+        o.p.kanji = m.chopped(1);
+        o.p.mondai = QStringLiteral("ぶん") + o.p.kanji;
+        o.p.kotae = o.p.kanji;
+        o.p.iti = 1;
+        o.p.mojisu = 2;
+        o.right = m.endsWith(u'o');
+        d.answers.push_back(o);
+    }
+    return d;
+}
+
+QStringList kanji_of(const std::vector<missed_kanji>& list)
+{
+    QStringList out;
+    for (const missed_kanji& k : list) out << QStringLiteral("%1 %2/%3 %4").arg(k.kanji).arg(k.missed).arg(k.asked).arg(k.learners);
+    return out;
+}
+
+}
+
+// The answer records of a class folder: each learner's own, みんなで's, a drill
+// still pending beside one, a name that climbs out of the folder and a record
+// that is a link to a file outside (neither read); the window, the graph, the
+// grade table's graph and both second CSV files show what the records hold.
+void tst_class::missed_kanji_from_the_answer_records()
+{
+    QTemporaryDir outer;
+    QVERIFY(QDir().mkpath(outer.path() + "/program"));
+    test_program t;
+    t.app.program_folder = outer.path() + "/program";
+    const QString folder = t.app.program_folder;
+    auto put = [&](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const QDateTime day1(QDate(2026, 12, 1), QTime(10, 0)), day2(QDate(2026, 12, 2), QTime(11, 0));
+    put(folder + "/k4siyou.dat", sjis(" 4 \r\nたろう\r\nはなこ\r\n/../x\r\nけんた\r\n"));
+    put(folder + "/k4たろう.kot", answer_file_bytes({drill_of("熱帯x 旗x 花束o", day1), drill_of("熱帯x 旗o 花束o", day2)}));
+    // たろう's third drill is still pending
+    const answer_drill pending = drill_of("勇気x 熱帯o", day2.addSecs(600));
+    QCOMPARE(write_pending(folder + "/k4たろう.kot", new_pending_id(), pending_drill_bytes(pending)), file_error::none);
+    put(folder + "/k4はなこ.kot", answer_file_bytes({drill_of("旗x 花束o", day1)}));
+    put(folder + "/minnade.kot", answer_file_bytes({drill_of("旗x", day2)}));
+    // what the climbing name and the link would reach
+    const QByteArray secret = answer_file_bytes({drill_of("秘密x", day1)});
+    put(outer.path() + "/x.kot", secret);
+    put(outer.path() + "/secret.kot", secret);
+    QVERIFY(QFile::link(outer.path() + "/secret.kot", folder + "/k4けんた.kot"));
+
+    const QStringList before = QDir(folder).entryList(QDir::Files | QDir::System, QDir::Name);
+    recording_tools tools;
+    class_window w(t.app, tools);
+    w.Form_Load();
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::System, QDir::Name), before);  // nothing written
+    const std::vector<missed_list>& lists = w.missed();
+    QCOMPARE(int(lists.size()), 1 + w.tblclass->rowCount());
+    QCOMPARE(lists[0].who, QString("クラスぜんたい"));
+    // 旗: たろう once, はなこ once, みんなで once; 熱帯 twice of three, by one learner
+    QCOMPARE(kanji_of(lists[0].kanji), (QStringList{"旗 3/4 3", "熱帯 2/3 1", "勇気 1/1 1"}));
+    QCOMPARE(lists[1].who, QString("みんなで"));
+    QCOMPARE(kanji_of(lists[1].kanji), (QStringList{"旗 1/1 1"}));
+    // ties in code order: 勇気 before 旗
+    QCOMPARE(kanji_of(lists[2].kanji), (QStringList{"熱帯 2/3 1", "勇気 1/1 1", "旗 1/2 1"}));
+    QCOMPARE(lists[2].kanji[0].last_missed, day2);
+    QCOMPARE(kanji_of(lists[3].kanji), (QStringList{"旗 1/1 1"}));
+    QVERIFY(lists[4].kanji.empty());  // /../x
+    QVERIFY(lists[5].kanji.empty());  // けんた's link
+    for (const missed_list& l : lists) QVERIFY(!kanji_of(l.kanji).join(' ').contains("秘密"));
+    QCOMPARE(w.tblmissed->rowCount(), 3);
+    QCOMPARE(w.tblmissed->item(0, missed_table::col_kanji)->text(), QString("旗"));
+
+    // the graph of たろう's line and its CSV carry たろう's list
+    int taro = -1;
+    for (int r = 0; r < w.tblclass->rowCount(); ++r)
+        if (w.tblclass->item(r, 0)->text() == "たろう") taro = r;
+    w.tblclass->selectRow(taro);
+    w.cmdgraph_Click();
+    QCOMPARE(tools.calls.last(), QString("graph たろう"));
+    QCOMPARE(kanji_of(tools.missed), kanji_of(lists[2].kanji));
+    w.cmdrecordcsv_Click();
+    QCOMPARE(tools.calls.last(), QString("record たろう"));
+    QCOMPARE(kanji_of(tools.missed), kanji_of(lists[2].kanji));
+
+    // the class CSV's second file
+    t.dlg.save_answer = outer.path() + "/class.csv";
+    w.cmdcsv_Click();
+    const QByteArray second = bytes_of(outer.path() + "/class_にがてな漢字.csv");
+    QCOMPARE(second, missed_csv(lists));
+    QVERIFY(second.contains("\"クラスぜんたい\",\"旗\",3,4,75.0,\"2026-12-02 11:00\",3\r\n"));
+    QVERIFY(second.contains("\"たろう\",\"勇気\",1,1,100.0,"));
+
+    // from the grade table: the current learner's record, beneath the real graph
+    // and beside the real record CSV
+    t.app.st.kojin = true;
+    t.app.st.namae = QStringLiteral("はなこ");
+    QCOMPARE(kanji_of(current_missed(t.app)), (QStringList{"旗 1/1 1"}));
+    qt_teacher_tools real;
+    t.dlg.save_answer = outer.path() + "/hanako.csv";
+    real.export_record(t.app, nullptr, QStringLiteral("はなこ"), {});
+    QCOMPARE(bytes_of(outer.path() + "/hanako_にがてな漢字.csv"), missed_csv({{"はなこ", lists[3].kanji}}));
+    t.app.st.kojin = false;
+    t.app.st.namae.clear();
+    QCOMPARE(kanji_of(current_missed(t.app)), (QStringList{"旗 1/1 1"}));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::System, QDir::Name), before);
 }
 
 FUDEMARU_TEST_MAIN(tst_class)
