@@ -31,10 +31,7 @@ void score_record::load(const QString& path)
 {
     file = path;
     read_result = path.isEmpty() ? score_load{} : read_score_settled(store, path);
-    results = read_result.rows;
-    if (!path.isEmpty())
-        for (const pending_row& p : split_pending(results, merge_note_of(path), pending_rows_of(path)).to_add)
-            if (results.size() < size_t(max_result_rows)) results.push_back(p.row);
+    results = path.isEmpty() ? read_result.rows : with_pending_rows(read_result.rows, path, size_t(max_result_rows));
     from_file = results.size();
     mine.clear();
     edit.reset();
