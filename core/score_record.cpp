@@ -95,7 +95,22 @@ save_outcome score_record::save()
     file_lock::state got = trusted ? lock.acquire(std::chrono::milliseconds(0)) : file_lock::state::busy;
     if (got == file_lock::state::busy || got == file_lock::state::unusable) {
         keep_pending();
-        if (got == file_lock::state::busy) got = lock.acquire(wait);
+        // A program holding the lock meanwhile puts every pending row into the
+        // record and then removes its file: this one's are saved then, and the
+        // lock is not needed any more. A pending file the server refused is
+        // written again meanwhile. (An edit of a row of the file is no pending
+        // row: it waits for the lock.)
+        const auto merged_by_another = [&] {
+            if (edit || (from_file < results.size() && !keep_pending()) || mine.empty()) return false;
+            for (const QString& id : mine)
+                if (entry_at(pending_path(file, id)) != entry_kind::missing) return false;
+            return true;
+        };
+        if (got == file_lock::state::busy) got = lock.acquire(wait, merged_by_another);
+        if (got == file_lock::state::busy && merged_by_another()) {
+            mine.clear();
+            return save_outcome::saved;
+        }
     }
     const bool unsaved_edit = edit.has_value() || from_file < results.size();
     if (got == file_lock::state::busy || got == file_lock::state::unusable)
