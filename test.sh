@@ -13,9 +13,19 @@ if [[ ${1:-} == --quick ]]; then quick=true; shift; fi
 jobs=$(nproc)
 status=0
 
+# Every compile goes through the compiler cache, which outlives the clone: a run after
+# an earlier one (in any folder) compiles only what changed. Paths under this folder
+# are hashed relative to it, and the PCH-built sources are cached too.
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
 configure() {  # configure BUILD_DIR CMAKE_ARGS...
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DFUDEMARU_TESTS=ON "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DFUDEMARU_TESTS=ON "${launcher[@]}" "$@" >/dev/null
 }
 
 # The walks and most tests spend their time waiting on the program, so the next pass
@@ -58,7 +68,8 @@ finish_build build-asan
 fuzz=false
 if command -v clang++ >/dev/null && ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
   fuzz=true
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DFUDEMARU_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DFUDEMARU_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "${launcher[@]}" >/dev/null
   build_beside build-fuzz
 fi
 # The walks of packaging, folders and the window manager drive the same screens as the
