@@ -321,6 +321,13 @@ pending_split split_pending(const std::vector<score_row>& record, const std::opt
     return out;
 }
 
+std::vector<score_row> with_pending_rows(std::vector<score_row> rows, const QString& record, size_t room)
+{
+    for (const pending_row& p : split_pending(rows, merge_note_of(record), pending_rows_of(record)).to_add)
+        if (rows.size() < room) rows.push_back(p.row);
+    return rows;
+}
+
 score_load read_score_settled(score_store& store, const QString& path)
 {
     score_load got = store.read(path);

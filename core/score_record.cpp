@@ -31,10 +31,7 @@ void score_record::load(const QString& path)
 {
     file = path;
     read_result = path.isEmpty() ? score_load{} : read_score_settled(store, path);
-    results = read_result.rows;
-    if (!path.isEmpty())
-        for (const pending_row& p : split_pending(results, merge_note_of(path), pending_rows_of(path)).to_add)
-            if (results.size() < size_t(max_result_rows)) results.push_back(p.row);
+    results = path.isEmpty() ? read_result.rows : with_pending_rows(read_result.rows, path, size_t(max_result_rows));
     from_file = results.size();
     mine.clear();
     edit.reset();
@@ -98,7 +95,22 @@ save_outcome score_record::save()
     file_lock::state got = trusted ? lock.acquire(std::chrono::milliseconds(0)) : file_lock::state::busy;
     if (got == file_lock::state::busy || got == file_lock::state::unusable) {
         keep_pending();
-        if (got == file_lock::state::busy) got = lock.acquire(wait);
+        // A program holding the lock meanwhile puts every pending row into the
+        // record and then removes its file: this one's are saved then, and the
+        // lock is not needed any more. A pending file the server refused is
+        // written again meanwhile. (An edit of a row of the file is no pending
+        // row: it waits for the lock.)
+        const auto merged_by_another = [&] {
+            if (edit || (from_file < results.size() && !keep_pending()) || mine.empty()) return false;
+            for (const QString& id : mine)
+                if (entry_at(pending_path(file, id)) != entry_kind::missing) return false;
+            return true;
+        };
+        if (got == file_lock::state::busy) got = lock.acquire(wait, merged_by_another);
+        if (got == file_lock::state::busy && merged_by_another()) {
+            mine.clear();
+            return save_outcome::saved;
+        }
     }
     const bool unsaved_edit = edit.has_value() || from_file < results.size();
     if (got == file_lock::state::busy || got == file_lock::state::unusable)

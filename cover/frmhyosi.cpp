@@ -161,6 +161,7 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
 
     fill_bar(this, menuBar(), tables::bar);
     add_yomitori_switch();
+    add_nigate_button();
 }
 
 void frmhyosi::Form_Load()
@@ -185,6 +186,7 @@ void frmhyosi::Form_Load()
     // 3.
     set_form();
     set_font();
+    place_nigate_button();
 
     // 4. sound on, reading drill, no set loaded
     mkanji2& st = app.st;

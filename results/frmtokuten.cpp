@@ -48,6 +48,7 @@ frmtokuten::frmtokuten(program& app_) : QWidget(), app(app_)
                          Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint});
     fill_controls(this, this, tables::controls);
     for (QLabel* l : {Label1, Label2, Label3}) keep_design_line(l);
+    add_matigai();
 }
 
 frmtokuten::~frmtokuten() = default;
@@ -60,7 +61,9 @@ QSize frmtokuten::place_on_display()
 void frmtokuten::Form_Load()
 {
     const QSize inner = place_on_display();
-    set_form(layout_score(inner.width(), inner.height()));
+    const score_layout layout = layout_score(inner.width(), inner.height());
+    set_form(layout);
+    place_matigai(layout);
 
     Label1->setText(QStringLiteral("あなたのとくてんは"));
     Label2->setText(QString::number(drill_points(app.st)));

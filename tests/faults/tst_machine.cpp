@@ -421,9 +421,7 @@ void tst_machine::editor_save_refused()
     QCOMPARE(last(t).title, fault_title());
     QCOMPARE(snapshot(t.folder()), before);
     QCOMPARE(t.st.mondai_su, int16_t(9));
-    QCOMPARE(t.st.mondai, loaded.mondai);
-    QCOMPARE(t.st.kotae, loaded.kotae);
-    QCOMPARE(t.st.iti, loaded.iti);
+    QCOMPARE(t.st.problems, loaded.problems);
     QVERIFY(f.isVisible());
 }
 
