@@ -44,18 +44,33 @@ private:
     QString folder;
 };
 
+// "k4" + name + ".kot" and minnade.kot beside the score files
+class file_answers : public answer_repository {
+public:
+    explicit file_answers(QString program_folder) : folder(std::move(program_folder)) {}
+    std::vector<answer_row> read(const mkanji2& st) override;
+    save_outcome record(const mkanji2& st, const std::vector<drill_outcome>& answers, const QDateTime& now) override;
+    std::vector<learner_answers> read_class(const QStringList& names, bool with_shared) override;
+
+private:
+    QString folder;
+};
+
 class file_records : public records {
 public:
     explicit file_records(const QString& program_folder)
-        : score_files(program_folder), learner_files(program_folder), settings_files(program_folder)
+        : score_files(program_folder), learner_files(program_folder), settings_files(program_folder),
+          answer_files(program_folder)
     {
     }
     score_repository& scores() override { return score_files; }
     learner_repository& learners() override { return learner_files; }
     settings_repository& settings() override { return settings_files; }
+    answer_repository& answers() override { return answer_files; }
 
 private:
     file_scores score_files;
     file_learners learner_files;
     file_settings settings_files;
+    file_answers answer_files;
 };

@@ -1,8 +1,9 @@
 #pragma once
-// Where the screens' records are kept: the score records, the learner list and
-// the settings, each behind an interface of its own. The program keeps them in
+// Where the screens' records are kept: the score records, the learner list, the
+// settings and the record of every answer, each behind an interface of its own. The program keeps them in
 // the code page 932 files of its folder (file_records.h); the screens know no
 // file, no path and no lock, only these.
+#include "answer_record.h"
 #include "learners.h"
 #include "mkanji2.h"
 #include "score_book.h"
@@ -47,10 +48,26 @@ struct settings_repository {
     virtual void set_yomitori(bool on) = 0;
 };
 
-// The three together, as a program is handed them.
+// Every answer of every finished drill, per learner or for everybody.
+struct answer_repository {
+    virtual ~answer_repository() = default;
+    // the current record's answers by kojin and namae, oldest first, with what
+    // is still to be merged into it
+    virtual std::vector<answer_row> read(const mkanji2& st) = 0;
+    // the drill just finished (answers in the order asked) into the current record;
+    // nothing for no answers
+    virtual save_outcome record(const mkanji2& st, const std::vector<drill_outcome>& answers,
+                                const QDateTime& now) = 0;
+    // these learners' answers, and everybody's first when with_shared (names that
+    // can have no record of ours are left out)
+    virtual std::vector<learner_answers> read_class(const QStringList& names, bool with_shared) = 0;
+};
+
+// All of them together, as a program is handed them.
 struct records {
     virtual ~records() = default;
     virtual score_repository& scores() = 0;
     virtual learner_repository& learners() = 0;
     virtual settings_repository& settings() = 0;
+    virtual answer_repository& answers() = 0;
 };

@@ -2,6 +2,7 @@
 // screen's own controls: a button of its own in the free space left of
 // "問題をつくる", which moves nothing else.
 #include "core/answer_record.h"
+#include "core/records.h"
 #include "core/drill_plan.h"
 #include "core/scaling.h"
 #include "frmhyosi.h"
@@ -40,10 +41,8 @@ void frmhyosi::cmdnigate_Click()
 {
     // the learner's answers are read now, never while the cover opens
     mkanji2& st = app.st;
-    const QString record = current_answer_file(st, app.program_folder);
     const drill_kind kind = kind_of(st);
-    const drill_plan plan =
-        record.isEmpty() ? drill_plan{} : choose_review(read_answers(record), kind, QDateTime::currentDateTime());
+    const drill_plan plan = choose_review(app.rec().answers().read(st), kind, QDateTime::currentDateTime());
     if (plan.problems.empty()) {
         app.plat.ask.message(this,
                              QStringLiteral("いまは　れんしゅうする　にがてな　かんじが　ないよ。\r"

@@ -1,6 +1,7 @@
 // The teacher's switch for the writing drill's second opinion and order
 // check, after the cover screen's own options.
 #include "frmhyosi.h"
+#include "core/records.h"
 #include "platform/handwriting.h"
 
 #include <QAction>

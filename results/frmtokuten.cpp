@@ -1,5 +1,6 @@
 #include "frmtokuten.h"
 
+#include "core/records.h"
 #include "platform/builders.h"
 #include "platform/look.h"
 

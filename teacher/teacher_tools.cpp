@@ -1,5 +1,6 @@
 #include "teacher_tools.h"
 
+#include "core/records.h"
 #include "screens/program.h"
 #include "class_window.h"
 #include "graph_window.h"
@@ -71,7 +72,7 @@ void qt_teacher_tools::show_class(program& app, QWidget* parent)
 
 std::vector<missed_kanji> current_missed(const program& app)
 {
-    return missed_most(read_answers(current_answer_file(app.st, app.program_folder)));
+    return missed_most(app.rec().answers().read(app.st));
 }
 
 void qt_teacher_tools::show_graph(program& app, QWidget* parent, const QString& who,

@@ -44,6 +44,8 @@ private slots:
     void learners();
     void settings_data() { both(); }
     void settings();
+    void answers_data() { both(); }
+    void answers();
 };
 
 // Added, saved, read again; the newest edited; each learner's record apart; erased.
@@ -175,6 +177,56 @@ void tst_records::settings()
     QVERIFY(back.seiseki_siyou);
     s.set_yomitori(false);
     QVERIFY(!s.yomitori(true));
+}
+
+// Each drill's answers in the order asked, the set's kanji whichever drill
+// asked; each learner's apart; the class read in the order of the names.
+void tst_records::answers()
+{
+    QFETCH(QString, how);
+    test_program t;
+    answer_repository& a = keeping(t, how).answers();
+    QVERIFY(a.read(t.st).empty());
+    const QDateTime now(QDate(2026, 12, 20), QTime(9, 30, 15, 250));
+    problem kawa{QStringLiteral("かわであそぶ"), QStringLiteral("かわ"), QStringLiteral("川"), QString(), 1, 2};
+    problem yama{QStringLiteral("やまにのぼる"), QStringLiteral("やま"), QStringLiteral("山"), QString(), 1, 2};
+    t.st.kakimode = false;
+    t.st.naiyou = QStringLiteral("よむ,よみかき１");
+    QCOMPARE(a.record(t.st, {{"よみかき１.ka4", kawa, true}, {"よみかき１.ka4", yama, false}}, now), save_outcome::saved);
+    // the writing drill has the kanji in kotae
+    problem writing_yama = yama;
+    writing_yama.kotae = QStringLiteral("山");
+    writing_yama.kanji.clear();
+    t.st.kakimode = true;
+    t.st.naiyou = QStringLiteral("かく,よみかき１");
+    QCOMPARE(a.record(t.st, {{"よみかき１.ka4", writing_yama, true}}, now.addSecs(60)), save_outcome::saved);
+
+    const std::vector<answer_row> rows = a.read(t.st);
+    QCOMPARE(rows.size(), size_t(3));
+    QStringList seen;
+    for (const answer_row& r : rows)
+        seen << r.kanji + (r.right ? u'o' : u'x') + (r.kind == drill_kind::writing ? u'w' : u'r');
+    QCOMPARE(seen, (QStringList{"川or", "山xr", "山ow"}));
+    QCOMPARE(rows[0].set_file, QStringLiteral("よみかき１.ka4"));
+    QCOMPARE(rows[0].mondai, QStringLiteral("かわであそぶ"));
+    QCOMPARE(rows[0].iti, int16_t(1));
+    QCOMPARE(rows[0].mojisu, int16_t(2));
+    QCOMPARE(rows[0].when, QDateTime(QDate(2026, 12, 20), QTime(9, 30, 15)));
+    QCOMPARE(rows[2].when, QDateTime(QDate(2026, 12, 20), QTime(9, 31, 15)));
+    // nothing answered: nothing kept
+    QCOMPARE(a.record(t.st, {}, now), save_outcome::saved);
+    QCOMPARE(a.read(t.st).size(), size_t(3));
+
+    mkanji2 taro;
+    taro.kojin = true;
+    taro.namae = QStringLiteral("たろう");
+    taro.naiyou = QStringLiteral("よむ,よみかき２");
+    QVERIFY(a.read(taro).empty());
+    QCOMPARE(a.record(taro, {{"よみかき２.ka4", kawa, false}}, now), save_outcome::saved);
+    const std::vector<learner_answers> c = a.read_class({"はなこ", "a/b", "たろう"}, true);
+    QStringList names;
+    for (const learner_answers& l : c) names << l.name + u'=' + QString::number(l.rows.size());
+    QCOMPARE(names, (QStringList{"=3", "はなこ=0", "たろう=1"}));
 }
 
 FUDEMARU_TEST_MAIN(tst_records)

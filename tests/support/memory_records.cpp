@@ -117,3 +117,38 @@ bool memory_settings::write_switch(const mkanji2& st)
     seiseki_siyou = st.seiseki_siyou;
     return true;
 }
+
+std::vector<answer_row> memory_answers::read(const mkanji2& st)
+{
+    const auto found = kept.find(memory_scores::owner(st));
+    return found == kept.end() ? std::vector<answer_row>{} : found->second;
+}
+
+save_outcome memory_answers::record(const mkanji2& st, const std::vector<drill_outcome>& answers, const QDateTime& now)
+{
+    if (answers.empty()) return save_outcome::saved;
+    const drill_kind kind = kind_of(st);
+    // to the second, as the record keeps the time
+    const QDateTime when = now.addMSecs(-now.time().msec());
+    std::vector<answer_row>& rows = kept[memory_scores::owner(st)];
+    for (const drill_outcome& a : answers) {
+        // the set's kanji field: where each drill keeps it
+        const QString kanji = kind == drill_kind::writing ? a.p.kotae : a.p.kanji;
+        rows.push_back({a.set_file, a.p.mondai, kanji, a.p.iti, a.p.mojisu, kind, a.right, when});
+    }
+    ++drills;
+    return save_outcome::saved;
+}
+
+std::vector<learner_answers> memory_answers::read_class(const QStringList& names, bool with_shared)
+{
+    std::vector<learner_answers> out;
+    auto rows_of = [this](const QString& who) {
+        const auto found = kept.find(who);
+        return found == kept.end() ? std::vector<answer_row>{} : found->second;
+    };
+    if (with_shared) out.push_back({QString(), rows_of(memory_scores::shared)});
+    for (const QString& name : names)
+        if (learner_file_name_safe(name)) out.push_back({name, rows_of(name)});
+    return out;
+}

@@ -59,13 +59,26 @@ public:
     void set_yomitori(bool on) override { yomitori_switch = on; }
 };
 
+class memory_answers : public answer_repository {
+public:
+    // whose answers, as memory_scores names the records
+    std::map<QString, std::vector<answer_row>> kept;
+    int drills = 0;
+
+    std::vector<answer_row> read(const mkanji2& st) override;
+    save_outcome record(const mkanji2& st, const std::vector<drill_outcome>& answers, const QDateTime& now) override;
+    std::vector<learner_answers> read_class(const QStringList& names, bool with_shared) override;
+};
+
 class memory_records : public records {
 public:
     memory_scores score_rows;
     memory_learners learner_list{score_rows};
     memory_settings saved;
+    memory_answers answer_rows;
 
     score_repository& scores() override { return score_rows; }
     learner_repository& learners() override { return learner_list; }
     settings_repository& settings() override { return saved; }
+    answer_repository& answers() override { return answer_rows; }
 };
