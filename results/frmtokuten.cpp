@@ -74,10 +74,10 @@ void frmtokuten::Form_Load()
     if (app.st.seiseki_siyou) {
         // the grade table's record takes this drill's result while the flag is up;
         // the table itself is built only when the pupil asks to see it
-        kiroku = std::make_unique<score_record>();
+        const saving_notice saving(this);
+        kiroku = app.rec().scores().open(app.st);
         if (app.st.kiroku_mati) {
-            const saving_notice saving(this);
-            const save_outcome o = record_finished_drill(*kiroku, app.st, app.program_folder, app.plat.clock.today());
+            const save_outcome o = record_finished_drill(*kiroku, app.st, app.plat.clock.today());
             if (o == save_outcome::failed || o == save_outcome::busy) tell_not_saved();
         }
         cmdkekka->show();

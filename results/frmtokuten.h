@@ -10,7 +10,7 @@
 class QLabel;
 class QPushButton;
 class QDialog;
-class score_record;
+class score_book;
 
 class frmtokuten : public QWidget {
     Q_OBJECT
@@ -29,7 +29,7 @@ public:
     void cmdmatigai_Click();
 
     // the record this drill's result went into, while the grade table is in use
-    const score_record* record() const { return kiroku.get(); }
+    const score_book* record() const { return kiroku.get(); }
     // the grade table over that record, once the pupil has asked to see it
     QDialog* grade_table() const { return kekka.get(); }
 
@@ -59,7 +59,7 @@ private:
     QPushButton* Command3;
     QPushButton* cmdmatigai = nullptr;
 
-    std::unique_ptr<score_record> kiroku;
+    std::unique_ptr<score_book> kiroku;
     std::unique_ptr<QDialog> kekka;
     bool leaving = false;
 };

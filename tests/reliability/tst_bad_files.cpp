@@ -70,7 +70,7 @@ QByteArray score_bytes(const QByteArray& count, int rows)
 {
     QByteArray b = count + "\r\n";
     for (int k = 1; k <= rows; ++k)
-        for (const QString& f : result(k)) b += '"' + sjis(f) + "\"\r\n";
+        for (const QString& f : result(k).cells()) b += '"' + sjis(f) + "\"\r\n";
     return b;
 }
 

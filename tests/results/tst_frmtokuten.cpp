@@ -26,7 +26,7 @@ struct score {
         t.st.naiyou = QStringLiteral("よむ,よみかき１");
         t.st.kiroku_mati = true;  // as the reading drill leaves it
         // the real grade table, as the program's navigator loads it
-        t.nav.on_score_table = [this](QWidget* parent, score_record& r) { return load_score_table(t.app, r, parent); };
+        t.nav.on_score_table = [this](QWidget* parent, score_book& r) { return load_score_table(t.app, r, parent); };
         f = std::make_unique<frmtokuten>(t.app);
         f->Form_Load();
     }
