@@ -1,5 +1,6 @@
 #include "class_summary.h"
 
+#include "file_records.h"
 #include "learners.h"
 #include "pending_rows.h"
 
@@ -73,12 +74,18 @@ class_summary read_class(const QString& program_folder)
 
 std::vector<missed_list> read_class_missed(const QString& program_folder, const class_summary& c)
 {
+    file_answers files(program_folder);
+    return read_class_missed(files, c);
+}
+
+std::vector<missed_list> read_class_missed(answer_repository& records, const class_summary& c)
+{
     // only the names whose score file the summary reads: the same name check
     QStringList names;
     for (size_t i = 1; i < c.rows.size(); ++i)
         if (!c.rows[i].file.isEmpty() && !names.contains(c.rows[i].name, Qt::CaseSensitive)) names << c.rows[i].name;
     const bool with_shared = !c.rows.empty() && c.rows[0].file == shared_score_file_name;
-    const std::vector<learner_answers> answers = read_class_answers(program_folder, names, with_shared);
+    const std::vector<learner_answers> answers = records.read_class(names, with_shared);
     std::vector<missed_list> out;
     out.push_back({whole_class_label, class_missed_most(answers)});
     for (size_t i = 0; i < c.rows.size(); ++i) {

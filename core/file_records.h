@@ -11,6 +11,11 @@ public:
     explicit file_scores(QString program_folder) : folder(std::move(program_folder)) {}
     // minnade.dat, or "k4" + namae + ".dat" (an empty record where the name is no file of ours)
     std::unique_ptr<score_book> open(const mkanji2& st) override;
+    class_summary read_class() override { return ::read_class(folder); }
+    std::vector<score_row> rows_of(const learner_summary& line) override
+    {
+        return read_record_file(folder, line.file).rows;
+    }
 
 private:
     QString folder;

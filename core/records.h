@@ -4,6 +4,7 @@
 // the code page 932 files of its folder (file_records.h); the screens know no
 // file, no path and no lock, only these.
 #include "answer_record.h"
+#include "class_summary.h"
 #include "learners.h"
 #include "mkanji2.h"
 #include "score_book.h"
@@ -16,6 +17,11 @@ struct score_repository {
     // The current record by kojin and namae, read now; a record that is not
     // there yet is an empty one.
     virtual std::unique_ptr<score_book> open(const mkanji2& st) = 0;
+    // Every record of the class, read now and written never, for the teacher:
+    // everybody's first, then the learners as listed.
+    virtual class_summary read_class() = 0;
+    // the results of one line of that summary, read now
+    virtual std::vector<score_row> rows_of(const learner_summary& line) = 0;
 };
 
 // The learner list, with each learner's own score record.
@@ -62,6 +68,10 @@ struct answer_repository {
     // can have no record of ours are left out)
     virtual std::vector<learner_answers> read_class(const QStringList& names, bool with_shared) = 0;
 };
+
+// The kanji missed most from these answers: the whole class first, then one
+// list per line of the summary (read_class_missed over the program folder).
+std::vector<missed_list> read_class_missed(answer_repository& answers, const class_summary& c);
 
 // All of them together, as a program is handed them.
 struct records {

@@ -46,6 +46,8 @@ private slots:
     void settings();
     void answers_data() { both(); }
     void answers();
+    void class_view_data() { both(); }
+    void class_view();
 };
 
 // Added, saved, read again; the newest edited; each learner's record apart; erased.
@@ -227,6 +229,38 @@ void tst_records::answers()
     QStringList names;
     for (const learner_answers& l : c) names << l.name + u'=' + QString::number(l.rows.size());
     QCOMPARE(names, (QStringList{"=3", "はなこ=0", "たろう=1"}));
+}
+
+// The teacher's view: everybody's record, then each learner's, as listed; a
+// line's results read again from it.
+void tst_records::class_view()
+{
+    QFETCH(QString, how);
+    test_program t;
+    records& r = keeping(t, how);
+    QCOMPARE(r.learners().add(QStringLiteral("たろう")), add_outcome::added);
+    QCOMPARE(r.learners().add(QStringLiteral("はなこ")), add_outcome::added);
+    mkanji2 hanako;
+    hanako.kojin = true;
+    hanako.namae = QStringLiteral("はなこ");
+    std::unique_ptr<score_book> b = r.scores().open(hanako);
+    b->add(result(60));
+    b->add(result(90, "かく,よみかき２"));
+    QCOMPARE(b->save(), save_outcome::saved);
+    b = r.scores().open(t.st);
+    b->add(result(40));
+    QCOMPARE(b->save(), save_outcome::saved);
+
+    const class_summary c = r.scores().read_class();
+    QStringList lines;
+    for (const learner_summary& s : c.rows)
+        lines << s.name + u'=' + QString::number(s.drills) + u'/' + QString::number(s.last_points.value_or(-1));
+    QCOMPARE(lines, (QStringList{shared_learner_label + "=1/40", "たろう=0/-1", "はなこ=2/90"}));
+    QVERIFY(!c.list_damaged);
+    QCOMPARE(r.scores().rows_of(c.rows[2]).size(), size_t(2));
+    QCOMPARE(r.scores().rows_of(c.rows[2]).back().naiyou, QStringLiteral("かく,よみかき２"));
+    QCOMPARE(r.scores().rows_of(c.rows[0]).size(), size_t(1));
+    QVERIFY(r.scores().rows_of(c.rows[1]).empty());
 }
 
 FUDEMARU_TEST_MAIN(tst_records)

@@ -54,6 +54,28 @@ std::unique_ptr<score_book> memory_scores::open(const mkanji2& st)
     return std::make_unique<memory_book>(*this, kept[owner(st)]);
 }
 
+class_summary memory_scores::read_class()
+{
+    class_summary c;
+    auto load_of = [this](const QString& who) {
+        score_load l;
+        const auto found = kept.find(who);
+        if (found != kept.end()) l.rows = found->second;
+        return l;
+    };
+    c.rows.push_back(summarize(shared_learner_label, shared_score_file_name, load_of(shared)));
+    if (roll)
+        for (const QString& name : *roll) c.rows.push_back(summarize(name, learner_score_file_name(name), load_of(name)));
+    return c;
+}
+
+std::vector<score_row> memory_scores::rows_of(const learner_summary& line)
+{
+    const QString who = line.file == shared_score_file_name ? shared : line.name;
+    const auto found = kept.find(who);
+    return found == kept.end() ? std::vector<score_row>{} : found->second;
+}
+
 learner_load memory_learners::read()
 {
     shown = listed;

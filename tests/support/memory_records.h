@@ -20,6 +20,10 @@ public:
     static QString owner(const mkanji2& st) { return st.kojin ? st.namae : shared; }
     std::vector<score_row>& of(const QString& who) { return kept[who]; }
     std::unique_ptr<score_book> open(const mkanji2& st) override;
+    class_summary read_class() override;
+    std::vector<score_row> rows_of(const learner_summary& line) override;
+    // the learners the class is read for
+    const QStringList* roll = nullptr;
 };
 
 class memory_learners : public learner_repository {
@@ -76,6 +80,10 @@ public:
     memory_learners learner_list{score_rows};
     memory_settings saved;
     memory_answers answer_rows;
+
+    memory_records() { score_rows.roll = &learner_list.listed; }
+    memory_records(const memory_records&) = delete;
+    memory_records& operator=(const memory_records&) = delete;
 
     score_repository& scores() override { return score_rows; }
     learner_repository& learners() override { return learner_list; }
