@@ -75,6 +75,18 @@ void place_scaled(float bairitu, std::initializer_list<design_place> places, int
                  static_cast<int16_t>(left_margin + scaled(d.left, bairitu)), scaled(d.top, bairitu));
 }
 
+QWidget* row_build::made(QWidget* parent, const char* name)
+{
+    QWidget* w = parent->findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    if (!w) qFatal("no control %s on its form", name);
+    return w;
+}
+
+void row_build::place(QWidget* control, const design_rect& at, float bairitu, int left_margin)
+{
+    place_scaled(bairitu, {{control, at.left, at.top, at.width, at.height}}, left_margin);
+}
+
 QAction* named_bar_item(QMenuBar* bar, const char* name, const QString& caption)
 {
     QAction* a = bar->addAction(caption);
