@@ -48,7 +48,9 @@ private:
     void set_form();
     void set_font();
     void File1_Refresh();
-    void apply_grade_table_switch();
+    // The commands and their menu items from what the cover knows: whether a
+    // set has been chosen, and the grade table's switch.
+    void update_commands();
     // feeds the credit buffer with one key press
     void credit_key(int key);
     // the set chosen in the list, or else one picked in the open dialog
@@ -59,6 +61,7 @@ private:
     int16_t margin = 0;  // left offset when the display is too wide for its height
     QString nyuryoku;
     QString file1_path;  // the folder the list shows
+    bool set_chosen = false;  // since the cover opened; a list read again keeps it
 
     QWidget* client;
     QPushButton* opyomi;
