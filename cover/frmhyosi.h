@@ -96,6 +96,6 @@ private:
     // the teacher's switch for the writing drill's second opinion, shown when
     // the recognizer is installed
     void add_yomitori_switch();  // frmhyosi_yomitori.cpp
-    void mnuyomitori_Click(bool on);
+    void mnuyomitori_Click();
     QAction* mnuyomitori = nullptr;
 };
