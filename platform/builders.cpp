@@ -109,11 +109,12 @@ void apply_face(QWidget* w, const face_choice& face)
 namespace row_build {
 
 QPushButton* button(QWidget* parent, const char* name, const char16_t* caption, const QColor& back,
-                    const char16_t* tip, const face_choice& face, const QColor& text, bool option)
+                    const char16_t* tip, const face_choice& face, const QColor& text, button_kind kind)
 {
-    QPushButton* b = !back.isValid() ? named_button(parent, name, words(caption))
-                     : option        ? option_button(parent, name, words(caption), back, text)
-                                     : coloured_button(parent, name, words(caption), back, text);
+    QPushButton* b = !back.isValid() || kind == tinted ? named_button(parent, name, words(caption))
+                     : kind == option                ? option_button(parent, name, words(caption), back, text)
+                                                     : coloured_button(parent, name, words(caption), back, text);
+    if (kind == tinted && back.isValid()) set_ground(b, back);
     if (tip) b->setToolTip(QString::fromUtf16(tip));
     apply_face(b, face);
     return b;

@@ -122,12 +122,15 @@ struct design_rect {
 
 // What the table rows' builders share, out of line.
 namespace row_build {
+// A button pushed once, an option that stays sunk in while chosen, or a
+// button in the platform's own look on a ground of `back`.
+enum button_kind : unsigned char { push, option, tinted };
 // The control a row made on `parent`, by its name.
 QWidget* made(QWidget* parent, const char* name);
 // Through set_cont, as place_scaled does.
 void place(QWidget* control, const design_rect& at, float bairitu, int left_margin);
 QPushButton* button(QWidget* parent, const char* name, const char16_t* caption, const QColor& back,
-                    const char16_t* tip, const face_choice& face, const QColor& text, bool option);
+                    const char16_t* tip, const face_choice& face, const QColor& text, button_kind kind);
 QLabel* label(QWidget* parent, const char* name, const char16_t* text, const face_choice& face, Qt::Alignment align,
               const QColor& colour, const QColor& ground);
 QLineEdit* box(QWidget* parent, const char* name, const char16_t* said, const face_choice& face, const char16_t* tip,
@@ -143,8 +146,8 @@ template <typename Form, typename Place = design_rect, typename Points = double>
 struct rows_of {
     using self = Form;
 
-    // A button pushed once, or an option that stays sunk in while chosen.
-    enum button_kind : bool { push, option };
+    using button_kind = row_build::button_kind;
+    static constexpr button_kind push = row_build::push, option = row_build::option, tinted = row_build::tinted;
     // A box's frame, and whether the form's eventFilter sees its keys first.
     enum box_option : unsigned { plain = 0, frameless = 1, keys_to_form = 2 };
 
@@ -162,7 +165,7 @@ struct rows_of {
         button_kind kind = push;
         void build(Form* form, QWidget* parent) const
         {
-            QPushButton* b = row_build::button(parent, name, caption, back, tip, face, text, kind == option);
+            QPushButton* b = row_build::button(parent, name, caption, back, tip, face, text, kind);
             if (member) form->*member = b;
             if (run) QObject::connect(b, &QPushButton::clicked, form, run);
         }
@@ -308,7 +311,7 @@ void size_rows(QWidget* parent, const Rows& rows, float bairitu)
 template <typename Form, typename Rows>
 void fill_bar(Form* form, QMenuBar* bar, const Rows& menus)
 {
-    for (const typename rows_of<Form>::menu& m : menus) {
+    for (const auto& m : menus) {
         if (m.items.size() == 0) {
             QAction* a = named_bar_item(bar, m.name, QString::fromUtf16(m.caption));
             if (m.action) form->*m.action = a;
