@@ -1,5 +1,20 @@
 #include "mkanji2.h"
 
+problem slot_problem(const mkanji2& st, int i)
+{
+    return {st.mondai[i], st.kotae[i], st.kanji[i], st.hyoji[i], st.iti[i], st.mojisu[i]};
+}
+
+void set_slot(mkanji2& st, int i, const problem& p)
+{
+    st.mondai[i] = p.mondai;
+    st.kotae[i] = p.kotae;
+    st.kanji[i] = p.kanji;
+    st.hyoji[i] = p.hyoji;
+    st.iti[i] = p.iti;
+    st.mojisu[i] = p.mojisu;
+}
+
 problem_slots snapshot_slots(const mkanji2& st)
 {
     return {st.mondai_su, st.mondai, st.kotae, st.iti, st.mojisu};

@@ -1,9 +1,12 @@
 #pragma once
 // The state every screen shares for the whole run. One instance, owned by the
 // running program and handed to each screen by reference.
+#include "problem.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 struct mkanji2 {
     // switches
@@ -30,6 +33,14 @@ struct mkanji2 {
     std::array<QString, 10> hyoji;
     std::array<int16_t, 10> iti{};
     std::array<int16_t, 10> mojisu{};
+
+    // The drill to ask. A set's ten slots are asked in a drawn order; after
+    // load_plan, plan_files holds the set file of each planned slot 0..n-1, and
+    // those are asked in order.
+    QString set_file;  // the set the slots were loaded from, as the cover lists it
+    std::vector<QString> plan_files;
+    // the finished drill's answers, in the order asked (drill_model::finish)
+    std::vector<drill_outcome> last_drill;
 };
 
 // hozon_basyo holds a path, or exactly "app_path" for the program folder.
@@ -49,6 +60,10 @@ struct problem_slots {
     std::array<int16_t, 10> iti{};
     std::array<int16_t, 10> mojisu{};
 };
+
+// Slot i as one problem, and back.
+problem slot_problem(const mkanji2& st, int i);
+void set_slot(mkanji2& st, int i, const problem& p);
 
 // What a load that breaks off half way must be able to put back.
 problem_slots snapshot_slots(const mkanji2& st);

@@ -122,25 +122,6 @@ QStringList pending_names(const QString& record)
     return out;
 }
 
-template <class T, class Read>
-std::vector<T> pending_of(const QString& record, Read read)
-{
-    const QFileInfo info(record);
-    const QString prefix = info.fileName() + u'.';
-    std::vector<T> out;
-    for (const QString& name : pending_names(record)) {
-        const QString id = name.mid(prefix.size(), name.size() - prefix.size() - pending_suffix.size());
-        const std::optional<T> p = read(small_file(file_in(info.path(), name), max_pending_size));
-        // a file under another's name is not taken for that one
-        if (p && p->id == id) out.push_back(*p);
-    }
-    std::stable_sort(out.begin(), out.end(), [](const T& a, const T& b) {
-        const qint64 ta = id_time(a.id), tb = id_time(b.id);
-        return ta != tb ? ta < tb : a.id < b.id;
-    });
-    return out;
-}
-
 }
 
 QString new_pending_id()
@@ -202,6 +183,20 @@ file_error write_pending(const QString& record, const QString& id, const QByteAr
     return commit_bytes(pending_path(record, id), bytes);
 }
 
+namespace {
+template <class T, class Read>
+std::vector<T> pending_of(const QString& record, Read read)
+{
+    std::vector<T> out;
+    for (const pending_file& f : pending_files_of(record, max_pending_size)) {
+        const std::optional<T> p = read(f.bytes);
+        // a file under another's name is not taken for that one
+        if (p && p->id == f.id) out.push_back(*p);
+    }
+    return out;
+}
+}
+
 std::vector<pending_row> pending_rows_of(const QString& record)
 {
     return pending_of<pending_row>(record, read_pending_row);
@@ -210,6 +205,24 @@ std::vector<pending_row> pending_rows_of(const QString& record)
 std::vector<pending_learner> pending_learners_of(const QString& record)
 {
     return pending_of<pending_learner>(record, read_pending_learner);
+}
+
+std::vector<pending_file> pending_files_of(const QString& record, qint64 cap)
+{
+    const QFileInfo info(record);
+    const QString prefix = info.fileName() + u'.';
+    std::vector<pending_file> out;
+    for (const QString& name : pending_names(record)) {
+        const QString id = name.mid(prefix.size(), name.size() - prefix.size() - pending_suffix.size());
+        if (!valid_id(id)) continue;
+        QByteArray bytes = small_file(file_in(info.path(), name), cap);
+        if (!bytes.isNull()) out.push_back({id, std::move(bytes)});
+    }
+    std::stable_sort(out.begin(), out.end(), [](const pending_file& a, const pending_file& b) {
+        const qint64 ta = id_time(a.id), tb = id_time(b.id);
+        return ta != tb ? ta < tb : a.id < b.id;
+    });
+    return out;
 }
 
 bool remove_pending(const QString& record, const QString& id)

@@ -48,6 +48,13 @@ file_error write_pending(const QString& record, const QString& id, const QByteAr
 // that cannot be read are left out and left alone.
 std::vector<pending_row> pending_rows_of(const QString& record);
 std::vector<pending_learner> pending_learners_of(const QString& record);
+// Any record's pending files as they are, oldest first: the id of each file's
+// name and its bytes (regular files of at most `cap` bytes; the rest is left out).
+struct pending_file {
+    QString id;
+    QByteArray bytes;
+};
+std::vector<pending_file> pending_files_of(const QString& record, qint64 cap);
 // False only when the file is there and will not go.
 bool remove_pending(const QString& record, const QString& id);
 

@@ -39,6 +39,9 @@ file_error load_for_drill(mkanji2& st, const QString& folder, const QString& fil
     const file_error e = load(st, file_in(folder, file_name), st.kakimode);
     if (e != file_error::none) return e;
     st.naiyou = naiyou_prefix(kind_of(st)) + set_name(file_name);
+    // the set's ten, no longer a plan's
+    st.set_file = file_name;
+    st.plan_files.clear();
     return file_error::none;
 }
 

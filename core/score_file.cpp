@@ -1,5 +1,6 @@
 #include "score_file.h"
 
+#include "drill_model.h"
 #include "guarded_replace.h"
 
 #include <QDate>
@@ -33,7 +34,12 @@ QString grade_text(int index)
 
 QString points_text(int16_t seikai_su)
 {
-    return QString::number(int(seikai_su) * 10) + u'点';
+    return QString::number(drill_points(seikai_su)) + u'点';
+}
+
+QString points_text(const mkanji2& st)
+{
+    return QString::number(drill_points(st)) + u'点';
 }
 
 QString short_date(const QDate& day)

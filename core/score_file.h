@@ -34,6 +34,8 @@ QString grade_text(int index);
 
 // "80点" from four correct answers... the points of seikai_su correct answers.
 QString points_text(int16_t seikai_su);
+// The points of the drill the shared state holds (drill_points), as a score row has them.
+QString points_text(const mkanji2& st);
 
 // The date column: the short date form, cut to its first eight characters.
 QString short_date(const QDate& day);

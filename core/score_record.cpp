@@ -18,7 +18,7 @@ entry_defaults defaults_of(const std::vector<score_row>& rows)
 
 score_row drill_result(const mkanji2& st, const QDate& today, const QString& gakunen)
 {
-    return {st.namae, short_date(today), gakunen, st.naiyou, points_text(st.seikai_su)};
+    return {st.namae, short_date(today), gakunen, st.naiyou, points_text(st)};
 }
 
 void score_record::load(const QString& path)

@@ -141,10 +141,6 @@ void frmkanjiy1::Form_Load()
     set_font();
 
     tasikame_chu = false;
-    bangou = 0;
-    app.st.seikai_su = 0;
-    naosi = 0;
-
     ransu();
     set_mondai();
 
@@ -260,7 +256,8 @@ void frmkanjiy1::set_font()
 
 void frmkanjiy1::ransu()
 {
-    jun = ::ransu(app.plat.rnd);
+    // a set's ten are drawn; a plan keeps its own order
+    drill.start(app.st, [this] { return ::ransu(app.plat.rnd); });
 }
 
 void frmkanjiy1::set_mondai()
@@ -319,10 +316,11 @@ void frmkanjiy1::hantei()
     Label1->setText(st.kotae[q]);
     Label1->adjustSize();
     const QDir folder(app.program_folder);
-    if (reading_matches(txtkana->text(), st.kotae[q])) {
+    const bool right = reading_matches(txtkana->text(), st.kotae[q]);
+    drill.mark(right);
+    if (right) {
         lblmaru->setText(QStringLiteral("○"));
-        if (st.seikai_su >= 0 && st.seikai_su < 10) lblten[st.seikai_su]->show();
-        ++st.seikai_su;
+        for (int i = 0; i < drill.column_steps() && i < 10; ++i) lblten[i]->show();
         app.plat.snd.play(folder.filePath(QStringLiteral("seikai.wav")));
     } else {
         lblmaru->setText(QStringLiteral("×"));
@@ -337,7 +335,9 @@ void frmkanjiy1::naosi_hantei()
     lblmaru->show();
     txtkana->hide();
     lblmondai->hide();
-    lblmaru->setText(reading_matches(txtkana->text(), st.kotae[q]) ? QStringLiteral("○") : QStringLiteral("×"));
+    const bool right = reading_matches(txtkana->text(), st.kotae[q]);
+    drill.mark(right);  // a redo's mark counts nothing
+    lblmaru->setText(right ? QStringLiteral("○") : QStringLiteral("×"));
     Label1->setText(st.kotae[q]);
     Label1->adjustSize();
 }
@@ -346,7 +346,7 @@ void frmkanjiy1::cmdtasikame_Click()
 {
     if (tasikame_chu) return;
     tasikame_chu = true;
-    if (naosi == 1)
+    if (drill.redoing())
         naosi_hantei();
     else
         hantei();
@@ -356,12 +356,11 @@ void frmkanjiy1::cmdtasikame_Click()
 
 void frmkanjiy1::tugi()
 {
-    ++bangou;
-    if (bangou >= 10) {
+    if (!drill.advance()) {
         owari();
         return;
     }
-    lblkai->setText(question_caption(bangou));
+    lblkai->setText(question_caption(drill.bangou()));
     lblmaru->hide();
     txtkana->show();
     lblmondai->show();
@@ -370,7 +369,6 @@ void frmkanjiy1::tugi()
     set_mondai();
     lblhinto->setText(QStringLiteral("？"));
     tasikame_chu = false;
-    naosi = 0;
     cmdmodoru->setEnabled(true);
 }
 
@@ -378,10 +376,9 @@ void frmkanjiy1::cmdmodoru_Click()
 {
     if (tasikame_chu) return;
     // only the question before the current one, and never before the first
-    if (bangou < 1 || naosi == 1) return;
+    if (!drill.may_redo()) return;
     cmdmodoru->setEnabled(false);
-    naosi = 1;
-    --bangou;
+    drill.begin_redo();
     set_mondai();
     txtkana->clear();
     lblhinto->setText(QStringLiteral("？"));
@@ -411,6 +408,7 @@ void frmkanjiy1::lbl1_Click(int16_t Index)
 
 void frmkanjiy1::owari()
 {
+    drill.finish();
     app.nav.open_score();
     close();
 }

@@ -4,6 +4,7 @@
 #include "platform/look.h"
 
 #include "platform/fonts.h"
+#include "core/drill_model.h"
 #include "core/score_record.h"
 #include "platform/fault_notice.h"
 #include "platform/layout.h"
@@ -62,7 +63,7 @@ void frmtokuten::Form_Load()
     set_form(layout_score(inner.width(), inner.height()));
 
     Label1->setText(QStringLiteral("あなたのとくてんは"));
-    Label2->setText(QString::number(app.st.seikai_su * 10));
+    Label2->setText(QString::number(drill_points(app.st)));
     Label3->setText(QStringLiteral("てん"));
 
     app.st.kiroku_mati = true;

@@ -206,7 +206,6 @@ void frmshosha::Form_Load()
     bairitu = shosha::scale_factor(inside);
     set_form();
 
-    bangou = 0;
     app.st.futosa = 2;
     may_check = true;
     may_mark = false;
@@ -215,11 +214,11 @@ void frmshosha::Form_Load()
     kotae_mita = false;
     owatta = false;
 
-    jun = shosha::ransu(app.plat.rnd);
+    // a set's ten are drawn; a plan keeps its own order
+    drill.start(app.st, [this] { return shosha::ransu(app.plat.rnd); });
     jyunbi();
     set_kotae_font();
     lblmondai->setText(app.st.mondai[p()]);
-    app.st.seikai_su = 0;
     lblten->setText(QString());
     apply_display_font();
 }
@@ -310,7 +309,7 @@ void frmshosha::cmdtasikame_Click()
     may_check = false;
     may_mark = true;
     update_commands();
-    pichozon->save_thumbnail(bangou, pickotae->picture(), bairitu);
+    pichozon->save_thumbnail(drill.bangou(), pickotae->picture(), bairitu);
     if (yomitori) {
         yomitori->check(app.st.kotae[p()]);
         if (pichozon->isVisible()) pichozon->raise();
@@ -325,8 +324,9 @@ void frmshosha::cmdmaru_Click()
     lblkotae->setText(QStringLiteral("○"));
     if (yomitori) yomitori->marked();
     if (app.st.oto && !rensyu_sita) play("seikai.wav");
-    if (!rensyu_sita) ++app.st.seikai_su;
-    lblten->setText(shosha::score_label(app.st.seikai_su));
+    // a ○ after practice is no right answer
+    drill.mark(!rensyu_sita);
+    lblten->setText(drill.points_label());
 }
 
 void frmshosha::cmdbatu_Click()
@@ -336,6 +336,7 @@ void frmshosha::cmdbatu_Click()
     update_commands();
     lblkotae->setText(QStringLiteral("×"));
     if (yomitori) yomitori->marked();
+    drill.mark(false);
     if (app.st.oto) play("matigai.wav");
 }
 
@@ -348,18 +349,18 @@ void frmshosha::cmdrensyu_Click()
 void frmshosha::cmdtugi_Click()
 {
     if (owatta) return;
-    if (bangou < 9) {
+    if (!drill.last_question()) {
         lblkotae->setText(QString());
         pickotae->clear();
         rensyu_sita = false;
         if (yomitori) yomitori->forget();
         if (pickakijun) pickakijun->stop();
-        ++bangou;
+        drill.advance();
         set_kotae_font();
-        lblkai->setText(shosha::question_label(bangou));
+        lblkai->setText(shosha::question_label(drill.bangou()));
         lblmondai->setText(app.st.mondai[p()]);
         jyunbi();
-        lblten->setText(shosha::score_label(app.st.seikai_su));
+        lblten->setText(drill.points_label());
         may_check = true;
         update_commands();
         return;
@@ -374,6 +375,7 @@ void frmshosha::cmdtugi_Click()
         }
     }
     owatta = true;
+    drill.finish();
     app.nav.open_score();
     close();
 }

@@ -16,22 +16,22 @@
 
 namespace {
 
-struct problem {
+struct typed_problem {
     QString mondai, kotae, iti, mojisu;
 };
 
 // The ten problems of tests/data/editor_ten.ka4.
-const QList<problem> ten = {
+const QList<typed_problem> ten = {
     {"かわであそぶ", "川", "1", "2"}, {"たかいやま", "山", "4", "2"},   {"あめがふる", "雨", "1", "2"},
     {"きれいなはな", "花", "5", "2"}, {"あおいそら", "空", "4", "2"},   {"うみでおよぐ", "海", "1", "2"},
     {"ふかいもり", "森", "4", "2"},   {"むしをとる", "虫", "1", "2"},   {"いしをなげる", "石", "1", "2"},
     {"たけがのびる", "竹", "1", "2"},
 };
 
-QByteArray set_bytes(const QList<problem>& ps)
+QByteArray set_bytes(const QList<typed_problem>& ps)
 {
     QString s = QString::number(ps.size() - 1) + "\r\n";
-    for (const problem& p : ps)
+    for (const typed_problem& p : ps)
         s += '"' + p.mondai + "\",\"" + p.kotae + "\"," + QString::number(p.iti.toInt()) + ',' +
              QString::number(p.mojisu.toInt()) + "\r\n";
     return sjis(s);
@@ -52,7 +52,7 @@ void clear_and_type(QWidget* box, const QString& text)
     type_into(box, text);
 }
 
-void type_problem(frmmondai& f, const problem& p)
+void type_problem(frmmondai& f, const typed_problem& p)
 {
     clear_and_type(control<QPlainTextEdit>(f, "Text1"), p.mondai);
     clear_and_type(control<QLineEdit>(f, "Text2"), p.kotae);
@@ -75,7 +75,7 @@ char* text_of(const boxes& b)
     return QTest::toString(QStringList{b.t1, b.t2, b.t3, b.t4}.join(u'|'));
 }
 
-problem slot(const mkanji2& st, int i)
+typed_problem slot(const mkanji2& st, int i)
 {
     return {st.mondai[i], st.kotae[i], QString::number(st.iti[i]), QString::number(st.mojisu[i])};
 }
@@ -348,7 +348,7 @@ void tst_frmmondai::save_needs_ten()
     }
     type_problem(e.f, {"かえたぶん", "変", "3", "1"});
     const int16_t at = e.f.current_slot();
-    const problem before = slot(e.t.st, at);
+    const typed_problem before = slot(e.t.st, at);
     const QString label2 = control<QLabel>(e.f, "Label2")->text();
     e.t.dlg.save_answer = e.t.path("sets/x.ka4");
     click(control<QPushButton>(e.f, "cmdhozon"));
@@ -463,7 +463,7 @@ void tst_frmmondai::back_stores_the_problem_shown()
 // none with 0 0 and none dropped.
 void tst_frmmondai::going_back_and_forth_loses_nothing()
 {
-    QList<problem> typed = ten;
+    QList<typed_problem> typed = ten;
     typed[7] = {"そうこにしまう", "倉", "1", "2"};
     editor e;
     for (int i = 0; i < 9; ++i) {
@@ -519,7 +519,7 @@ void tst_frmmondai::delete_in_loaded_set()
     for (const shown_message& m : e.t.ask.shown) QCOMPARE(m.title, QString("問題の削除"));
     QCOMPARE(e.t.ask.shown.back().kind, buttons::yes_no);
 
-    QList<problem> left = ten;
+    QList<typed_problem> left = ten;
     if (yes) left.removeAt(at);
     for (int i = 0; i < left.size(); ++i) {
         QCOMPARE(slot(e.t.st, i).mondai, left[i].mondai);
@@ -535,7 +535,7 @@ void tst_frmmondai::delete_in_loaded_set()
         QCOMPARE(control<QLabel>(e.f, "Label1")->text(), label1);
     }
     QCOMPARE(e.f.current_slot(), int16_t(shown_after));
-    const problem& p = left[shown_after];
+    const typed_problem& p = left[shown_after];
     QCOMPARE(shown(e.f), (boxes{p.mondai, p.kotae, p.iti, p.mojisu}));
 }
 

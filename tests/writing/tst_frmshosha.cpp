@@ -1,3 +1,4 @@
+#include "core/drill_plan.h"
 #include "core/problem_set.h"
 #include "core/scaling.h"
 #include "support/fakes.h"
@@ -18,14 +19,14 @@
 
 namespace {
 
-struct problem {
+struct typed_problem {
     const char16_t* mondai;
     const char16_t* kotae;
     int iti;
     int mojisu;
 };
 
-const problem sample[10] = {
+const typed_problem sample[10] = {
     {u"はたをふる", u"旗", 1, 2},         {u"せきにすわる", u"席", 1, 2},
     {u"まつのきがある", u"松", 1, 2},     {u"うめのはながさく", u"梅", 1, 2},
     {u"とりのすをみる", u"巣", 4, 1},     {u"きぼうをもつ", u"希望", 1, 3},
@@ -136,6 +137,7 @@ float d_scale(QSize display)
 class tst_frmshosha : public QObject {
     Q_OBJECT
 private slots:
+    void plan_asked_in_order_then_score();
     void layout_data();
     void layout();
     void bottom_row_and_ring_inside_data();
@@ -955,6 +957,45 @@ void tst_frmshosha::highlight_sits_on_the_bundled_targets()
           display.width(), display.height(), f, worst, qPrintable(worst_at), worst_per_char);
     // 1.32 px per point against the font's 96/72: about 1 % of a character each
     QVERIFY(worst_per_char < 0.02 * f * 96.0 / 72.0);
+}
+
+
+// A plan of three is asked as planned and ends after the third; a ○ after
+// practice scores nothing and is no right answer.
+void tst_frmshosha::plan_asked_in_order_then_score()
+{
+    drill d(QSize(1016, 700), false);
+    const int planned[] = {5, 0, 8};
+    drill_plan plan{drill_kind::writing, QStringLiteral("かく,れんしゅう（やりなおし）"), {}};
+    for (int i : planned)
+        plan.problems.push_back({QStringLiteral("s%1.ka4").arg(i),
+                                 make_problem(drill_kind::writing, QString::fromUtf16(sample[i].mondai),
+                                              QString::fromUtf16(sample[i].kotae), int16_t(sample[i].iti),
+                                              int16_t(sample[i].mojisu))});
+    load_plan(d.t.st, plan);
+    d.t.rnd.script.assign(9, 0.5f);
+    d.open();
+    QCOMPARE(d.t.rnd.script.size(), size_t(9));
+    for (int k = 0; k < 3; ++k) {
+        QCOMPARE(d.f->question(), int16_t(k));
+        QCOMPARE(d.l("lblmondai")->text(), QString::fromUtf16(sample[planned[k]].mondai));
+        d.f->cmdtasikame_Click();
+        QCOMPARE(d.l("lblkotae")->text(), QString::fromUtf16(sample[planned[k]].kotae));
+        if (k == 1) d.f->cmdrensyu_Click();
+        d.f->cmdmaru_Click();
+        QCOMPARE(d.l("lblten")->text(), k < 2 ? QStringLiteral("33点") : QStringLiteral("67点"));
+        if (k == 2) d.t.ask.script.push_back(answer::no);
+        QVERIFY(d.t.nav.calls.isEmpty());
+        d.f->cmdtugi_Click();
+    }
+    QCOMPARE(d.t.nav.calls, QStringList{"score"});
+    QCOMPARE(d.t.st.seikai_su, int16_t(2));
+    QCOMPARE(d.t.st.last_drill.size(), size_t(3));
+    for (int k = 0; k < 3; ++k) {
+        QCOMPARE(d.t.st.last_drill[size_t(k)].p.kotae, QString::fromUtf16(sample[planned[k]].kotae));
+        QCOMPARE(d.t.st.last_drill[size_t(k)].set_file, QStringLiteral("s%1.ka4").arg(planned[k]));
+        QCOMPARE(d.t.st.last_drill[size_t(k)].right, k != 1);
+    }
 }
 
 FUDEMARU_TEST_MAIN(tst_frmshosha)
