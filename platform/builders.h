@@ -296,6 +296,13 @@ void place_rows(QWidget* parent, const Rows& rows, float bairitu, int left_margi
         if (!r.at.none()) row_build::place(r.made_on(parent), r.at, bairitu, left_margin);
 }
 
+// ... and for a window that keeps its design size.
+template <typename Rows>
+void place_at_design_size(QWidget* parent, const Rows& rows)
+{
+    place_rows(parent, rows, 1.0f);
+}
+
 // Each row's face at its design size times the factor, the product taken in
 // the rows' own precision.
 template <typename Rows>

@@ -61,8 +61,8 @@ void dump_widget(QTextStream& out, QWidget* w, QWidget* top, int depth)
         << g.x() << ',' << g.y() << ' ' << g.width() << 'x' << g.height() << " font '" << f.family() << "' "
         << f.pointSizeF() << (f.bold() ? " bold" : "") << (f.italic() ? " italic" : "")
         << (w->isVisibleTo(top) ? " visible" : " hidden") << (w->isEnabled() ? "" : " disabled") << " text '"
-        << text_of(w).replace(QStringLiteral("\n"), QStringLiteral("\\n")) << "' tip '" << w->toolTip() << "' said '" << w->accessibleName()
-        << "'\n";
+        << text_of(w).replace(QStringLiteral("\n"), QStringLiteral("\\n")) << "' tip '" << w->toolTip()
+        << "' said '" << w->accessibleName() << "'\n";
     for (QObject* o : w->children())
         if (auto* c = qobject_cast<QWidget*>(o); c && !c->isWindow()) dump_widget(out, c, top, depth + 1);
 }
@@ -72,7 +72,8 @@ void dump_actions(QTextStream& out, const QList<QAction*>& actions, int depth)
     for (QAction* a : actions) {
         out << QString(depth * 2, u' ') << "action '" << a->objectName() << "' '" << a->text() << "' "
             << (a->isSeparator() ? "separator " : "") << (a->isVisible() ? "visible" : "hidden")
-            << (a->isEnabled() ? "" : " disabled") << (a->isCheckable() ? (a->isChecked() ? " checked" : " unchecked") : "")
+            << (a->isEnabled() ? "" : " disabled")
+            << (a->isCheckable() ? (a->isChecked() ? " checked" : " unchecked") : "")
             << " keys '" << a->shortcut().toString() << "'\n";
         if (QMenu* m = a->menu()) {
             out << QString(depth * 2 + 2, u' ') << "menu '" << m->objectName() << "'\n";
