@@ -1,6 +1,5 @@
 // The teacher's switch for the writing drill's second opinion and order
 // check, after the cover screen's own options.
-#include "core/settings.h"
 #include "frmhyosi.h"
 #include "platform/builders.h"
 #include "platform/handwriting.h"
@@ -25,13 +24,13 @@ void frmhyosi::add_yomitori_switch()
         const bool there = app.reader->installed();
         line->setVisible(there);
         mnuyomitori->setVisible(there);
-        if (there) mnuyomitori->setChecked(yomitori_yomi(true));
+        if (there) mnuyomitori->setChecked(app.rec().settings().yomitori(true));
     });
 }
 
 void frmhyosi::mnuyomitori_Click()
 {
-    yomitori_hozon(mnuyomitori->isChecked());
+    app.rec().settings().set_yomitori(mnuyomitori->isChecked());
     // a writing drill built ahead was made with the switch as it was
     if (!File1->selectedItems().isEmpty()) app.nav.drill_may_start();
 }

@@ -119,10 +119,11 @@ void one(const QString& folder, const QString& name, QSize display, bool with_re
     if (with_reader) t.app.reader = &reader;
     t.screen.rect = QRect(QPoint(0, 0), display);
     for (int i = 0; i < 10; ++i) {
-        t.st.mondai[i] = QString::fromUtf16(questions[i]);
-        t.st.kanji[i] = t.st.kotae[i] = QString::fromUtf16(kanji[i]);
-        t.st.iti[i] = 1;
-        t.st.mojisu[i] = 2;
+        problem& p = t.st.problems[i];
+        p.mondai = QString::fromUtf16(questions[i]);
+        p.kanji = p.kotae = QString::fromUtf16(kanji[i]);
+        p.iti = 1;
+        p.mojisu = 2;
     }
     std::unique_ptr<QWidget> w = open(t);
     snapshot(w.get(), folder,
@@ -176,7 +177,7 @@ int main(int argc, char** argv)
             t.app.pause = std::chrono::milliseconds(0);
             auto f = std::make_unique<frmkanjiy1>(t.app);
             f->Form_Load();
-            f->findChild<QLineEdit*>(QStringLiteral("txtkana"))->setText(t.st.kotae[f->order()[0]]);
+            f->findChild<QLineEdit*>(QStringLiteral("txtkana"))->setText(t.st.problems[f->order()[0]].kotae);
             f->cmdtasikame_Click();
             QTest::qWait(20);
             return f;
