@@ -101,6 +101,11 @@ struct frmhyosi::tables : rows_of<frmhyosi> {
          {600, 450, 150, 50}, 20},
         {button{&self::cmdmondai, "cmdmondai", u"問題をつくる", QColor(255, 0, 255), nullptr, &self::cmdmondai_Click},
          {600, 380, 150, 50}, 16},
+        // the review drill, after the screen's own controls (frmhyosi_nigate.cpp): between the
+        // set list and "問題をつくる", on its row, clear of the picture above and the start below
+        {button{&self::cmdnigate, "cmdnigate", u"にがてな かんじ", QColor(255, 192, 128), nullptr,
+                &self::cmdnigate_Click, {&design_face::gothic, 0, true}},
+         {420, 380, 170, 50}, 16},
     };
 
     static inline const menu bar[] = {
@@ -163,7 +168,6 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
 
     fill_bar(this, menuBar(), tables::bar);
     add_yomitori_switch();
-    add_nigate_button();
 }
 
 void frmhyosi::Form_Load()
@@ -188,7 +192,6 @@ void frmhyosi::Form_Load()
     // 3.
     set_form();
     set_font();
-    place_nigate_button();
 
     // 4. sound on, reading drill, no set loaded
     mkanji2& st = app.st;

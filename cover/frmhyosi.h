@@ -100,9 +100,6 @@ private:
     void add_yomitori_switch();  // frmhyosi_yomitori.cpp
     void mnuyomitori_Click();
     QAction* mnuyomitori = nullptr;
-    // the review drill of the learner's weak kanji, after the screen's own
-    // controls (frmhyosi_nigate.cpp)
-    void add_nigate_button();
-    void place_nigate_button();
+    // the review drill of the learner's weak kanji, after the screen's own controls
     QPushButton* cmdnigate = nullptr;
 };

@@ -49,6 +49,11 @@ struct frmtokuten::tables : rows_of<frmtokuten, QRectF score_layout::*, int scor
         {button{&self::Command3, "Command3", u"おわりにする", QColor(255, 0, 255), nullptr, &self::Command3_Click,
                 regular},
          &l::command3, &l::command_points},
+        // the problems just missed, below the column (frmtokuten_matigai.cpp); its
+        // size is fitted to its caption
+        {button{&self::cmdmatigai, "cmdmatigai", u"まちがえた もんだいを もういちど", QColor(255, 192, 128), nullptr,
+                &self::cmdmatigai_Click, regular},
+         &l::cmdmatigai},
     };
 };
 
@@ -59,7 +64,7 @@ frmtokuten::frmtokuten(program& app_) : QWidget(), app(app_)
                          Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint});
     fill_controls(this, this, tables::controls);
     for (QLabel* l : {Label1, Label2, Label3}) keep_design_line(l);
-    add_matigai();
+    cmdmatigai->hide();
 }
 
 frmtokuten::~frmtokuten() = default;
@@ -74,7 +79,7 @@ void frmtokuten::Form_Load()
     const QSize inner = place_on_display();
     const score_layout layout = layout_score(inner.width(), inner.height());
     set_form(layout);
-    place_matigai(layout);
+    fit_matigai(layout);
 
     Label1->setText(QStringLiteral("あなたのとくてんは"));
     Label2->setText(QString::number(drill_points(app.st)));

@@ -195,6 +195,12 @@ int main(int argc, char** argv)
                 t.st.naiyou = QStringLiteral("よむ,よみかき１");
                 return loaded<frmtokuten>(t);
             });
+        // after a drill with a miss: the way to the missed problems is shown
+        one(folder, "score_missed", display, false, [](test_program& t) {
+            t.st.seikai_su = 9;
+            for (int i = 0; i < 10; ++i) t.st.last_drill.push_back({QStringLiteral("a.ka4"), t.st.problems[i], i != 3});
+            return loaded<frmtokuten>(t);
+        });
         one(folder, "grades", display, false, loaded<frmkekka>);
         one(folder, "learners", display, false, [](test_program& t) {
             t.write_bytes("k4siyou.dat", " 1 \r\n" + sjis(QStringLiteral("たろう")) + "\r\n");
