@@ -17,7 +17,7 @@
 
 namespace {
 
-const QDateTime t0(QDate(2027, 1, 5), QTime(9, 30, 0));
+const QDateTime t0(QDate(2027, 1, 5), QTime(9, 30, 0), Qt::UTC);
 
 // problem k of set s: sentence, kanji, position, length
 drill_outcome outcome(int set, int k, bool right)
