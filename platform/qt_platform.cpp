@@ -1,6 +1,8 @@
 #include "qt_platform.h"
 
 #include "fonts.h"
+#include "modules.h"
+#include "sound_plugin.h"
 #include "core/record_file.h"
 #include "window_frame.h"
 
@@ -19,7 +21,6 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QLibrary>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSpacerItem>
@@ -233,14 +234,15 @@ void qt_sound::play(const QString& path)
 {
     if (!effects && !tried) {
         tried = true;
-        const QString folder = module_folder.isEmpty() ? QCoreApplication::applicationDirPath() : module_folder;
-        QLibrary module(QDir(folder).filePath(QStringLiteral("libfudemaru_sound")));
-        using maker = sound* (*)();
-        if (auto make = reinterpret_cast<maker>(module.resolve("fudemaru_make_sound")))
-            effects.reset(make());
+        const QString path = module_path(sound_module_kind, module_folder);
+        const opened_module module = open_module(sound_module_kind, path);
+        refusal = module.other_version;
+        if (auto* maker = qobject_cast<sound_module*>(module.instance))
+            effects.reset(maker->make_sound());
+        else if (!refusal.isEmpty())
+            qWarning("no sound: %s", qPrintable(QString(refusal).replace(u'\r', u'\n')));
         else
-            qWarning("no sound: %s", qPrintable(module.errorString()));
-        // the module stays loaded for the rest of the run (QLibrary does not unload it here)
+            qWarning("no sound: %s", qPrintable(module.error));
     }
     if (!effects) return;
     // a link, a FIFO or a device in the program folder is not played from (nor waited on)

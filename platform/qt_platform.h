@@ -32,6 +32,8 @@ struct qt_sound : sound {
     // where a sound missing from the folder it was asked from is taken
     // (an installed program's share folder); empty: nowhere else
     QString sound_fallback;
+    // when the module found is of another version, its message (the drill stays silent)
+    QString refusal;
 
 private:
     std::unique_ptr<sound> effects;

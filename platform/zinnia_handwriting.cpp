@@ -1,10 +1,10 @@
 #include "zinnia_handwriting.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "modules.h"
+#include "reader_plugin.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QLibrary>
 
 #include <malloc.h>
 
@@ -43,8 +43,7 @@ zinnia_handwriting::~zinnia_handwriting()
 
 QString zinnia_handwriting::module_path() const
 {
-    const QString folder = module_folder.isEmpty() ? QCoreApplication::applicationDirPath() : module_folder;
-    return QDir(folder).filePath(QStringLiteral("libfudemaru_reader.so"));
+    return ::module_path(reader_module_kind, module_folder);
 }
 
 bool zinnia_handwriting::installed() const
@@ -55,20 +54,25 @@ bool zinnia_handwriting::installed() const
     // does not open: the drill is then the plain one, without a stroke order
     // button that would show nothing
     std::call_once(module_checked, [this] {
-        QLibrary lib(module_path());
-        module_opens = lib.load();  // stays loaded: the drill loads it anyway
+        // stays loaded: the drill uses it anyway
+        const opened_module module = open_module(reader_module_kind, module_path());
+        maker = qobject_cast<reader_module*>(module.instance);
+        refused = module.other_version;
+        if (!refused.isEmpty()) qWarning("no handwriting reader: %s", qPrintable(QString(refused).replace(u'\r', u'\n')));
     });
-    return module_opens;
+    return maker != nullptr;
 }
 
-zinnia_handwriting::loaded zinnia_handwriting::load(QString model, QString strokes, QString module)
+QString zinnia_handwriting::refusal() const
+{
+    installed();
+    return refused;
+}
+
+zinnia_handwriting::loaded zinnia_handwriting::load(QString model, QString strokes, reader_module* module)
 {
     loaded out;
-    QLibrary lib(module);
-    using maker = handwriting_engine* (*)(const char*);
-    // the module stays loaded for the rest of the run (QLibrary does not unload it here)
-    if (auto make = reinterpret_cast<maker>(lib.resolve("fudemaru_make_reader")))
-        out.engine.reset(make(QFile::encodeName(model).constData()));
+    out.engine.reset(module->make_reader(QFile::encodeName(model).constData()));
     if (!out.engine) return out;
     out.strokes = read_stroke_data(strokes);
     if (out.strokes.empty()) out.engine.reset();
@@ -81,7 +85,7 @@ void zinnia_handwriting::prepare()
 {
     const std::lock_guard<std::mutex> lock(loading);
     if (done || pending.valid() || !installed()) return;
-    pending = std::async(std::launch::async, &zinnia_handwriting::load, model_file, strokes_file, module_path());
+    pending = std::async(std::launch::async, &zinnia_handwriting::load, model_file, strokes_file, maker);
 }
 
 bool zinnia_handwriting::ready()
@@ -89,8 +93,7 @@ bool zinnia_handwriting::ready()
     const std::lock_guard<std::mutex> lock(loading);
     if (!done) {
         if (!pending.valid() && installed())
-            pending = std::async(std::launch::deferred, &zinnia_handwriting::load, model_file, strokes_file,
-                                 module_path());
+            pending = std::async(std::launch::deferred, &zinnia_handwriting::load, model_file, strokes_file, maker);
         if (pending.valid()) data = pending.get();
         done = true;
     }

@@ -10,6 +10,8 @@
 #include <memory>
 #include <mutex>
 
+struct reader_module;
+
 struct zinnia_handwriting : handwriting {
     // Empty paths take the installed ones (FUDEMARU_ZINNIA_MODEL and
     // FUDEMARU_STROKE_DATA, when set, name others).
@@ -24,6 +26,10 @@ struct zinnia_handwriting : handwriting {
                                                            int best) override;
     const kakijun::reference* strokes_of(const QString& character) override;
 
+    // When the reader module found is of another version, its message (the
+    // drill is then the plain one); empty otherwise.
+    QString refusal() const;
+
     static QString default_model();
     static QString default_strokes();
 
@@ -32,13 +38,14 @@ private:
         std::unique_ptr<handwriting_engine> engine;
         stroke_data strokes;
     };
-    static loaded load(QString model, QString strokes, QString module);
+    static loaded load(QString model, QString strokes, reader_module* module);
     QString module_path() const;
 
     QString model_file, strokes_file, module_folder;
-    // whether the module opens at all (it needs libzinnia0): asked once
+    // the module's object, when it opens at all (it needs libzinnia0): asked once
     mutable std::once_flag module_checked;
-    mutable bool module_opens = false;
+    mutable reader_module* maker = nullptr;
+    mutable QString refused;
     std::mutex loading;  // ready() may be asked from more than one thread
     std::future<loaded> pending;
     loaded data;

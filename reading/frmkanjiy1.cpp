@@ -141,10 +141,6 @@ void frmkanjiy1::Form_Load()
     set_font();
 
     tasikame_chu = false;
-    bangou = 0;
-    app.st.seikai_su = 0;
-    naosi = 0;
-
     ransu();
     set_mondai();
 
@@ -260,19 +256,20 @@ void frmkanjiy1::set_font()
 
 void frmkanjiy1::ransu()
 {
-    jun = ::ransu(app.plat.rnd);
+    // a set's ten are drawn; a plan keeps its own order
+    drill.start(app.st, [this] { return ::ransu(app.plat.rnd); });
 }
 
 void frmkanjiy1::set_mondai()
 {
     mkanji2& st = app.st;
     const int q = p();
-    if (!derive_problem(st.mondai[q], st.kanji[q], st.iti[q], st.mojisu[q], st.kotae[q], st.hyoji[q])) {
+    if (!derive_problem(st.problems[q].mondai, st.problems[q].kanji, st.problems[q].iti, st.problems[q].mojisu, st.problems[q].kotae, st.problems[q].hyoji)) {
         app.plat.ask.message(this, QStringLiteral("この問題は使えません。"), QStringLiteral("問題の変更"),
                              buttons::ok);
         return;
     }
-    lblmondai->setText(st.hyoji[q]);
+    lblmondai->setText(st.problems[q].hyoji);
     jyunbi();
 }
 
@@ -280,12 +277,12 @@ void frmkanjiy1::jyunbi()
 {
     const mkanji2& st = app.st;
     const int q = p();
-    if (st.mojisu[q] == 0) {
+    if (st.problems[q].mojisu == 0) {
         Label1->hide();
         return;
     }
-    const double left = lblmondai->x() + overlay_offset(lblmondai->font().pointSizeF(), st.iti[q]);
-    Label1->setText(st.kanji[q]);
+    const double left = lblmondai->x() + overlay_offset(lblmondai->font().pointSizeF(), st.problems[q].iti);
+    Label1->setText(st.problems[q].kanji);
     Label1->move(round_half_even(left), lblmondai->y());
     fit_overlay();
     Label1->show();
@@ -299,8 +296,8 @@ void frmkanjiy1::fit_overlay()
     // on to the kanji's right edge so that nothing of the black one shows.
     const mkanji2& st = app.st;
     const int q = p();
-    const QString before = first_characters(st.hyoji[q], st.iti[q] - 1);
-    const double offset = overlay_offset(lblmondai->font().pointSizeF(), st.iti[q]);
+    const QString before = first_characters(st.problems[q].hyoji, st.problems[q].iti - 1);
+    const double offset = overlay_offset(lblmondai->font().pointSizeF(), st.problems[q].iti);
     const double shortfall = QFontMetricsF(lblmondai->font()).horizontalAdvance(before) - offset;
     QMargins m = Label1->contentsMargins();
     m.setRight(shortfall > 0 ? static_cast<int>(std::ceil(shortfall)) : 0);
@@ -316,13 +313,14 @@ void frmkanjiy1::hantei()
     lblmaru->show();
     txtkana->hide();
     lblmondai->hide();
-    Label1->setText(st.kotae[q]);
+    Label1->setText(st.problems[q].kotae);
     Label1->adjustSize();
     const QDir folder(app.program_folder);
-    if (reading_matches(txtkana->text(), st.kotae[q])) {
+    const bool right = reading_matches(txtkana->text(), st.problems[q].kotae);
+    drill.mark(right);
+    if (right) {
         lblmaru->setText(QStringLiteral("○"));
-        if (st.seikai_su >= 0 && st.seikai_su < 10) lblten[st.seikai_su]->show();
-        ++st.seikai_su;
+        for (int i = 0; i < drill.column_steps() && i < 10; ++i) lblten[i]->show();
         app.plat.snd.play(folder.filePath(QStringLiteral("seikai.wav")));
     } else {
         lblmaru->setText(QStringLiteral("×"));
@@ -337,8 +335,10 @@ void frmkanjiy1::naosi_hantei()
     lblmaru->show();
     txtkana->hide();
     lblmondai->hide();
-    lblmaru->setText(reading_matches(txtkana->text(), st.kotae[q]) ? QStringLiteral("○") : QStringLiteral("×"));
-    Label1->setText(st.kotae[q]);
+    const bool right = reading_matches(txtkana->text(), st.problems[q].kotae);
+    drill.mark(right);  // a redo's mark counts nothing
+    lblmaru->setText(right ? QStringLiteral("○") : QStringLiteral("×"));
+    Label1->setText(st.problems[q].kotae);
     Label1->adjustSize();
 }
 
@@ -346,7 +346,7 @@ void frmkanjiy1::cmdtasikame_Click()
 {
     if (tasikame_chu) return;
     tasikame_chu = true;
-    if (naosi == 1)
+    if (drill.redoing())
         naosi_hantei();
     else
         hantei();
@@ -356,12 +356,11 @@ void frmkanjiy1::cmdtasikame_Click()
 
 void frmkanjiy1::tugi()
 {
-    ++bangou;
-    if (bangou >= 10) {
+    if (!drill.advance()) {
         owari();
         return;
     }
-    lblkai->setText(question_caption(bangou));
+    lblkai->setText(question_caption(drill.bangou()));
     lblmaru->hide();
     txtkana->show();
     lblmondai->show();
@@ -370,7 +369,6 @@ void frmkanjiy1::tugi()
     set_mondai();
     lblhinto->setText(QStringLiteral("？"));
     tasikame_chu = false;
-    naosi = 0;
     cmdmodoru->setEnabled(true);
 }
 
@@ -378,10 +376,9 @@ void frmkanjiy1::cmdmodoru_Click()
 {
     if (tasikame_chu) return;
     // only the question before the current one, and never before the first
-    if (bangou < 1 || naosi == 1) return;
+    if (!drill.may_redo()) return;
     cmdmodoru->setEnabled(false);
-    naosi = 1;
-    --bangou;
+    drill.begin_redo();
     set_mondai();
     txtkana->clear();
     lblhinto->setText(QStringLiteral("？"));
@@ -398,7 +395,7 @@ void frmkanjiy1::cmdkesu_Click()
 
 void frmkanjiy1::lblhinto_Click()
 {
-    lblhinto->setText(first_character(app.st.kotae[p()]));
+    lblhinto->setText(first_character(app.st.problems[p()].kotae));
 }
 
 void frmkanjiy1::lbl1_Click(int16_t Index)
@@ -411,6 +408,7 @@ void frmkanjiy1::lbl1_Click(int16_t Index)
 
 void frmkanjiy1::owari()
 {
+    drill.finish();
     app.nav.open_score();
     close();
 }

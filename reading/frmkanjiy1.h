@@ -1,6 +1,7 @@
 #pragma once
 // The reading drill: ten sentences with one word in kanji, the pupil types or
 // clicks its reading, the screen marks it and moves on after a pause.
+#include "core/drill_model.h"
 #include "screens/program.h"
 #include "reading_rules.h"
 
@@ -36,10 +37,10 @@ public:
     void mnuend_Click();
 
     // what tests and the score column need to see
-    const question_order& order() const { return jun; }
-    int16_t current() const { return bangou; }
+    const question_order& order() const { return drill.order(); }
+    int16_t current() const { return drill.bangou(); }
     bool marking() const { return tasikame_chu; }
-    bool redoing() const { return naosi == 1; }
+    bool redoing() const { return drill.redoing(); }
     float scale() const { return bairitu; }
 
 protected:
@@ -60,7 +61,7 @@ private:
     void set_font();
     // the rest of a marking, once the pause is over
     void tugi();
-    int16_t p() const { return jun[bangou]; }
+    int16_t p() const { return drill.slot(); }
 
     program& app;
     QStyle* board_style = nullptr;
@@ -83,9 +84,8 @@ private:
     QAction* mnuend;
 
     QTimer pause_timer;
-    question_order jun{};
-    int16_t bangou = 0;
+    // the order (jun), the question on screen (bangou), the redo (naosi) and the score
+    drill_model drill;
     bool tasikame_chu = false;
-    int16_t naosi = 0;
     float bairitu = 1.0f;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The writing drill: the pupil writes the kanji on the pad, looks at the model
 // answer and marks the attempt right or wrong.
+#include "core/drill_model.h"
 #include "screens/program.h"
 
 #include <QMainWindow>
@@ -48,8 +49,8 @@ public:
     void mnukakijuntomeru_Click();
 
     // read-only views for tests and the score screen's neighbours
-    const std::array<int16_t, 10>& order() const { return jun; }
-    int16_t question() const { return bangou; }
+    const std::array<int16_t, 10>& order() const { return drill.order(); }
+    int16_t question() const { return drill.bangou(); }
     float scale() const { return bairitu; }
     // the second opinion after a check; null when it is not in use
     const yomitori_panel* second_opinion() const { return yomitori; }
@@ -60,7 +61,7 @@ private:
     void jyunbi();
     void set_kotae_font();
     void apply_display_font();
-    int p() const { return jun[bangou]; }
+    int p() const { return drill.slot(); }
     void play(const char* file);
 
     program& app;
@@ -107,8 +108,8 @@ private:
     QAction* mnukakusu = nullptr;
     QAction* mnuhelp = nullptr;
 
-    std::array<int16_t, 10> jun{};
-    int16_t bangou = 0;
+    // the order (jun), the question on screen (bangou) and the score
+    drill_model drill;
     bool rensyu_sita = false;
     bool kotae_mita = false;
     bool owatta = false;  // the score screen is already on its way

@@ -1,5 +1,7 @@
 #include "shosha_rules.h"
 
+#include "core/score_file.h"
+
 #include "core/characters.h"
 #include "core/question_order.h"
 
@@ -56,7 +58,7 @@ QString question_label(int bangou)
 
 QString score_label(int seikai_su)
 {
-    return QString::number(seikai_su * 10) + QStringLiteral("点");
+    return points_text(static_cast<int16_t>(seikai_su));
 }
 
 }  // namespace shosha

@@ -1,6 +1,6 @@
 // The handwriting recognizer in a module of its own, opened at its first use:
 // the program itself never links the recognizer library.
-#include "platform/handwriting.h"
+#include "platform/reader_plugin.h"
 
 #include <zinnia.h>
 
@@ -85,10 +85,18 @@ struct zinnia_engine : handwriting_engine {
 
 }  // namespace
 
-// Null when the model cannot be opened.
-extern "C" Q_DECL_EXPORT handwriting_engine* fudemaru_make_reader(const char* model_path)
-{
-    auto e = std::make_unique<zinnia_engine>();
-    if (!e->open(model_path)) return nullptr;
-    return e.release();
-}
+class zinnia_module : public QObject, public reader_module {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID FUDEMARU_READER_IID)
+    Q_INTERFACES(reader_module)
+
+public:
+    handwriting_engine* make_reader(const char* model_path) override
+    {
+        auto e = std::make_unique<zinnia_engine>();
+        if (!e->open(model_path)) return nullptr;
+        return e.release();
+    }
+};
+
+#include "zinnia_reader.moc"

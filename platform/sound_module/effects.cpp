@@ -1,6 +1,6 @@
 // The sound effects, in a module of their own: Qt Multimedia and the sound
 // server's libraries are loaded with the first sound, not at start-up.
-#include "platform/platform.h"
+#include "platform/sound_plugin.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -31,7 +31,13 @@ struct effects : sound {
 
 }
 
-extern "C" Q_DECL_EXPORT sound* fudemaru_make_sound()
-{
-    return new effects;
-}
+class effects_module : public QObject, public sound_module {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID FUDEMARU_SOUND_IID)
+    Q_INTERFACES(sound_module)
+
+public:
+    sound* make_sound() override { return new effects; }
+};
+
+#include "effects.moc"

@@ -1,5 +1,6 @@
 #include "reading/click_label.h"
 #include "reading/frmkanjiy1.h"
+#include "core/drill_plan.h"
 #include "core/problem_set.h"
 #include "support/fakes.h"
 #include "support/controls.h"
@@ -16,13 +17,13 @@
 #include <memory>
 
 namespace {
-struct problem {
+struct typed_problem {
     QString mondai, kanji;
     int iti, mojisu;
 };
 
 // Ten problems whose readings are all different.
-const problem ten[10] = {
+const typed_problem ten[10] = {
     {"かわであそぶ", "川", 1, 2},         {"はたをふる", "旗", 1, 2},     {"せきにすわる", "席", 1, 2},
     {"まつのきがある", "松", 1, 2},       {"とりのすをみる", "巣", 4, 1}, {"きぼうをもつ", "希望", 1, 3},
     {"はなたばをもらう", "花束", 1, 4},   {"りくにあがる", "陸", 1, 2},   {"ゆうきをだす", "勇気", 1, 3},
@@ -35,21 +36,21 @@ void fixed_order(test_program& t)
     t.rnd.script.assign(9, 0.0f);
 }
 
-void load(test_program& t, const problem* set = ten)
+void load(test_program& t, const typed_problem* set = ten)
 {
     for (int i = 0; i < 10; ++i) {
-        t.st.mondai[i] = set[i].mondai;
-        t.st.kanji[i] = set[i].kanji;
-        t.st.iti[i] = int16_t(set[i].iti);
-        t.st.mojisu[i] = int16_t(set[i].mojisu);
-        t.st.kotae[i].clear();
+        t.st.problems[i].mondai = set[i].mondai;
+        t.st.problems[i].kanji = set[i].kanji;
+        t.st.problems[i].iti = int16_t(set[i].iti);
+        t.st.problems[i].mojisu = int16_t(set[i].mojisu);
+        t.st.problems[i].kotae.clear();
     }
 }
 
 struct drill {
     test_program t;
     std::unique_ptr<frmkanjiy1> f;
-    explicit drill(bool order = true, const problem* set = ten)
+    explicit drill(bool order = true, const typed_problem* set = ten)
     {
         load(t, set);
         if (order) fixed_order(t);
@@ -59,7 +60,7 @@ struct drill {
         f->Form_Load();
     }
     int p() const { return f->order()[f->current()]; }
-    QString reading() const { return t.st.kotae[p()]; }
+    QString reading() const { return t.st.problems[p()].kotae; }
     void answer(const QString& s) { control<QLineEdit>(f, "txtkana")->setText(s); }
     // the pause is 0 in tests: the pending step runs on the next turn of the loop
     void settle() { QTRY_VERIFY(!f->marking() || !f->isVisible()); QCoreApplication::processEvents(); }
@@ -108,6 +109,7 @@ private slots:
     void board_gives_focus_back_so_enter_marks();
     void board_ignored_while_marked();
     void hint_and_clear();
+    void plan_asked_in_order_then_score();
 };
 
 void tst_frmkanjiy1::opening_state()
@@ -129,8 +131,8 @@ void tst_frmkanjiy1::opening_state()
     // order 0, 2, ...: problem 0 first, its kana part replaced by the kanji
     QCOMPARE(d.p(), 0);
     QCOMPARE(control<QLabel>(f, "lblmondai")->text(), QStringLiteral("川であそぶ"));
-    QCOMPARE(d.t.st.hyoji[0], QStringLiteral("川であそぶ"));
-    QCOMPARE(d.t.st.kotae[0], QStringLiteral("かわ"));
+    QCOMPARE(d.t.st.problems[0].hyoji, QStringLiteral("川であそぶ"));
+    QCOMPARE(d.t.st.problems[0].kotae, QStringLiteral("かわ"));
     QCOMPARE(control<QLabel>(f, "Label1")->text(), QStringLiteral("川"));
     QVERIFY(control<QLabel>(f, "Label1")->isVisibleTo(&f));
     for (QWidget* w : {static_cast<QWidget*>(control<QLabel>(f, "Label1")), static_cast<QWidget*>(control<QLabel>(f, "lblmondai")),
@@ -258,10 +260,10 @@ void tst_frmkanjiy1::overlay_covers_the_bundled_sentences()
         f.Form_Load();
         QCOMPARE(int(f.order()[0]), q);
         const QFontMetricsF fm(control<QLabel>(f, "lblmondai")->font());
-        const QString shown = t.st.hyoji[q];
-        const int i = t.st.iti[q];
+        const QString shown = t.st.problems[q].hyoji;
+        const int i = t.st.problems[q].iti;
         const double kanji_left = control<QLabel>(f, "lblmondai")->x() + fm.horizontalAdvance(shown.left(i - 1));
-        const double kanji_right = control<QLabel>(f, "lblmondai")->x() + fm.horizontalAdvance(shown.left(i - 1 + t.st.kanji[q].size()));
+        const double kanji_right = control<QLabel>(f, "lblmondai")->x() + fm.horizontalAdvance(shown.left(i - 1 + t.st.problems[q].kanji.size()));
         const QRect over = control<QLabel>(f, "Label1")->geometry();
         QVERIFY2(over.left() <= kanji_left + 0.5, qPrintable(shown));
         QVERIFY2(over.left() + over.width() >= kanji_right - 0.5, qPrintable(shown));
@@ -295,7 +297,7 @@ void tst_frmkanjiy1::marking()
     QFETCH(int, mojisu);
     QFETCH(QString, typed);
     QFETCH(QString, mark);
-    problem set[10];
+    typed_problem set[10];
     std::copy(std::begin(ten), std::end(ten), set);
     set[0] = {mondai, kanji, iti, mojisu};
     drill d(true, set);
@@ -308,7 +310,7 @@ void tst_frmkanjiy1::marking()
     QVERIFY(!control<QLineEdit>(f, "txtkana")->isVisibleTo(&f));
     QVERIFY(!control<QLabel>(f, "lblmondai")->isVisibleTo(&f));
     // the reading now stands where the kanji stood
-    QCOMPARE(control<QLabel>(f, "Label1")->text(), d.t.st.kotae[0]);
+    QCOMPARE(control<QLabel>(f, "Label1")->text(), d.t.st.problems[0].kotae);
     const bool right = mark == QStringLiteral("○");
     QCOMPARE(d.t.st.seikai_su, int16_t(right ? 1 : 0));
     QCOMPARE(d.shown_segments(), right ? 1 : 0);
@@ -318,7 +320,7 @@ void tst_frmkanjiy1::marking()
 
 void tst_frmkanjiy1::empty_reading()
 {
-    problem set[10];
+    typed_problem set[10];
     std::copy(std::begin(ten), std::end(ten), set);
     set[0] = {"かわであそぶ", "", 3, 0};
     drill d(true, set);
@@ -469,13 +471,13 @@ void tst_frmkanjiy1::tenth_question_goes_to_score()
     QCOMPARE(d.t.snd.played.count("seikai.wav"), 10);
     QVERIFY(d.t.st.kiroku_mati);
     // every slot now holds its reading and display sentence
-    QCOMPARE(d.t.st.kotae[9], QStringLiteral("ねったい"));
-    QCOMPARE(d.t.st.hyoji[9], QStringLiteral("熱帯のしま"));
+    QCOMPARE(d.t.st.problems[9].kotae, QStringLiteral("ねったい"));
+    QCOMPARE(d.t.st.problems[9].hyoji, QStringLiteral("熱帯のしま"));
 }
 
 void tst_frmkanjiy1::broken_problem_keeps_the_drill_going()
 {
-    problem set[10];
+    typed_problem set[10];
     std::copy(std::begin(ten), std::end(ten), set);
     set[2] = {"", "", 0, 0};  // an empty slot, asked second
     drill d(true, set);
@@ -498,7 +500,7 @@ void tst_frmkanjiy1::broken_problem_keeps_the_drill_going()
 
 void tst_frmkanjiy1::broken_first_problem()
 {
-    problem set[10];
+    typed_problem set[10];
     std::copy(std::begin(ten), std::end(ten), set);
     set[0] = {"かわ", "川", 2, 3};  // runs past the end
     drill d(true, set);
@@ -507,7 +509,7 @@ void tst_frmkanjiy1::broken_first_problem()
     QVERIFY(control<QLabel>(f, "lblmondai")->text().isEmpty());
     QVERIFY(!control<QLabel>(f, "Label1")->isVisibleTo(&f));
     // marked against what was cut before the failure
-    QCOMPARE(d.t.st.kotae[0], QStringLiteral("わ"));
+    QCOMPARE(d.t.st.problems[0].kotae, QStringLiteral("わ"));
     d.answer("わ");
     f.cmdtasikame_Click();
     QCOMPARE(control<QLabel>(f, "lblmaru")->text(), QStringLiteral("○"));
@@ -661,6 +663,51 @@ void tst_frmkanjiy1::hint_and_clear()
     QVERIFY(control<QLineEdit>(f, "txtkana")->text().isEmpty());
     QTest::mouseClick(control<QPushButton>(f, "cmdtasikame"), Qt::LeftButton);
     QCOMPARE(control<QLabel>(f, "lblmaru")->text(), QStringLiteral("×"));
+}
+
+
+// A plan of three is asked as planned, without drawing an order, and the score
+// screen follows the third; the column shows its points (2 of 3: 67, seven steps).
+void tst_frmkanjiy1::plan_asked_in_order_then_score()
+{
+    test_program t;
+    const int planned[] = {4, 1, 7};
+    drill_plan plan{drill_kind::reading, QStringLiteral("よむ,れんしゅう（やりなおし）"), {}};
+    for (int i : planned)
+        plan.problems.push_back({QStringLiteral("s%1.ka4").arg(i),
+                                 make_problem(drill_kind::reading, ten[i].mondai, ten[i].kanji, int16_t(ten[i].iti),
+                                              int16_t(ten[i].mojisu))});
+    load_plan(t.st, plan);
+    t.rnd.script.assign(9, 0.5f);
+    frmkanjiy1 f(t.app);
+    f.Form_Load();
+    f.show();
+    QCOMPARE(t.rnd.script.size(), size_t(9));
+    const QString readings[] = {QStringLiteral("す"), QStringLiteral("はた"), QStringLiteral("りく")};
+    const bool answer_right[] = {true, false, true};
+    for (int k = 0; k < 3; ++k) {
+        QCOMPARE(f.current(), int16_t(k));
+        QCOMPARE(control<QLabel>(f, "lblmondai")->text(), QString(ten[planned[k]].mondai).replace(
+                     ten[planned[k]].iti - 1, ten[planned[k]].mojisu, ten[planned[k]].kanji));
+        QCOMPARE(control<QLabel>(f, "lblkai")->text(), question_caption(k));
+        QVERIFY(t.nav.calls.isEmpty());
+        control<QLineEdit>(f, "txtkana")->setText(answer_right[k] ? readings[k] : QStringLiteral("ちがう"));
+        f.cmdtasikame_Click();
+        QTRY_VERIFY(!f.marking() || !f.isVisible());
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(t.nav.calls, QStringList{"score"});
+    QCOMPARE(t.st.seikai_su, int16_t(2));
+    int shown = 0;
+    for (int i = 0; i < 10; ++i) shown += control<QLabel>(f, "lblten", i)->isVisibleTo(control<QWidget>(f, "picten"));
+    QCOMPARE(shown, 7);
+    QCOMPARE(t.st.last_drill.size(), size_t(3));
+    for (int k = 0; k < 3; ++k) {
+        QCOMPARE(t.st.last_drill[size_t(k)].p.mondai, ten[planned[k]].mondai);
+        QCOMPARE(t.st.last_drill[size_t(k)].p.kotae, readings[k]);
+        QCOMPARE(t.st.last_drill[size_t(k)].set_file, QStringLiteral("s%1.ka4").arg(planned[k]));
+        QCOMPARE(t.st.last_drill[size_t(k)].right, answer_right[k]);
+    }
 }
 
 FUDEMARU_TEST_MAIN(tst_frmkanjiy1)

@@ -1,3 +1,4 @@
+#include "core/drill_plan.h"
 #include "core/problem_set.h"
 #include "core/scaling.h"
 #include "support/fakes.h"
@@ -18,14 +19,14 @@
 
 namespace {
 
-struct problem {
+struct typed_problem {
     const char16_t* mondai;
     const char16_t* kotae;
     int iti;
     int mojisu;
 };
 
-const problem sample[10] = {
+const typed_problem sample[10] = {
     {u"はたをふる", u"旗", 1, 2},         {u"せきにすわる", u"席", 1, 2},
     {u"まつのきがある", u"松", 1, 2},     {u"うめのはながさく", u"梅", 1, 2},
     {u"とりのすをみる", u"巣", 4, 1},     {u"きぼうをもつ", u"希望", 1, 3},
@@ -56,10 +57,10 @@ struct drill {
     {
         t.screen.rect = QRect(QPoint(0, 0), display);
         for (int i = 0; i < 10; ++i) {
-            t.st.mondai[i] = QString::fromUtf16(sample[i].mondai);
-            t.st.kotae[i] = QString::fromUtf16(sample[i].kotae);
-            t.st.iti[i] = int16_t(sample[i].iti);
-            t.st.mojisu[i] = int16_t(sample[i].mojisu);
+            t.st.problems[i].mondai = QString::fromUtf16(sample[i].mondai);
+            t.st.problems[i].kotae = QString::fromUtf16(sample[i].kotae);
+            t.st.problems[i].iti = int16_t(sample[i].iti);
+            t.st.problems[i].mojisu = int16_t(sample[i].mojisu);
         }
         t.st.oto = true;
         if (show) open();
@@ -85,10 +86,10 @@ struct drill {
     void all_slots(const QString& mondai, const QString& kotae, int iti, int mojisu)
     {
         for (int i = 0; i < 10; ++i) {
-            t.st.mondai[i] = mondai;
-            t.st.kotae[i] = kotae;
-            t.st.iti[i] = int16_t(iti);
-            t.st.mojisu[i] = int16_t(mojisu);
+            t.st.problems[i].mondai = mondai;
+            t.st.problems[i].kotae = kotae;
+            t.st.problems[i].iti = int16_t(iti);
+            t.st.problems[i].mojisu = int16_t(mojisu);
         }
     }
     // enabled state of Check, and of the four marking controls (which must agree)
@@ -136,6 +137,7 @@ float d_scale(QSize display)
 class tst_frmshosha : public QObject {
     Q_OBJECT
 private slots:
+    void plan_asked_in_order_then_score();
     void layout_data();
     void layout();
     void bottom_row_and_ring_inside_data();
@@ -385,7 +387,7 @@ void tst_frmshosha::menu_items_run_the_button_operations()
     // Check, ○, Next, ×, Practice
     stroke(d.pad(), {50, 50}, {250, 50});
     run("cmdtasikame", "mnutasikame");
-    QCOMPARE(d.l("lblkotae")->text(), d.t.st.kotae[d.p()]);
+    QCOMPARE(d.l("lblkotae")->text(), d.t.st.problems[d.p()].kotae);
     run("cmdmaru", "mnumaru");
     QCOMPARE(d.l("lblkotae")->text(), u"○"_qs);
     QCOMPARE(d.t.st.seikai_su, int16_t(1));
@@ -425,7 +427,7 @@ void tst_frmshosha::state_table()
     d.b("cmdtasikame")->click();
     QVERIFY(!d.check_on());
     QVERIFY(d.marks_on());
-    QCOMPARE(d.l("lblkotae")->text(), d.t.st.kotae[d.p()]);
+    QCOMPARE(d.l("lblkotae")->text(), d.t.st.problems[d.p()].kotae);
     d.a("mnutasikame")->trigger();  // a second Check does nothing
     d.b("cmdtasikame")->click();
     QVERIFY(d.marks_on());
@@ -551,13 +553,13 @@ void tst_frmshosha::labels_through_the_drill()
     drill d;
     QCOMPARE(d.l("lblkai")->text(), u"だい1もん"_qs);
     QVERIFY(d.l("lblten")->text().isEmpty());
-    QCOMPARE(d.l("lblmondai")->text(), d.t.st.mondai[d.p()]);
+    QCOMPARE(d.l("lblmondai")->text(), d.t.st.problems[d.p()].mondai);
     QCOMPARE(d.t.st.futosa, int16_t(2));
     d.b("cmdtugi")->click();
     QCOMPARE(d.l("lblten")->text(), u"0点"_qs);
     for (int n = 2; n <= 10; ++n) {
         QCOMPARE(d.l("lblkai")->text(), QStringLiteral("だい %1 もん").arg(n));
-        QCOMPARE(d.l("lblmondai")->text(), d.t.st.mondai[d.p()]);
+        QCOMPARE(d.l("lblmondai")->text(), d.t.st.problems[d.p()].mondai);
         d.b("cmdtasikame")->click();
         if (n % 2) d.b("cmdmaru")->click();
         if (n < 10) d.b("cmdtugi")->click();
@@ -590,7 +592,7 @@ void tst_frmshosha::answer_fonts()
     QFETCH(double, pad);
     drill d(QSize(width, width * 700 / 1016), false);
     d.all_slots(u"かわであそぶ"_qs, kotae, 1, 2);
-    d.t.st.kotae[0] = u"二字"_qs;  // slot 0 differs: the font follows the question on screen
+    d.t.st.problems[0].kotae = u"二字"_qs;  // slot 0 differs: the font follows the question on screen
     d.t.rnd.script = std::deque<float>(9, 0.0f);  // problem 0 first
     d.open();
     QCOMPARE(d.p(), 0);
@@ -692,9 +694,9 @@ void tst_frmshosha::highlight()
     d.all_slots(u"はたをふる"_qs, u"旗"_qs, 1, 2);
     d.open();
     // shown on the second question, so that a hidden one must really be hidden again
-    d.t.st.mondai[d.f->order()[1]] = mondai;
-    d.t.st.iti[d.f->order()[1]] = int16_t(iti);
-    d.t.st.mojisu[d.f->order()[1]] = int16_t(mojisu);
+    d.t.st.problems[d.f->order()[1]].mondai = mondai;
+    d.t.st.problems[d.f->order()[1]].iti = int16_t(iti);
+    d.t.st.problems[d.f->order()[1]].mojisu = int16_t(mojisu);
     QVERIFY(d.l("lblkana")->isVisible());
     d.b("cmdtugi")->click();
     QLabel* kana = d.l("lblkana");
@@ -755,7 +757,7 @@ void tst_frmshosha::reopening_starts_again()
     QCOMPARE(d.t.st.futosa, int16_t(2));
     QCOMPARE(d.l("lblkai")->text(), u"だい1もん"_qs);
     QVERIFY(d.l("lblten")->text().isEmpty());
-    QCOMPARE(d.l("lblmondai")->text(), d.t.st.mondai[8]);
+    QCOMPARE(d.l("lblmondai")->text(), d.t.st.problems[8].mondai);
 }
 
 void tst_frmshosha::thumbnails_come_from_check()
@@ -935,19 +937,19 @@ void tst_frmshosha::highlight_sits_on_the_bundled_targets()
             QLabel* sentence = d.l("lblmondai");
             QLabel* kana = d.l("lblkana");
             const int p = d.p();
-            const int iti = d.t.st.iti[p];
+            const int iti = d.t.st.problems[p].iti;
             QVERIFY(kana->isVisible());
-            QCOMPARE(kana->text(), d.t.st.mondai[p].mid(iti - 1, d.t.st.mojisu[p]));
+            QCOMPARE(kana->text(), d.t.st.problems[p].mondai.mid(iti - 1, d.t.st.problems[p].mojisu));
             const QFontMetricsF fm(sentence->font(), sentence);
-            const double glyphs = sentence->x() + fm.horizontalAdvance(d.t.st.mondai[p].left(iti - 1));
+            const double glyphs = sentence->x() + fm.horizontalAdvance(d.t.st.problems[p].mondai.left(iti - 1));
             const double off = kana->x() - glyphs;
             if (qAbs(off) > qAbs(worst)) {
                 worst = off;
-                worst_at = set + " " + d.t.st.mondai[p];
+                worst_at = set + " " + d.t.st.problems[p].mondai;
             }
             if (iti > 1) worst_per_char = std::max(worst_per_char, qAbs(off) / (iti - 1));
             // the label covers exactly the target's glyphs, within what the rule gives away
-            QVERIFY2(qAbs(kana->width() - fm.horizontalAdvance(kana->text())) <= 1.0, qPrintable(d.t.st.mondai[p]));
+            QVERIFY2(qAbs(kana->width() - fm.horizontalAdvance(kana->text())) <= 1.0, qPrintable(d.t.st.problems[p].mondai));
         }
     }
     const double f = 64.0 * d_scale(display);
@@ -955,6 +957,45 @@ void tst_frmshosha::highlight_sits_on_the_bundled_targets()
           display.width(), display.height(), f, worst, qPrintable(worst_at), worst_per_char);
     // 1.32 px per point against the font's 96/72: about 1 % of a character each
     QVERIFY(worst_per_char < 0.02 * f * 96.0 / 72.0);
+}
+
+
+// A plan of three is asked as planned and ends after the third; a ○ after
+// practice scores nothing and is no right answer.
+void tst_frmshosha::plan_asked_in_order_then_score()
+{
+    drill d(QSize(1016, 700), false);
+    const int planned[] = {5, 0, 8};
+    drill_plan plan{drill_kind::writing, QStringLiteral("かく,れんしゅう（やりなおし）"), {}};
+    for (int i : planned)
+        plan.problems.push_back({QStringLiteral("s%1.ka4").arg(i),
+                                 make_problem(drill_kind::writing, QString::fromUtf16(sample[i].mondai),
+                                              QString::fromUtf16(sample[i].kotae), int16_t(sample[i].iti),
+                                              int16_t(sample[i].mojisu))});
+    load_plan(d.t.st, plan);
+    d.t.rnd.script.assign(9, 0.5f);
+    d.open();
+    QCOMPARE(d.t.rnd.script.size(), size_t(9));
+    for (int k = 0; k < 3; ++k) {
+        QCOMPARE(d.f->question(), int16_t(k));
+        QCOMPARE(d.l("lblmondai")->text(), QString::fromUtf16(sample[planned[k]].mondai));
+        d.f->cmdtasikame_Click();
+        QCOMPARE(d.l("lblkotae")->text(), QString::fromUtf16(sample[planned[k]].kotae));
+        if (k == 1) d.f->cmdrensyu_Click();
+        d.f->cmdmaru_Click();
+        QCOMPARE(d.l("lblten")->text(), k < 2 ? QStringLiteral("33点") : QStringLiteral("67点"));
+        if (k == 2) d.t.ask.script.push_back(answer::no);
+        QVERIFY(d.t.nav.calls.isEmpty());
+        d.f->cmdtugi_Click();
+    }
+    QCOMPARE(d.t.nav.calls, QStringList{"score"});
+    QCOMPARE(d.t.st.seikai_su, int16_t(2));
+    QCOMPARE(d.t.st.last_drill.size(), size_t(3));
+    for (int k = 0; k < 3; ++k) {
+        QCOMPARE(d.t.st.last_drill[size_t(k)].p.kotae, QString::fromUtf16(sample[planned[k]].kotae));
+        QCOMPARE(d.t.st.last_drill[size_t(k)].set_file, QStringLiteral("s%1.ka4").arg(planned[k]));
+        QCOMPARE(d.t.st.last_drill[size_t(k)].right, k != 1);
+    }
 }
 
 FUDEMARU_TEST_MAIN(tst_frmshosha)
