@@ -50,10 +50,9 @@ std::vector<set_problem> sample_problems(const QString& samples)
         for (int i = 0; i <= st.mondai_su; ++i) {
             set_problem sp;
             sp.set_file = name;
-            sp.p.mondai = st.mondai[size_t(i)];
-            sp.p.kanji = sp.p.kotae = st.kotae[size_t(i)];
-            sp.p.iti = st.iti[size_t(i)];
-            sp.p.mojisu = st.mojisu[size_t(i)];
+            // the editor's load holds the kanji in kotae
+            sp.p = st.problems[size_t(i)];
+            sp.p.kanji = sp.p.kotae;
             out.push_back(sp);
         }
     }

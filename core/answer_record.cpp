@@ -568,8 +568,8 @@ save_outcome record_answers(const mkanji2& st, const std::vector<drill_outcome>&
     for (const drill_outcome& a : answers) {
         if (int(d.answers.size()) >= max_drill_answers) break;
         drill_outcome o = a;
-        // the set's own kanji field: the writing drill holds it in kotae, the reading drill in kanji
-        const QString kanji = d.kind == drill_kind::writing ? a.p.kotae : a.p.kanji;
+        // the set's own kanji field, wherever the drill kind holds it
+        const QString kanji = kanji_of(a.p, d.kind);
         o.p.kanji = kanji.isEmpty() ? (a.p.kanji.isEmpty() ? a.p.kotae : a.p.kanji) : kanji;
         o.p.kotae = o.p.kanji;
         o.p.hyoji.clear();
@@ -644,16 +644,9 @@ drill_plan choose_review(const std::vector<answer_row>& rows, drill_kind kind, c
     plan.kind = kind;
     if (due.empty()) return plan;
     plan.naiyou = review_naiyou(kind);
-    for (size_t i = 0; i < due.size() && i < size_t(max_drill_answers); ++i) {
+    for (size_t i = 0; i < due.size() && i < size_t(max_planned_problems); ++i) {
         const answer_row& r = due[i].last;
-        planned_problem pp;
-        pp.set_file = r.set_file;
-        pp.p.mondai = r.mondai;
-        pp.p.kanji = r.kanji;
-        pp.p.kotae = r.kanji;
-        pp.p.iti = r.iti;
-        pp.p.mojisu = r.mojisu;
-        plan.problems.push_back(std::move(pp));
+        plan.problems.push_back({r.set_file, make_problem(kind, r.mondai, r.kanji, r.iti, r.mojisu)});
     }
     return plan;
 }

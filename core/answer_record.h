@@ -38,29 +38,8 @@
 #include <optional>
 #include <vector>
 
-#if __has_include("drill_plan.h")
 #include "drill_plan.h"
-#else
-// The drill plan's types, as agreed, until their own header lands.
-struct problem {
-    QString mondai, kotae, kanji, hyoji;
-    int16_t iti = 0, mojisu = 0;
-};
-struct planned_problem {
-    QString set_file;
-    problem p;
-};
-struct drill_plan {
-    drill_kind kind = drill_kind::unknown;
-    QString naiyou;
-    std::vector<planned_problem> problems;
-};
-struct drill_outcome {
-    QString set_file;
-    problem p;
-    bool right = false;
-};
-#endif
+#include "problem.h"
 
 inline const QString shared_answer_file_name = QStringLiteral("minnade.kot");
 // "k4" + name + ".kot": the learner's score file name with its own extension
