@@ -1,7 +1,8 @@
 // The answer record's costs and the review's benefit in a model.
 //
 //   bench_answers FOLDER [REPS]        the timings (FOLDER on the disk the program folder is on)
-//   bench_answers --simulate [PUPILS]  simulated pupils: kanji known after 20 sessions, review against sets in order
+//   bench_answers --simulate [PUPILS [HALF_LIFE]]  simulated pupils: kanji known after 20 sessions,
+//                                      review against sets in order (HALF_LIFE: days after the lessons, 4)
 //
 // The problems are the program's own sample sets (assets/samples/4年かんじ０１..１８),
 // the fourth grade's 202 kanji and their stroke counts come from KANJIDIC
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <fcntl.h>
 #include <iconv.h>
+#include <map>
 #include <unistd.h>
 #include <random>
 
@@ -248,7 +250,7 @@ struct kanji_memory {
 };
 
 struct pupil {
-    QHash<QChar, kanji_memory> memory;
+    std::map<QChar, kanji_memory> memory;
     double ability = 1;
 };
 
@@ -257,7 +259,7 @@ double stroke_factor(int strokes) { return std::pow(2.0, (10.0 - strokes) / 10.0
 
 double recall(const kanji_memory& m, double day) { return std::pow(2.0, -(day - m.last) / m.half_life); }
 
-enum class policy { in_order, review_first, alternate, in_order_then_review };
+enum class policy { in_order, review_first, review_half, alternate, in_order_then_review };
 
 // The share of the 202 kanji a pupil would recall on `test_days` after the first session.
 std::vector<double> simulate(policy pol, const std::vector<set_problem>& problems, const QHash<QChar, int>& strokes,
@@ -267,8 +269,10 @@ std::vector<double> simulate(policy pol, const std::vector<set_problem>& problem
     std::normal_distribution<double> ability(0, md.ability_sigma);
     pupil p;
     p.ability = std::exp(ability(rng));
-    for (auto it = strokes.begin(); it != strokes.end(); ++it)
-        p.memory.insert(it.key(), {md.class_half_life * stroke_factor(it.value()) * p.ability, -lesson(rng)});
+    // in the kanji's order, so that every run draws the same pupils
+    QList<QChar> kanji = strokes.keys();
+    std::sort(kanji.begin(), kanji.end());
+    for (const QChar c : kanji) p.memory[c] = {md.class_half_life * stroke_factor(strokes.value(c)) * p.ability, -lesson(rng)};
     // school days: Monday to Friday, four weeks; the drill after school
     std::vector<double> days;
     for (int w = 0; w < 4; ++w)
@@ -280,11 +284,13 @@ std::vector<double> simulate(policy pol, const std::vector<set_problem>& problem
         const double day = days[s];
         const QDateTime now = origin.addSecs(qint64(day * 86400));
         std::vector<set_problem> session;
-        const bool review_now = pol == policy::review_first || (pol == policy::alternate && s % 2 == 1) ||
+        const bool review_now = pol == policy::review_first || pol == policy::review_half ||
+                                (pol == policy::alternate && s % 2 == 1) ||
                                 (pol == policy::in_order_then_review && next >= problems.size());
+        const size_t most = pol == policy::review_half ? 5 : 10;
         if (review_now)
             for (const planned_problem& pp : choose_review(rows, drill_kind::reading, now).problems)
-                session.push_back({pp.set_file, pp.p});
+                if (session.size() < most) session.push_back({pp.set_file, pp.p});
         // the sets in order fill the session to ten (round again after the last set)
         while (session.size() < 10) session.push_back(problems[next++ % problems.size()]);
         for (const set_problem& sp : session) {
@@ -293,7 +299,7 @@ std::vector<double> simulate(policy pol, const std::vector<set_problem>& problem
             for (const QChar c : sp.p.kanji) {
                 auto it = p.memory.find(c);
                 if (it == p.memory.end()) continue;  // a kanji of an earlier grade: known
-                const bool r = unit(rng) < recall(*it, day);
+                const bool r = unit(rng) < recall(it->second, day);
                 met.emplace_back(c, r);
                 right = right && r;
             }
@@ -306,16 +312,19 @@ std::vector<double> simulate(policy pol, const std::vector<set_problem>& problem
             rows.push_back({sp.set_file, sp.p.mondai, sp.p.kanji, sp.p.iti, sp.p.mojisu, drill_kind::reading, right, now});
         }
     }
+    QSet<QString> seen;
+    for (const answer_row& r : rows) seen.insert(r.set_file + u'\x1f' + r.mondai);
     std::vector<double> known;
+    known.push_back(double(seen.size()));
     for (const double t : test_days) {
         double sum = 0;
-        for (const kanji_memory& m : std::as_const(p.memory)) sum += recall(m, t);
+        for (const auto& [c, m] : p.memory) sum += recall(m, t);
         known.push_back(sum / double(p.memory.size()));
     }
     return known;
 }
 
-int simulation(int pupils, const std::vector<set_problem>& problems)
+int simulation(int pupils, const std::vector<set_problem>& problems, double class_half_life)
 {
     const QHash<QChar, int> strokes = fourth_grade_strokes(QStringLiteral("/usr/share/edict/kanjidic"));
     if (strokes.size() != 202 || problems.size() != 180) {
@@ -323,12 +332,14 @@ int simulation(int pupils, const std::vector<set_problem>& problems)
                      int(strokes.size()), problems.size());
         return 1;
     }
-    const model md;
+    model md;
+    if (class_half_life > 0) md.class_half_life = class_half_life;
     // the day after the last session (day 25), and a week after it
     const std::vector<double> tests{26.0, 32.0};
     const struct { policy pol; const char* name; } rows[] = {
         {policy::in_order, "sets in order (1..18, then 1, 2)"},
         {policy::review_first, "review set, the next problems fill it to ten"},
+        {policy::review_half, "five of the review set, five next problems"},
         {policy::alternate, "every other session the review set"},
         {policy::in_order_then_review, "sets in order, sessions 19-20 review"},
     };
@@ -337,17 +348,19 @@ int simulation(int pupils, const std::vector<set_problem>& problems)
         std::mt19937 rng(4242);  // the same pupils for every way
         std::vector<double> sum(tests.size(), 0);
         std::vector<std::vector<double>> each(tests.size());
+        double problems_seen = 0;
         for (int i = 0; i < pupils; ++i) {
             const std::vector<double> k = simulate(r.pol, problems, strokes, md, rng, tests);
+            problems_seen += k[0];
             for (size_t t = 0; t < tests.size(); ++t) {
-                sum[t] += k[t];
-                each[t].push_back(k[t]);
+                sum[t] += k[t + 1];
+                each[t].push_back(k[t + 1]);
             }
         }
         std::vector<double> m;
         for (size_t t = 0; t < tests.size(); ++t) m.push_back(sum[t] / pupils);
         means.push_back(m);
-        std::printf("| %-46s |", r.name);
+        std::printf("| %-46s | %5.1f |", r.name, problems_seen / pupils);
         for (size_t t = 0; t < tests.size(); ++t)
             std::printf(" %5.1f %% (p10 %4.1f, p90 %4.1f) | %4.2f × |", 100 * m[t], 100 * bench::quantile(each[t], 0.1),
                         100 * bench::quantile(each[t], 0.9), m[t] / means[0][t]);
@@ -369,7 +382,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the sample sets are missing\n");
         return 1;
     }
-    if (a.value(1) == QStringLiteral("--simulate")) return simulation(a.value(2, QStringLiteral("2000")).toInt(), problems);
+    if (a.value(1) == QStringLiteral("--simulate"))
+        return simulation(a.value(2, QStringLiteral("2000")).toInt(), problems, a.value(3).toDouble());
     return timings(a.value(1, QDir::currentPath()), a.value(2, QStringLiteral("300")).toInt(),
                    !a.contains(QStringLiteral("--no-header")), problems);
 }
