@@ -509,7 +509,14 @@ save_outcome save_answers(const QString& path, const answer_drill& finished, std
     file_lock::state got = trusted ? lock.acquire(std::chrono::milliseconds(0)) : file_lock::state::busy;
     if (got == file_lock::state::busy || got == file_lock::state::unusable) {
         keep_pending();
-        if (got == file_lock::state::busy) got = lock.acquire(wait);
+        // as for the score file: the program holding the lock meanwhile puts the
+        // pending drill in and then removes its file, and the lock is not needed
+        // any more (a pending file the server refused is written again meanwhile)
+        const auto merged_by_another = [&] {
+            return keep_pending() && entry_at(pending_path(path, pending_id)) == entry_kind::missing;
+        };
+        if (got == file_lock::state::busy) got = lock.acquire(wait, merged_by_another);
+        if (got == file_lock::state::busy && merged_by_another()) return save_outcome::saved;
     }
     if (got == file_lock::state::busy || got == file_lock::state::unusable)
         return pending_id.isEmpty() ? save_outcome::busy : save_outcome::saved;
