@@ -17,8 +17,8 @@ if [ "${1:-}" = test ]; then
              # the class folder on a file server: an sshd and an smbd of the tests' own,
              # mounted through FUSE
              openssh-server openssh-client sshfs samba smbnetfs fuse3
-             # the test builds link with it
-             lld)
+             # the test builds link with it, and keep their compiles in its cache
+             lld ccache)
 fi
 
 missing=()

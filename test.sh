@@ -13,9 +13,19 @@ if [[ ${1:-} == --quick ]]; then quick=true; shift; fi
 jobs=$(nproc)
 status=0
 
+# Every compile goes through the compiler cache, which outlives the clone: a run after
+# an earlier one (in any folder) compiles only what changed. Paths under this folder
+# are hashed relative to it, and the PCH-built sources are cached too.
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
 configure() {  # configure BUILD_DIR CMAKE_ARGS...
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DFUDEMARU_TESTS=ON "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DFUDEMARU_TESTS=ON "${launcher[@]}" "$@" >/dev/null
 }
 
 # The walks and most tests spend their time waiting on the program, so the next pass
@@ -41,10 +51,7 @@ run_tests() {  # run_tests BUILD_DIR CTEST_ARGS_VAR
   (cd "$dir" && ctest --output-on-failure -j"$jobs" "${args[@]}") || status=1
 }
 ctest_args=("$@")
-# The class folder on SMB through smbnetfs does not hold every time yet (about one run
-# in ten leaves a lock folder after a save near the 30 s wait): its test runs on its
-# own, `ctest -R netfs_smb` in build-test, until it does.
-ordinary_args=(-E '^netfs_smb$' "${ctest_args[@]}")
+ordinary_args=("${ctest_args[@]}")
 
 echo "== ordinary build"
 configure build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -54,7 +61,6 @@ if $quick; then run_tests build-test ordinary_args; exit $status; fi
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 configure build-asan -DCMAKE_BUILD_TYPE=Debug -DFUDEMARU_SANITIZE=ON
 build_beside build-asan
-echo "   (netfs_smb is left out: the class folder does not hold on SMB every time yet)"
 run_tests build-test ordinary_args
 
 echo "== sanitizer build"
@@ -62,7 +68,8 @@ finish_build build-asan
 fuzz=false
 if command -v clang++ >/dev/null && ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
   fuzz=true
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DFUDEMARU_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DFUDEMARU_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "${launcher[@]}" >/dev/null
   build_beside build-fuzz
 fi
 # The walks of packaging, folders and the window manager drive the same screens as the

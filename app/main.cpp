@@ -3,7 +3,6 @@
 #include "core/file_lock.h"
 #include "core/program_folder.h"
 #include "core/version.h"
-#include "core/settings.h"
 #include "core/time_zone.h"
 #include "platform/deferred_icons.h"
 #include "platform/fonts.h"
@@ -125,9 +124,10 @@ int main(int argc, char** argv)
     // only paths here: the model and strokes load when the writing drill opens
     zinnia_handwriting reader({}, {}, places.modules);
     app.reader = &reader;
+    app.kept = std::make_shared<file_records>(folder);
 
-    read_settings_file(st, app.program_folder);
-    settei_yomi(st);
+    app.rec().settings().read(st);
+    app.rec().settings().read_switch(st);
     nav.open_cover();
     return qapp.exec();
 }

@@ -8,24 +8,11 @@
 #include <thread>
 
 
-std::optional<int> parse_points(const QString& text)
+namespace {
+std::optional<int> points_or_none(const score_row& r)
 {
-    if (!text.endsWith(u'点') || text.size() < 2 || text.size() > 4) return std::nullopt;
-    int v = 0;
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c < u'0' || c > u'9') return std::nullopt;
-        v = v * 10 + (c.unicode() - u'0');
-    }
-    if (v > 100) return std::nullopt;
-    return v;
+    return r.points >= 0 ? std::optional<int>(r.points) : std::nullopt;
 }
-
-QDate parse_short_date(const QString& text)
-{
-    const QDate d = QDate::fromString(text, QStringLiteral("yy/MM/dd"));
-    // Qt reads a two-digit year in the 1900s; the records are of this century
-    return d.isValid() ? d.addYears(100) : QDate();
 }
 
 learner_summary summarize(const QString& name, const QString& file, const score_load& record)
@@ -39,12 +26,12 @@ learner_summary summarize(const QString& name, const QString& file, const score_
     s.drills = int(record.rows.size());
     if (!record.rows.empty()) {
         const score_row& last = record.rows.back();
-        s.last_date = last[1];
-        s.last_points = parse_points(last[4]);
+        s.last_date = last.date_cell();
+        s.last_points = points_or_none(last);
     }
     int sum = 0, counted = 0;
     for (const score_row& r : record.rows)
-        if (const auto p = parse_points(r[4])) {
+        if (const auto p = points_or_none(r)) {
             sum += *p;
             ++counted;
         }
@@ -159,14 +146,14 @@ std::vector<progress_point> progress_points(const std::vector<score_row>& rows)
 {
     std::vector<progress_point> out;
     for (const score_row& r : rows) {
-        const auto p = parse_points(r[4]);
+        const auto p = points_or_none(r);
         if (!p) continue;
         progress_point pt;
         pt.index = int(out.size());
-        pt.date_text = r[1];
-        pt.date = parse_short_date(r[1]);
+        pt.date_text = r.date_cell();
+        pt.date = r.date;
         pt.points = *p;
-        pt.kind = kind_of(r[3]);
+        pt.kind = kind_of(r.naiyou);
         out.push_back(pt);
     }
     for (size_t i = 0; i < out.size(); ++i) {
@@ -250,9 +237,9 @@ QByteArray record_csv(const std::vector<score_row>& rows)
                  csv_field(QStringLiteral("学習した内容")), csv_field(QStringLiteral("得点"))});
     int k = 0;
     for (const score_row& r : rows) {
-        const auto p = parse_points(r[4]);
-        out += line({QByteArray::number(++k), csv_field(r[0]), csv_field(csv_date(r[1])), csv_field(r[2]), csv_field(r[3]),
-                     p ? QByteArray::number(*p) : csv_field(r[4])});
+        const auto p = points_or_none(r);
+        out += line({QByteArray::number(++k), csv_field(r.name), csv_field(csv_date(r.date_cell())), csv_field(r.grade_cell()),
+                     csv_field(r.naiyou), p ? QByteArray::number(*p) : csv_field(r.points_cell())});
     }
     return out;
 }

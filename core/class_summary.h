@@ -16,11 +16,6 @@
 // The row label of the shared record.
 inline const QString shared_learner_label = QStringLiteral("みんなで");
 
-// "80点" gives 80; anything else (a file edited by hand) gives nothing.
-std::optional<int> parse_points(const QString& text);
-// The date column, yy/MM/dd, as a day of this century; invalid when it is not one.
-QDate parse_short_date(const QString& text);
-
 struct learner_summary {
     QString name;       // the learner, or みんなで
     QString file;       // the score file's name in the program folder

@@ -38,6 +38,8 @@ public:
     void mnupurinto_Click();
     void mnupdf_Click();
     void mnukurasu_Click();
+    // the review drill, after the screen's own controls (frmhyosi_nigate.cpp)
+    void cmdnigate_Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -95,4 +97,9 @@ private:
     void add_yomitori_switch();  // frmhyosi_yomitori.cpp
     void mnuyomitori_Click(bool on);
     QAction* mnuyomitori = nullptr;
+    // the review drill of the learner's weak kanji, after the screen's own
+    // controls (frmhyosi_nigate.cpp)
+    void add_nigate_button();
+    void place_nigate_button();
+    QPushButton* cmdnigate = nullptr;
 };
