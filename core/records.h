@@ -69,10 +69,6 @@ struct answer_repository {
     virtual std::vector<learner_answers> read_class(const QStringList& names, bool with_shared) = 0;
 };
 
-// The kanji missed most from these answers: the whole class first, then one
-// list per line of the summary (read_class_missed over the program folder).
-std::vector<missed_list> read_class_missed(answer_repository& answers, const class_summary& c);
-
 // All of them together, as a program is handed them.
 struct records {
     virtual ~records() = default;

@@ -19,6 +19,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <future>
+
 namespace {
 
 const QString& gothic = design_face::gothic;
@@ -150,7 +152,11 @@ void class_window::cmbmissed_Change(int index)
 
 void class_window::Form_Load()
 {
-    data = app.rec().scores().read_class();
+    // the answer records are read and counted beside the score files
+    data = class_lines(app.program_folder);
+    std::future<std::vector<missed_list>> missed =
+        std::async(std::launch::async, [folder = app.program_folder, lines = data] { return read_class_missed(folder, lines); });
+    read_class_records(app.program_folder, data);
     tblclass->setSortingEnabled(false);
     tblclass->clearContents();
     tblclass->setRowCount(int(data.rows.size()));
@@ -189,7 +195,7 @@ void class_window::Form_Load()
     tblclass->setSortingEnabled(true);
     tblclass->horizontalHeader()->setSortIndicatorShown(true);
     if (tblclass->rowCount() > 0) tblclass->selectRow(0);
-    show_missed(read_class_missed(app.rec().answers(), data));
+    show_missed(missed.get());
 }
 
 const learner_summary* class_window::chosen() const
