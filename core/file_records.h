@@ -11,7 +11,8 @@ public:
     explicit file_scores(QString program_folder) : folder(std::move(program_folder)) {}
     // minnade.dat, or "k4" + namae + ".dat" (an empty record where the name is no file of ours)
     std::unique_ptr<score_book> open(const mkanji2& st) override;
-    class_summary read_class() override { return ::read_class(folder); }
+    class_summary class_lines() override { return ::class_lines(folder); }
+    void read_records(class_summary& lines) override { read_class_records(folder, lines); }
     std::vector<score_row> rows_of(const learner_summary& line) override
     {
         return read_record_file(folder, line.file).rows;
@@ -56,6 +57,10 @@ public:
     std::vector<answer_row> read(const mkanji2& st) override;
     save_outcome record(const mkanji2& st, const std::vector<drill_outcome>& answers, const QDateTime& now) override;
     std::vector<learner_answers> read_class(const QStringList& names, bool with_shared) override;
+    std::vector<missed_list> class_missed(const class_summary& lines) override
+    {
+        return read_class_missed(folder, lines);
+    }
 
 private:
     QString folder;

@@ -17,10 +17,18 @@ struct score_repository {
     // The current record by kojin and namae, read now; a record that is not
     // there yet is an empty one.
     virtual std::unique_ptr<score_book> open(const mkanji2& st) = 0;
-    // Every record of the class, read now and written never, for the teacher:
-    // everybody's first, then the learners as listed.
-    virtual class_summary read_class() = 0;
-    // the results of one line of that summary, read now
+    // The lines of the class for the teacher, no results read yet: everybody's
+    // first, then the learners as listed.
+    virtual class_summary class_lines() = 0;
+    // each line's results summed up, read now and written never
+    virtual void read_records(class_summary& lines) = 0;
+    class_summary read_class()
+    {
+        class_summary c = class_lines();
+        read_records(c);
+        return c;
+    }
+    // the results of one line, read now
     virtual std::vector<score_row> rows_of(const learner_summary& line) = 0;
 };
 
@@ -67,6 +75,9 @@ struct answer_repository {
     // these learners' answers, and everybody's first when with_shared (names that
     // can have no record of ours are left out)
     virtual std::vector<learner_answers> read_class(const QStringList& names, bool with_shared) = 0;
+    // the kanji missed most for these lines of the class: the whole class's
+    // first, then one list per line; it may run beside the score records' reading
+    virtual std::vector<missed_list> class_missed(const class_summary& lines) = 0;
 };
 
 // All of them together, as a program is handed them.

@@ -153,10 +153,10 @@ void class_window::cmbmissed_Change(int index)
 void class_window::Form_Load()
 {
     // the answer records are read and counted beside the score files
-    data = class_lines(app.program_folder);
-    std::future<std::vector<missed_list>> missed =
-        std::async(std::launch::async, [folder = app.program_folder, lines = data] { return read_class_missed(folder, lines); });
-    read_class_records(app.program_folder, data);
+    data = app.rec().scores().class_lines();
+    std::future<std::vector<missed_list>> missed = std::async(
+        std::launch::async, [&answers = app.rec().answers(), lines = data] { return answers.class_missed(lines); });
+    app.rec().scores().read_records(data);
     tblclass->setSortingEnabled(false);
     tblclass->clearContents();
     tblclass->setRowCount(int(data.rows.size()));

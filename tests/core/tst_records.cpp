@@ -261,6 +261,24 @@ void tst_records::class_view()
     QCOMPARE(r.scores().rows_of(c.rows[2]).back().naiyou, QStringLiteral("かく,よみかき２"));
     QCOMPARE(r.scores().rows_of(c.rows[0]).size(), size_t(1));
     QVERIFY(r.scores().rows_of(c.rows[1]).empty());
+
+    // the kanji missed most: the whole class, then line by line
+    problem kawa{QStringLiteral("かわであそぶ"), QStringLiteral("かわ"), QStringLiteral("川"), QString(), 1, 2};
+    problem yama{QStringLiteral("やまにのぼる"), QStringLiteral("やま"), QStringLiteral("山"), QString(), 1, 2};
+    const QDateTime now(QDate(2026, 12, 20), QTime(9, 30));
+    hanako.naiyou = QStringLiteral("よむ,よみかき１");
+    r.answers().record(hanako, {{"よみかき１.ka4", kawa, false}, {"よみかき１.ka4", yama, true}}, now);
+    t.st.naiyou = QStringLiteral("よむ,よみかき１");
+    r.answers().record(t.st, {{"よみかき１.ka4", kawa, false}, {"よみかき１.ka4", yama, false}}, now);
+    const std::vector<missed_list> missed = r.answers().class_missed(r.scores().class_lines());
+    QStringList seen;
+    for (const missed_list& l : missed) {
+        QString line = l.who + u':';
+        for (const missed_kanji& k : l.kanji) line += k.kanji + QString::number(k.missed);
+        seen << line;
+    }
+    QCOMPARE(seen, (QStringList{whole_class_label + ":川2山1", shared_learner_label + ":山1川1", "たろう:",
+                                "はなこ:川1"}));
 }
 
 FUDEMARU_TEST_MAIN(tst_records)

@@ -54,19 +54,28 @@ std::unique_ptr<score_book> memory_scores::open(const mkanji2& st)
     return std::make_unique<memory_book>(*this, kept[owner(st)]);
 }
 
-class_summary memory_scores::read_class()
+class_summary memory_scores::class_lines()
 {
     class_summary c;
-    auto load_of = [this](const QString& who) {
-        score_load l;
-        const auto found = kept.find(who);
-        if (found != kept.end()) l.rows = found->second;
-        return l;
+    auto line = [&c](const QString& name, const QString& file) {
+        learner_summary s;
+        s.name = name;
+        s.file = file;
+        c.rows.push_back(s);
     };
-    c.rows.push_back(summarize(shared_learner_label, shared_score_file_name, load_of(shared)));
+    line(shared_learner_label, shared_score_file_name);
     if (roll)
-        for (const QString& name : *roll) c.rows.push_back(summarize(name, learner_score_file_name(name), load_of(name)));
+        for (const QString& name : *roll) line(name, learner_score_file_name(name));
     return c;
+}
+
+void memory_scores::read_records(class_summary& lines)
+{
+    for (learner_summary& s : lines.rows) {
+        score_load l;
+        l.rows = rows_of(s);
+        s = summarize(s.name, s.file, l);
+    }
 }
 
 std::vector<score_row> memory_scores::rows_of(const learner_summary& line)
@@ -172,5 +181,25 @@ std::vector<learner_answers> memory_answers::read_class(const QStringList& names
     if (with_shared) out.push_back({QString(), rows_of(memory_scores::shared)});
     for (const QString& name : names)
         if (learner_file_name_safe(name)) out.push_back({name, rows_of(name)});
+    return out;
+}
+
+std::vector<missed_list> memory_answers::class_missed(const class_summary& lines)
+{
+    std::vector<learner_answers> everyone;
+    std::vector<missed_list> per_line;
+    for (size_t i = 0; i < lines.rows.size(); ++i) {
+        const learner_summary& s = lines.rows[i];
+        const QString who = i == 0 ? memory_scores::shared : s.name;
+        const auto found = kept.find(who);
+        const std::vector<answer_row> rows = found == kept.end() ? std::vector<answer_row>{} : found->second;
+        // each learner once in the class, however often listed
+        bool counted = false;
+        for (const learner_answers& a : everyone) counted = counted || (i > 0 && a.name == s.name);
+        if (!counted) everyone.push_back({i == 0 ? QString() : s.name, rows});
+        per_line.push_back({s.name, missed_most(rows)});
+    }
+    std::vector<missed_list> out{{whole_class_label, class_missed_most(everyone)}};
+    out.insert(out.end(), per_line.begin(), per_line.end());
     return out;
 }

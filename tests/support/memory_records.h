@@ -20,7 +20,8 @@ public:
     static QString owner(const mkanji2& st) { return st.kojin ? st.namae : shared; }
     std::vector<score_row>& of(const QString& who) { return kept[who]; }
     std::unique_ptr<score_book> open(const mkanji2& st) override;
-    class_summary read_class() override;
+    class_summary class_lines() override;
+    void read_records(class_summary& lines) override;
     std::vector<score_row> rows_of(const learner_summary& line) override;
     // the learners the class is read for
     const QStringList* roll = nullptr;
@@ -72,6 +73,7 @@ public:
     std::vector<answer_row> read(const mkanji2& st) override;
     save_outcome record(const mkanji2& st, const std::vector<drill_outcome>& answers, const QDateTime& now) override;
     std::vector<learner_answers> read_class(const QStringList& names, bool with_shared) override;
+    std::vector<missed_list> class_missed(const class_summary& lines) override;
 };
 
 class memory_records : public records {
