@@ -10,6 +10,7 @@ struct recording_tools : teacher_tools {
     std::vector<score_row> rows;   // the rows handed to the last graph or record
     void print_sheets(program&, QWidget*, const QString& p) override { calls << "print " + QFileInfo(p).fileName(); }
     void save_sheets(program&, QWidget*, const QString& p) override { calls << "save " + QFileInfo(p).fileName(); }
+    void print_review(program&, QWidget*) override { calls << "review"; }
     void show_class(program&, QWidget*) override { calls << "class"; }
     void show_graph(program&, QWidget*, const QString& who, const std::vector<score_row>& r) override
     {
