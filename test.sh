@@ -51,10 +51,7 @@ run_tests() {  # run_tests BUILD_DIR CTEST_ARGS_VAR
   (cd "$dir" && ctest --output-on-failure -j"$jobs" "${args[@]}") || status=1
 }
 ctest_args=("$@")
-# The class folder on SMB through smbnetfs does not hold every time yet (about one run
-# in ten leaves a lock folder after a save near the 30 s wait): its test runs on its
-# own, `ctest -R netfs_smb` in build-test, until it does.
-ordinary_args=(-E '^netfs_smb$' "${ctest_args[@]}")
+ordinary_args=("${ctest_args[@]}")
 
 echo "== ordinary build"
 configure build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -64,7 +61,6 @@ if $quick; then run_tests build-test ordinary_args; exit $status; fi
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 configure build-asan -DCMAKE_BUILD_TYPE=Debug -DFUDEMARU_SANITIZE=ON
 build_beside build-asan
-echo "   (netfs_smb is left out: the class folder does not hold on SMB every time yet)"
 run_tests build-test ordinary_args
 
 echo "== sanitizer build"

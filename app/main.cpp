@@ -3,7 +3,6 @@
 #include "core/file_lock.h"
 #include "core/program_folder.h"
 #include "core/version.h"
-#include "core/settings.h"
 #include "platform/deferred_icons.h"
 #include "platform/fonts.h"
 #include "platform/qt_platform.h"
@@ -123,9 +122,10 @@ int main(int argc, char** argv)
     // only paths here: the model and strokes load when the writing drill opens
     zinnia_handwriting reader({}, {}, places.modules);
     app.reader = &reader;
+    app.kept = std::make_shared<file_records>(folder);
 
-    read_settings_file(st, app.program_folder);
-    settei_yomi(st);
+    app.rec().settings().read(st);
+    app.rec().settings().read_switch(st);
     nav.open_cover();
     return qapp.exec();
 }

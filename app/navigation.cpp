@@ -141,7 +141,7 @@ void screen_navigator::run_grade_table(QWidget* parent) { run_modal<frmkekka>(*a
 void screen_navigator::run_folder_chooser(QWidget* parent) { run_modal<frmfile>(*app, parent); }
 void screen_navigator::run_line_width(QWidget* parent) { run_modal<frmfutosa>(*app, parent); }
 
-std::unique_ptr<QDialog> screen_navigator::load_score_table(QWidget* parent, score_record& kiroku)
+std::unique_ptr<QDialog> screen_navigator::load_score_table(QWidget* parent, score_book& kiroku)
 {
     return ::load_score_table(*app, kiroku, parent);
 }

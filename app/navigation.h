@@ -22,7 +22,7 @@ struct screen_navigator : navigator {
     void run_grade_table(QWidget* parent) override;
     void run_folder_chooser(QWidget* parent) override;
     void run_line_width(QWidget* parent) override;
-    std::unique_ptr<QDialog> load_score_table(QWidget* parent, score_record& kiroku) override;
+    std::unique_ptr<QDialog> load_score_table(QWidget* parent, score_book& kiroku) override;
     void end_run() override;
     void drill_may_start() override;
 

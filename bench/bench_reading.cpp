@@ -323,10 +323,10 @@ int main(int argc, char** argv)
         st.kakimode = true;
         if (load_for_drill(st, folder, name) != file_error::none) continue;
         for (int i = 0; i <= st.mondai_su && i < 10; ++i) {
-            const auto cs = kakijun::characters_of(st.kotae[size_t(i)]);
+            const auto cs = kakijun::characters_of(st.problems[size_t(i)].kotae);
             if (cs.size() == 2 && reader.strokes_of(cs[0]) && reader.strokes_of(cs[1]) &&
-                !twos.contains(st.kotae[size_t(i)]))
-                twos << st.kotae[size_t(i)];
+                !twos.contains(st.problems[size_t(i)].kotae))
+                twos << st.problems[size_t(i)].kotae;
         }
     }
     rate two_right, two_blamed;

@@ -463,7 +463,7 @@ void writing_interactions(rig& r, int reps, int strokes)
 QSize write_answer(frmshosha* drill, const mkanji2& st, handwriting& reader, std::mt19937& rng)
 {
     auto* pad = drill->findChild<drawing_pad*>(QStringLiteral("pickotae"));
-    const QString answer = st.kotae[size_t(drill->order()[drill->question()])];
+    const QString answer = st.problems[size_t(drill->order()[drill->question()])].kotae;
     const double side = pad->width() * 0.42;
     kakijun::ink ink;
     for (int c = 0; c < 2; ++c) {
@@ -593,10 +593,10 @@ void second_opinion(rig& r, int reps)
                               QStringLiteral("希望"), QStringLiteral("花束")};
     r.st.kakimode = true;
     for (int i = 0; i < 10; ++i) {
-        r.st.mondai[size_t(i)] = QStringLiteral("ぶじにつく");
-        r.st.kotae[size_t(i)] = answers[i % answers.size()];
-        r.st.iti[size_t(i)] = 1;
-        r.st.mojisu[size_t(i)] = 2;
+        r.st.problems[size_t(i)].mondai = QStringLiteral("ぶじにつく");
+        r.st.problems[size_t(i)].kotae = answers[i % answers.size()];
+        r.st.problems[size_t(i)].iti = 1;
+        r.st.problems[size_t(i)].mojisu = 2;
     }
     std::mt19937 rng(20261220);
     std::vector<double> verdict, rested;

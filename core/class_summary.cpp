@@ -1,26 +1,14 @@
 #include "class_summary.h"
 
 #include "learners.h"
+#include "pending_rows.h"
 
 
-std::optional<int> parse_points(const QString& text)
+namespace {
+std::optional<int> points_or_none(const score_row& r)
 {
-    if (!text.endsWith(u'点') || text.size() < 2 || text.size() > 4) return std::nullopt;
-    int v = 0;
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c < u'0' || c > u'9') return std::nullopt;
-        v = v * 10 + (c.unicode() - u'0');
-    }
-    if (v > 100) return std::nullopt;
-    return v;
+    return r.points >= 0 ? std::optional<int>(r.points) : std::nullopt;
 }
-
-QDate parse_short_date(const QString& text)
-{
-    const QDate d = QDate::fromString(text, QStringLiteral("yy/MM/dd"));
-    // Qt reads a two-digit year in the 1900s; the records are of this century
-    return d.isValid() ? d.addYears(100) : QDate();
 }
 
 learner_summary summarize(const QString& name, const QString& file, const score_load& record)
@@ -34,12 +22,12 @@ learner_summary summarize(const QString& name, const QString& file, const score_
     s.drills = int(record.rows.size());
     if (!record.rows.empty()) {
         const score_row& last = record.rows.back();
-        s.last_date = last[1];
-        s.last_points = parse_points(last[4]);
+        s.last_date = last.date_cell();
+        s.last_points = points_or_none(last);
     }
     int sum = 0, counted = 0;
     for (const score_row& r : record.rows)
-        if (const auto p = parse_points(r[4])) {
+        if (const auto p = points_or_none(r)) {
             sum += *p;
             ++counted;
         }
@@ -58,7 +46,11 @@ score_load read_record_file(const QString& program_folder, const QString& file)
         return none;
     }
     record_reader in;
-    return read_score_records(in, in.open(file_in(program_folder, file)));
+    const QString path = file_in(program_folder, file);
+    score_load got = read_score_records(in, in.open(path));
+    // what the grade table shows: with the drills still pending beside the file
+    got.rows = with_pending_rows(std::move(got.rows), path, size_t(max_result_rows));
+    return got;
 }
 
 class_summary read_class(const QString& program_folder)
@@ -66,11 +58,10 @@ class_summary read_class(const QString& program_folder)
     class_summary c;
     c.rows.push_back(summarize(shared_learner_label, shared_score_file_name,
                                read_record_file(program_folder, shared_score_file_name)));
-    record_reader list_in;
-    const learner_load list =
-        read_learner_list(list_in, list_in.open(file_in(program_folder, learner_list_file_name)));
-    c.list_damaged = list.damaged;
-    for (const QString& name : list.names) {
+    // the list as the learner screen shows it, learners still pending included
+    learner_store list;
+    c.list_damaged = list.read(program_folder).damaged;
+    for (const QString& name : list.names()) {
         // the name check that saving makes: a name no learner could have been
         // given has no file of ours, and its line says the list is not right
         const bool own = learner_file_name_safe(name) && check_learner_name(name) == name_fault::none;
@@ -80,18 +71,42 @@ class_summary read_class(const QString& program_folder)
     return c;
 }
 
+std::vector<missed_list> read_class_missed(const QString& program_folder, const class_summary& c)
+{
+    // only the names whose score file the summary reads: the same name check
+    QStringList names;
+    for (size_t i = 1; i < c.rows.size(); ++i)
+        if (!c.rows[i].file.isEmpty() && !names.contains(c.rows[i].name, Qt::CaseSensitive)) names << c.rows[i].name;
+    const bool with_shared = !c.rows.empty() && c.rows[0].file == shared_score_file_name;
+    const std::vector<learner_answers> answers = read_class_answers(program_folder, names, with_shared);
+    std::vector<missed_list> out;
+    out.push_back({whole_class_label, class_missed_most(answers)});
+    for (size_t i = 0; i < c.rows.size(); ++i) {
+        missed_list l{c.rows[i].name, {}};
+        const QString key = i == 0 && with_shared ? QString() : c.rows[i].name;
+        if (i == 0 || !c.rows[i].file.isEmpty())
+            for (const learner_answers& a : answers)
+                if (a.name == key) {
+                    l.kanji = missed_most(a.rows);
+                    break;
+                }
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
 std::vector<progress_point> progress_points(const std::vector<score_row>& rows)
 {
     std::vector<progress_point> out;
     for (const score_row& r : rows) {
-        const auto p = parse_points(r[4]);
+        const auto p = points_or_none(r);
         if (!p) continue;
         progress_point pt;
         pt.index = int(out.size());
-        pt.date_text = r[1];
-        pt.date = parse_short_date(r[1]);
+        pt.date_text = r.date_cell();
+        pt.date = r.date;
         pt.points = *p;
-        pt.kind = kind_of(r[3]);
+        pt.kind = kind_of(r.naiyou);
         out.push_back(pt);
     }
     for (size_t i = 0; i < out.size(); ++i) {
@@ -175,10 +190,39 @@ QByteArray record_csv(const std::vector<score_row>& rows)
                  csv_field(QStringLiteral("学習した内容")), csv_field(QStringLiteral("得点"))});
     int k = 0;
     for (const score_row& r : rows) {
-        const auto p = parse_points(r[4]);
-        out += line({QByteArray::number(++k), csv_field(r[0]), csv_field(csv_date(r[1])), csv_field(r[2]), csv_field(r[3]),
-                     p ? QByteArray::number(*p) : csv_field(r[4])});
+        const auto p = points_or_none(r);
+        out += line({QByteArray::number(++k), csv_field(r.name), csv_field(csv_date(r.date_cell())), csv_field(r.grade_cell()),
+                     csv_field(r.naiyou), p ? QByteArray::number(*p) : csv_field(r.points_cell())});
     }
+    return out;
+}
+
+QString rate_text(double rate)
+{
+    return QString::number(qRound(rate * 100)) + u'%';
+}
+
+QString missed_csv_path(const QString& first_csv)
+{
+    QString base = first_csv;
+    if (base.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) base.chop(4);
+    return base + QStringLiteral("_にがてな漢字.csv");
+}
+
+QByteArray missed_csv(const std::vector<missed_list>& lists)
+{
+    QByteArray out = bom;
+    out += line({csv_field(QStringLiteral("名前")), csv_field(QStringLiteral("漢字")),
+                 csv_field(QStringLiteral("まちがえた回数")), csv_field(QStringLiteral("こたえた回数")),
+                 csv_field(QStringLiteral("まちがえた割合（％）")), csv_field(QStringLiteral("最後にまちがえた日")),
+                 csv_field(QStringLiteral("まちがえた人数"))});
+    for (const missed_list& l : lists)
+        for (const missed_kanji& k : l.kanji)
+            out += line({csv_field(l.who), csv_field(k.kanji), QByteArray::number(k.missed), QByteArray::number(k.asked),
+                         QByteArray::number(k.rate() * 100, 'f', 1),
+                         csv_field(k.last_missed.isValid() ? k.last_missed.toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+                                                           : QString()),
+                         QByteArray::number(k.learners)});
     return out;
 }
 

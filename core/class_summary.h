@@ -1,22 +1,20 @@
 #pragma once
 // The teacher's view of the score records: one line per learner, the points
 // of one learner over time, and both as CSV for a spreadsheet.
+#include "answer_record.h"
 #include "drill_kind.h"
 #include "score_file.h"
 
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <optional>
 #include <vector>
 
+
 // The row label of the shared record.
 inline const QString shared_learner_label = QStringLiteral("みんなで");
-
-// "80点" gives 80; anything else (a file edited by hand) gives nothing.
-std::optional<int> parse_points(const QString& text);
-// The date column, yy/MM/dd, as a day of this century; invalid when it is not one.
-QDate parse_short_date(const QString& text);
 
 struct learner_summary {
     QString name;       // the learner, or みんなで
@@ -73,6 +71,25 @@ QString csv_date(const QString& recorded);
 // The CSV file a learner's record is offered as: the name, without the
 // characters a file name cannot hold; きろく.csv for no name.
 QString csv_file_name(const QString& who);
+
+// The label of the whole class's kanji missed most.
+inline const QString whole_class_label = QStringLiteral("クラスぜんたい");
+// Whose kanji missed most: a learner, みんなで or the whole class.
+struct missed_list {
+    QString who;
+    std::vector<missed_kanji> kanji;  // most missed first
+};
+// The kanji missed most as the second CSV file beside the first: one line per
+// kanji and list, the lists in the order given.
+QByteArray missed_csv(const std::vector<missed_list>& lists);
+// The kanji missed most, from the answer records: the whole class first, then
+// one list per line of the summary (empty for a name that has no file of ours).
+// The class counts each learner once, however often the list names them.
+std::vector<missed_list> read_class_missed(const QString& program_folder, const class_summary& c);
+// That file's name beside the first: "クラスの成績.csv" gives "クラスの成績_にがてな漢字.csv".
+QString missed_csv_path(const QString& first_csv);
+// A missed share as the tables show it: "60%".
+QString rate_text(double rate);
 
 // Replaces the file whole through a temporary file beside it, or leaves it as it was.
 bool write_whole_file(const QString& path, const QByteArray& bytes);

@@ -154,6 +154,29 @@ QByteArray read_lock(const QByteArray& path, bool* regular = nullptr)
     return {};
 }
 
+// The pause before try `i` of something a server refused for a moment: growing
+// from 5 ms to 200 ms, some 2.5 s in all over 16 tries.
+void pause_before(int i)
+{
+    QThread::usleep(unsigned(std::min(5000 + 15000 * i, 200000)));
+}
+
+// Whether the lock at path is the one of token, asked by its holder as it lets
+// go: a lock it cannot read for a moment (a server that refuses an open while
+// another client deletes or writes it) is read again, so that a lock of ours
+// is not left behind for the others to wait out.
+bool still_ours(const QByteArray& path, const QByteArray& token)
+{
+    for (int i = 0; i < 16; ++i) {
+        const QByteArray c = read_lock(path);
+        if (!c.isEmpty()) return c.split('\n').value(3).split('-').value(0) == token;
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return false;
+        pause_before(i);
+    }
+    return false;
+}
+
 // 0, or the errno of the write that failed
 int write_all(int fd, const QByteArray& bytes)
 {
@@ -180,12 +203,12 @@ bool dead_here(const QByteArray& content)
 }
 
 // Some servers refuse to delete a file another client has open at that moment
-// (a program reading the lock to see whether it is alive): tried a few times.
+// (a program reading the lock to see whether it is alive): tried again for a while.
 bool unlink_soon(const QByteArray& path)
 {
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 16; ++i) {
         if (::unlink(path.constData()) == 0 || errno == ENOENT) return true;
-        QThread::usleep(5000 + 5000 * unsigned(i));
+        pause_before(i);
     }
     return false;
 }
@@ -194,10 +217,10 @@ bool unlink_soon(const QByteArray& path)
 // still had it open, lingers a moment and keeps the folder from being empty.
 bool rmdir_soon(const QByteArray& path)
 {
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 16; ++i) {
         if (::rmdir(path.constData()) == 0 || errno == ENOENT) return true;
         if (errno != ENOTEMPTY && errno != EBUSY && errno != EEXIST) return false;
-        QThread::usleep(5000 + 5000 * unsigned(i));
+        pause_before(i);
     }
     return false;
 }
@@ -251,16 +274,22 @@ struct file_lock::refresher {
         worker = std::thread([this, paths, token, direct] {
             read_direct = direct;
             std::unique_lock<std::mutex> l(m);
-            while (!cv.wait_for(l, lock_refresh, [this] { return stop; })) {
+            std::chrono::milliseconds next = lock_refresh;
+            while (!cv.wait_for(l, next, [this] { return stop; })) {
                 const unsigned now = ++counter;
+                bool all = true;
                 for (const QByteArray& path : paths) {
+                    const QByteArray was = read_lock(path);
                     // only our own is rewritten: one taken from us is another's now
-                    if (read_lock(path).split('\n').value(3).split('-').value(0) != token) continue;
-                    const int fd = ::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-                    if (fd < 0) continue;
-                    write_all(fd, file_lock::content(host_name(), ::getpid(), token, now));
-                    ::close(fd);
+                    if (!was.isEmpty() && was.split('\n').value(3).split('-').value(0) != token) continue;
+                    const int fd = was.isEmpty() ? -1 : ::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+                    const bool done = fd >= 0 && write_all(fd, file_lock::content(host_name(), ::getpid(), token, now)) == 0;
+                    if (fd >= 0) ::close(fd);
+                    all = all && done;
                 }
+                // a server that refused for a moment is asked again soon: the
+                // others must see the lock change well within lock_stale
+                next = all ? lock_refresh : std::chrono::milliseconds(100);
             }
         });
     }
@@ -348,7 +377,9 @@ void take_away(const QByteArray& path, const QByteArray& judged, bool folder)
 
 }
 
-file_lock::state file_lock::acquire(std::chrono::milliseconds limit)
+file_lock::state file_lock::acquire(std::chrono::milliseconds limit) { return acquire(limit, {}); }
+
+file_lock::state file_lock::acquire(std::chrono::milliseconds limit, const std::function<bool()>& needless)
 {
     if (holding) return state::held;
     const QByteArray path = QFile::encodeName(lock_path);
@@ -363,6 +394,8 @@ file_lock::state file_lock::acquire(std::chrono::milliseconds limit)
     QElapsedTimer waited;
     waited.start();
     bool told = false;
+    int tries = 0;
+    qint64 next_look = 0;
     bool have_folder = !guarded;
     stale_watch folder_watch, file_watch;
     state result = state::busy;
@@ -376,7 +409,7 @@ file_lock::state file_lock::acquire(std::chrono::milliseconds limit)
     auto give_up_folder = [&] {
         if (!have_folder || !guarded) return;
         fresh.reset();
-        if (owned_by(read_lock(owner), token)) unlink_soon(owner);
+        if (still_ours(owner, token)) unlink_soon(owner);
         rmdir_soon(folder);
         have_folder = false;
     };
@@ -420,6 +453,9 @@ file_lock::state file_lock::acquire(std::chrono::milliseconds limit)
                         folder_watch = stale_watch{};
                         continue;
                     }
+                    // the lock file of a dead holder is watched meanwhile too: once
+                    // its folder is ours, it need not be waited out a second time
+                    if (kind_of(path) == lock_kind::file) file_watch.stale(read_lock(path));
                 }
             }
         }
@@ -486,15 +522,30 @@ file_lock::state file_lock::acquire(std::chrono::milliseconds limit)
             }
         }
         if (deadline.hasExpired()) break;
+        if (needless && waited.elapsed() >= next_look) {
+            next_look = waited.elapsed() + 250;
+            if (needless()) break;
+        }
         if (!told && waited.elapsed() > 300 && wait_notice()) {
             told = true;
             wait_notice()(true);
         }
-        constexpr int step = 10;
-        if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, step);
-        // apart a little at random, so programs that met once do not meet again
-        QThread::usleep(2000 + QRandomGenerator::global()->bounded(3000));
+        // apart a little at random, so programs that met once do not meet again.
+        // On a network folder every look at the lock is a round trip to the
+        // server and holds the lock open there for a moment, which keeps its
+        // holder from rewriting or deleting it: a waiter looks less often the
+        // longer it waits, from every 20 ms to every 100 ms.
+        const int longest = read_direct ? std::min(100, 20 + 10 * tries++) : 5;
+        const int shortest = read_direct ? 20 : 2;
+        int pause_us = 1000 * shortest + int(QRandomGenerator::global()->bounded(1000 * (longest - shortest) + 1));
+        const bool ui = QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+        do {
+            constexpr int step = 10;
+            if (ui) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, step);
+            const int now = std::min(pause_us, 20000);
+            QThread::usleep(unsigned(now));
+            pause_us -= now;
+        } while (pause_us > 0);
     }
     if (result != state::held) give_up_folder();
     if (told) wait_notice()(false);
@@ -509,8 +560,8 @@ void file_lock::release()
     const QByteArray folder = path + ".d";
     const QByteArray owner = folder + "/owner";
     // only our own: a lock taken from us (judged stale) belongs to its new holder
-    if (owned_by(read_lock(path), token)) unlink_soon(path);
-    if (owned_by(read_lock(owner), token)) {
+    if (still_ours(path, token)) unlink_soon(path);
+    if (still_ours(owner, token)) {
         unlink_soon(owner);
         rmdir_soon(folder);
     }

@@ -49,6 +49,10 @@ public:
     // change may go on without the lock and meet the folder as it is (on a full
     // disk, deleting still works). Every other failure is busy or unusable.
     state acquire(std::chrono::milliseconds limit = lock_wait);
+    // The same, given up (busy) as soon as `needless` answers true: it is asked
+    // every quarter of a second while the lock is waited for (another program
+    // has done the change meanwhile).
+    state acquire(std::chrono::milliseconds limit, const std::function<bool()>& needless);
     void release();
     bool held() const { return holding; }
 

@@ -27,12 +27,7 @@ struct mkanji2 {
     bool font_bold = false;
     bool font_italic = false;
     // one problem set, slots 0..9
-    std::array<QString, 10> mondai;
-    std::array<QString, 10> kotae;
-    std::array<QString, 10> kanji;
-    std::array<QString, 10> hyoji;
-    std::array<int16_t, 10> iti{};
-    std::array<int16_t, 10> mojisu{};
+    std::array<problem, 10> problems{};
 
     // The drill to ask. A set's ten slots are asked in a drawn order; after
     // load_plan, plan_files holds the set file of each planned slot 0..n-1, and
@@ -51,14 +46,13 @@ inline QString problem_folder(const mkanji2& st, const QString& program_folder)
     return st.hozon_basyo == app_path_word ? program_folder : st.hozon_basyo;
 }
 
-// The fields of the problems that the editor and the problem-set file handle:
-// sentence, answer, position and length of every slot, with the count.
+// The problems with their count, as a load that may break off found them.
+// Putting them back, shifting and clearing touch only what the editor and the
+// problem-set file handle (sentence, answer, position, length): a slot's
+// kanji and display sentence belong to the reading drill.
 struct problem_slots {
     int16_t mondai_su = 0;
-    std::array<QString, 10> mondai;
-    std::array<QString, 10> kotae;
-    std::array<int16_t, 10> iti{};
-    std::array<int16_t, 10> mojisu{};
+    std::array<problem, 10> problems{};
 };
 
 // Slot i as one problem, and back.

@@ -144,7 +144,7 @@ QByteArray pending_row_bytes(const pending_row& p)
     record_writer w;
     w.record({row_kind, int16_t(1)});
     w.record({p.id});
-    for (const QString& f : p.row) w.record({quote_safe(f)});
+    for (int c = 0; c < int(score_row::columns); ++c) w.record({quote_safe(p.row.cell(c))});
     return w.bytes();
 }
 
@@ -154,7 +154,7 @@ std::optional<pending_row> read_pending_row(const QByteArray& bytes)
     if (!f || !valid_id(f->at(0))) return std::nullopt;
     pending_row p;
     p.id = f->at(0);
-    for (int i = 0; i < 5; ++i) p.row[size_t(i)] = f->at(i + 1);
+    p.row = score_row(f->at(1), f->at(2), f->at(3), f->at(4), f->at(5));
     // only what the writer makes: a file written whole reads back to its own bytes
     if (pending_row_bytes(p) != bytes) return std::nullopt;
     return p;
@@ -234,7 +234,7 @@ bool remove_pending(const QString& record, const QString& id)
 QString row_print(const score_row& row)
 {
     // the date, content and points: what an edit of the newest row leaves as it was
-    const QByteArray key = (row[1] + u'\x1f' + row[3] + u'\x1f' + row[4]).toUtf8();
+    const QByteArray key = (row.date_cell() + u'\x1f' + row.naiyou + u'\x1f' + row.points_cell()).toUtf8();
     return QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
 }
 
@@ -319,6 +319,13 @@ pending_split split_pending(const std::vector<score_row>& record, const std::opt
     for (size_t k = 0; k < pending.size(); ++k)
         if (!used[k]) out.to_add.push_back(pending[k]);
     return out;
+}
+
+std::vector<score_row> with_pending_rows(std::vector<score_row> rows, const QString& record, size_t room)
+{
+    for (const pending_row& p : split_pending(rows, merge_note_of(record), pending_rows_of(record)).to_add)
+        if (rows.size() < room) rows.push_back(p.row);
+    return rows;
 }
 
 score_load read_score_settled(score_store& store, const QString& path)

@@ -88,6 +88,11 @@ struct pending_split {
 pending_split split_pending(const std::vector<score_row>& record, const std::optional<merge_note>& note,
                             const std::vector<pending_row>& pending);
 
+// A record's rows as the screens show them: its own, then the results others
+// left pending beside it that it does not hold yet, oldest first, while there
+// are fewer than `room` rows. Reads only the pending files and the note.
+std::vector<score_row> with_pending_rows(std::vector<score_row> rows, const QString& record, size_t room);
+
 // A read that may meet a file another PC has just replaced: a file that reads
 // damaged is read again a few times, briefly, before it counts as damaged.
 score_load read_score_settled(score_store& store, const QString& path);

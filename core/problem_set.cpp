@@ -24,11 +24,11 @@ file_error read_problem_set(mkanji2& st, record_reader& in, bool answer_to_kotae
     // ten slots exist; an eleventh problem has nowhere to go
     if (count > 9) return file_error::overflow;
     for (int i = 0; i <= count; ++i) {
-        if (file_error e = in.read(st.mondai[i]); e != file_error::none) return e;
-        QString& answer = answer_to_kotae ? st.kotae[i] : st.kanji[i];
+        if (file_error e = in.read(st.problems[i].mondai); e != file_error::none) return e;
+        QString& answer = answer_to_kotae ? st.problems[i].kotae : st.problems[i].kanji;
         if (file_error e = in.read(answer); e != file_error::none) return e;
-        if (file_error e = in.read(st.iti[i]); e != file_error::none) return e;
-        if (file_error e = in.read(st.mojisu[i]); e != file_error::none) return e;
+        if (file_error e = in.read(st.problems[i].iti); e != file_error::none) return e;
+        if (file_error e = in.read(st.problems[i].mojisu); e != file_error::none) return e;
     }
     return file_error::none;
 }
@@ -56,7 +56,7 @@ file_error save_from_editor(const mkanji2& st, const QString& path)
     record_writer out;
     out.record({st.mondai_su});
     for (int i = 0; i <= st.mondai_su && i < 10; ++i)
-        out.record({st.mondai[i], st.kotae[i], st.iti[i], st.mojisu[i]});
+        out.record({st.problems[i].mondai, st.problems[i].kotae, st.problems[i].iti, st.problems[i].mojisu});
     return out.commit(path);
 }
 

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #endif
 
@@ -62,6 +63,13 @@ file_error record_writer::commit(const QString& path) const
 namespace {
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+bool on_fuse_folder(int dir)
+{
+    struct statfs fs {};
+    constexpr long fuse_magic = 0x65735546;
+    return ::fstatfs(dir, &fs) == 0 && long(fs.f_type) == fuse_magic;
+}
 
 }
 
@@ -218,8 +226,22 @@ file_error commit_bytes(const QString& path, const QByteArray& data)
     bool ok = write_fully(fd, data.constData(), data.size()) && synced(fd);
     // a network file system may report a failed write only as the file is closed
     if (::close(fd) != 0) ok = false;
-    if (ok) ok = ::renameat(dir, temp.constData(), dir, name.constData()) == 0;
-    if (!ok) ::unlinkat(dir, temp.constData(), 0);
+    // A network folder through FUSE may refuse a rename or a delete for a moment:
+    // the file just closed is still open on the server until FUSE lets it go
+    // (that comes after close returns), and another client may have the file
+    // being replaced open. Asked again there for a while, and a temporary file
+    // is never left behind for that. Elsewhere such a refusal is for good.
+    const bool fuse = on_fuse_folder(dir);
+    auto again = [&](auto&& step) {
+        bool done = step();
+        for (int i = 0; !done && fuse && (errno == EACCES || errno == EBUSY || errno == EPERM) && i < 16; ++i) {
+            ::usleep(useconds_t(std::min(5000 + 15000 * i, 200000)));
+            done = step();
+        }
+        return done;
+    };
+    if (ok) ok = again([&] { return ::renameat(dir, temp.constData(), dir, name.constData()) == 0; });
+    if (!ok) again([&] { return ::unlinkat(dir, temp.constData(), 0) == 0 || errno == ENOENT; });
     // the rename itself is down only once the folder is
     else synced(dir);
     ::close(dir);

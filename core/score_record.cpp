@@ -1,5 +1,6 @@
 #include "score_record.h"
 
+#include "drill_model.h"
 #include "file_lock.h"
 #include "pending_rows.h"
 
@@ -10,25 +11,27 @@ entry_defaults defaults_of(const std::vector<score_row>& rows)
 {
     entry_defaults d;
     if (rows.empty()) return d;
-    d.name = rows.back()[0];
-    for (int i = 0; i < 6; ++i)
-        if (grade_text(i) == rows.back()[2]) d.grade = i;
+    d.name = rows.back().name;
+    // a grade no button carries (a file edited by hand): the first button
+    d.grade = std::max(rows.back().grade, 0);
     return d;
+}
+
+score_row drill_result(const mkanji2& st, const QDate& today, int grade)
+{
+    return score_row(st.namae, today, grade, st.naiyou, drill_points(st));
 }
 
 score_row drill_result(const mkanji2& st, const QDate& today, const QString& gakunen)
 {
-    return {st.namae, short_date(today), gakunen, st.naiyou, points_text(st)};
+    return drill_result(st, today, grade_index(gakunen));
 }
 
 void score_record::load(const QString& path)
 {
     file = path;
     read_result = path.isEmpty() ? score_load{} : read_score_settled(store, path);
-    results = read_result.rows;
-    if (!path.isEmpty())
-        for (const pending_row& p : split_pending(results, merge_note_of(path), pending_rows_of(path)).to_add)
-            if (results.size() < size_t(max_result_rows)) results.push_back(p.row);
+    results = path.isEmpty() ? read_result.rows : with_pending_rows(read_result.rows, path, size_t(max_result_rows));
     from_file = results.size();
     mine.clear();
     edit.reset();
@@ -44,19 +47,24 @@ bool score_record::add(const score_row& result)
 
 void score_record::set_newest(const QString& name, const QString& grade)
 {
+    set_newest(name, grade_index(grade));
+}
+
+void score_record::set_newest(const QString& name, int grade)
+{
     if (results.empty()) return;
     score_row& newest = results.back();
     // a result of the file: the edit must find it again in the file at the save
     if (results.size() <= from_file) edit = newest_edit{results.size() - 1, newest, name, grade};
-    newest[0] = name;
-    newest[2] = grade;
+    newest.name = name;
+    newest.grade = grade;
 }
 
 namespace {
 // the same result, whatever name and grade it has been given since
 bool same_result(const score_row& a, const score_row& b)
 {
-    return a[1] == b[1] && a[3] == b[3] && a[4] == b[4];
+    return a.date_cell() == b.date_cell() && a.naiyou == b.naiyou && a.points_cell() == b.points_cell();
 }
 }
 
@@ -87,7 +95,22 @@ save_outcome score_record::save()
     file_lock::state got = trusted ? lock.acquire(std::chrono::milliseconds(0)) : file_lock::state::busy;
     if (got == file_lock::state::busy || got == file_lock::state::unusable) {
         keep_pending();
-        if (got == file_lock::state::busy) got = lock.acquire(wait);
+        // A program holding the lock meanwhile puts every pending row into the
+        // record and then removes its file: this one's are saved then, and the
+        // lock is not needed any more. A pending file the server refused is
+        // written again meanwhile. (An edit of a row of the file is no pending
+        // row: it waits for the lock.)
+        const auto merged_by_another = [&] {
+            if (edit || (from_file < results.size() && !keep_pending()) || mine.empty()) return false;
+            for (const QString& id : mine)
+                if (entry_at(pending_path(file, id)) != entry_kind::missing) return false;
+            return true;
+        };
+        if (got == file_lock::state::busy) got = lock.acquire(wait, merged_by_another);
+        if (got == file_lock::state::busy && merged_by_another()) {
+            mine.clear();
+            return save_outcome::saved;
+        }
     }
     const bool unsaved_edit = edit.has_value() || from_file < results.size();
     if (got == file_lock::state::busy || got == file_lock::state::unusable)
@@ -105,8 +128,8 @@ save_outcome score_record::merge(bool trusted)
         std::vector<score_row> merged = now.rows;
         merge_note next = split.note;
         if (edit && edit->row < merged.size() && same_result(merged[edit->row], edit->was)) {
-            merged[edit->row][0] = edit->name;
-            merged[edit->row][2] = edit->grade;
+            merged[edit->row].name = edit->name;
+            merged[edit->row].grade = edit->grade;
         }
         for (const pending_row& p : split.to_add) {
             merged.push_back(p.row);
@@ -218,6 +241,11 @@ save_outcome record_finished_drill(score_record& record, const mkanji2& st, cons
                                    const QDate& today)
 {
     record.load(current_score_file(st, program_folder));
-    record.add(drill_result(st, today, grade_text(record.loaded_defaults().grade)));
-    return record.save();
+    return record_finished_drill(static_cast<score_book&>(record), st, today);
+}
+
+save_outcome record_finished_drill(score_book& book, const mkanji2& st, const QDate& today)
+{
+    book.add(drill_result(st, today, book.loaded_defaults().grade));
+    return book.save();
 }

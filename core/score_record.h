@@ -4,35 +4,15 @@
 // and school grade of the newest result changed, the whole saved or erased.
 // The table shows this; it keeps no rows of its own.
 #include "file_lock.h"
+#include "score_book.h"
 #include "score_file.h"
 
 #include <optional>
 
-enum class save_outcome {
-    saved,
-    full,    // more than 100 results: the record is not saved, the file keeps what it held
-    failed,  // the folder or the disk refused, or no file of ours has the learner's name;
-             // the file keeps what it held
-    busy,    // another program held the file's lock for longer than the wait and nothing
-             // could be kept pending (only an edit of the newest result): nothing written
-};
-
-// What the name box and the grade buttons start from: the newest result's name
-// and the button of its school grade (the first button when none carries it).
-struct entry_defaults {
-    QString name;
-    int grade = 0;
-};
-entry_defaults defaults_of(const std::vector<score_row>& rows);
-
-// The row a finished drill adds: namae (empty in the shared mode), the date,
-// the school grade, naiyou and the points.
-score_row drill_result(const mkanji2& st, const QDate& today, const QString& gakunen);
-
 // Other programs may change the same file meanwhile (a shared program folder):
 // what this record adds and edits is kept apart from what it read, and each
 // save applies it, under the file's lock, to the file as it is at that moment.
-class score_record {
+class score_record : public score_book {
 public:
     // Reads the file at path (the current score file when it is called); a
     // missing file, or an empty path (no file of ours), is an empty record. The
@@ -41,8 +21,10 @@ public:
     void load(const QString& path);
     // Appends a result as the newest; false when the table has no row left for
     // it (only a damaged file fills all 103).
-    bool add(const score_row& result);
+    bool add(const score_row& result) override;
     // The newest result takes this name and school grade; nothing when empty.
+    void set_newest(const QString& name, int grade) override;
+    // the same with the grade as its button's caption
     void set_newest(const QString& name, const QString& grade);
     // Under the lock: reads the file again; results others added since stay, in
     // their place; the edit of the newest result goes to that same result (same
@@ -53,19 +35,17 @@ public:
     // When the lock is not had at once, the added results are first kept in
     // pending files of their own; if the lock is then not had within the wait,
     // they stay there for the next program that saves (saved: nothing is lost).
-    save_outcome save();
+    save_outcome save() override;
     // Under the lock, replaces the file by the count 0, then lets the pending
     // results go; the results go only when that worked (a lock held too long by
     // another program fails it too).
-    file_error erase();
+    file_error erase() override;
     // How long save and erase wait for another program's lock.
     std::chrono::milliseconds wait = lock_wait;
 
-    int16_t kaisu() const { return int16_t(results.size()); }
-    const std::vector<score_row>& rows() const { return results; }
-    bool full() const { return kaisu() > max_saved_results; }
+    const std::vector<score_row>& rows() const override { return results; }
     // the defaults as they were when the file was read, before anything was added
-    const entry_defaults& loaded_defaults() const { return at_load; }
+    const entry_defaults& loaded_defaults() const override { return at_load; }
     const QString& path() const { return file; }
     // what reading the file met, and where a damaged file was copied before its replace
     const score_load& loaded() const { return read_result; }
@@ -75,7 +55,8 @@ private:
     struct newest_edit {
         size_t row;
         score_row was;
-        QString name, grade;
+        QString name;
+        int grade;
     };
     bool keep_pending();
     save_outcome merge(bool trusted);

@@ -44,7 +44,7 @@ file_error read_sheet_set(const QString& path, sheet_set& out)
     out.name = set_name(path);
     out.problems.clear();
     for (int i = 0; i <= st.mondai_su; ++i)
-        out.problems.push_back(split_problem(i + 1, st.mondai[i], st.kotae[i], st.iti[i], st.mojisu[i]));
+        out.problems.push_back(split_problem(i + 1, st.problems[i].mondai, st.problems[i].kotae, st.problems[i].iti, st.problems[i].mojisu));
     return file_error::none;
 }
 

@@ -1,6 +1,5 @@
 #include "frmfile.h"
 
-#include "core/settings.h"
 #include "pictures.h"
 #include "platform/builders.h"
 #include "platform/fault_notice.h"
@@ -193,14 +192,14 @@ void frmfile::cmdhenko_Click()
 {
     app.st.hozon_basyo = txthenko->text();
     // the choice holds for this run all the same; the next start finds the old file whole
-    if (write_settings_file(app.st, app.program_folder, app.st.hozon_basyo) != file_error::none)
+    if (app.rec().settings().write(app.st, app.st.hozon_basyo) != file_error::none)
         tell_fault(app.plat.ask, this, fault_notice::settings_not_saved);
     accept();
 }
 
 void frmfile::cmdmodoru_Click()
 {
-    if (write_settings_file(app.st, app.program_folder, app_path_word) != file_error::none)
+    if (app.rec().settings().write(app.st, app_path_word) != file_error::none)
         tell_fault(app.plat.ask, this, fault_notice::settings_not_saved);
     app.st.hozon_basyo = app_path_word;
     accept();

@@ -5,7 +5,6 @@
 #include "core/problem_set.h"
 #include "core/version.h"
 #include "core/scaling.h"
-#include "core/settings.h"
 #include "pictures.h"
 #include "platform/builders.h"
 #include "platform/fonts.h"
@@ -163,6 +162,7 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
 
     fill_bar(this, menuBar(), tables::bar);
     add_yomitori_switch();
+    add_nigate_button();
 }
 
 void frmhyosi::Form_Load()
@@ -187,6 +187,7 @@ void frmhyosi::Form_Load()
     // 3.
     set_form();
     set_font();
+    place_nigate_button();
 
     // 4. sound on, reading drill, no set loaded
     mkanji2& st = app.st;
@@ -332,7 +333,7 @@ void frmhyosi::mnuonsiyou_Click()
     mnunosiyou->setEnabled(true);
     app.st.seiseki_siyou = true;
     // the switch holds for this run; the user must know it will not be there next time
-    if (!settei_hozon(app.st)) tell_fault(app.plat.ask, this, fault_notice::settings_not_saved);
+    if (!app.rec().settings().write_switch(app.st)) tell_fault(app.plat.ask, this, fault_notice::settings_not_saved);
 }
 
 void frmhyosi::mnunosiyou_Click()
@@ -344,7 +345,7 @@ void frmhyosi::mnunosiyou_Click()
     app.st.seiseki_siyou = false;
     mnuonsiyou->setEnabled(true);
     mnunosiyou->setEnabled(false);
-    if (!settei_hozon(app.st)) tell_fault(app.plat.ask, this, fault_notice::settings_not_saved);
+    if (!app.rec().settings().write_switch(app.st)) tell_fault(app.plat.ask, this, fault_notice::settings_not_saved);
 }
 
 void frmhyosi::mnumondaihozon_Click()
@@ -368,7 +369,7 @@ void frmhyosi::mnufont_Click()
     st.font_bold = chosen.bold;
     st.font_italic = chosen.italic;
     // a settings file that cannot be written ends this quietly
-    write_settings_file(st, app.program_folder, st.hozon_basyo);
+    app.rec().settings().write(st, st.hozon_basyo);
 }
 
 void frmhyosi::mnuend_Click() { app.nav.end_run(); }

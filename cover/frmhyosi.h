@@ -39,6 +39,8 @@ public:
     void mnupdf_Click();
     void mnunigate_Click();
     void mnukurasu_Click();
+    // the review drill, after the screen's own controls (frmhyosi_nigate.cpp)
+    void cmdnigate_Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -97,4 +99,9 @@ private:
     void add_yomitori_switch();  // frmhyosi_yomitori.cpp
     void mnuyomitori_Click(bool on);
     QAction* mnuyomitori = nullptr;
+    // the review drill of the learner's weak kanji, after the screen's own
+    // controls (frmhyosi_nigate.cpp)
+    void add_nigate_button();
+    void place_nigate_button();
+    QPushButton* cmdnigate = nullptr;
 };

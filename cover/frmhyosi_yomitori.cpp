@@ -1,6 +1,5 @@
 // The teacher's switch for the writing drill's second opinion and order
 // check, after the cover screen's own options.
-#include "core/settings.h"
 #include "frmhyosi.h"
 #include "platform/handwriting.h"
 
@@ -22,14 +21,14 @@ void frmhyosi::add_yomitori_switch()
         const bool there = app.reader->installed();
         line->setVisible(there);
         mnuyomitori->setVisible(there);
-        if (there) mnuyomitori->setChecked(yomitori_yomi(true));
+        if (there) mnuyomitori->setChecked(app.rec().settings().yomitori(true));
     });
     connect(mnuyomitori, &QAction::triggered, this, &frmhyosi::mnuyomitori_Click);
 }
 
 void frmhyosi::mnuyomitori_Click(bool on)
 {
-    yomitori_hozon(on);
+    app.rec().settings().set_yomitori(on);
     // a writing drill built ahead was made with the switch as it was
     if (!File1->selectedItems().isEmpty()) app.nav.drill_may_start();
 }

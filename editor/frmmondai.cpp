@@ -309,10 +309,10 @@ bool frmmondai::eventFilter(QObject* watched, QEvent* event)
 void frmmondai::store()
 {
     mkanji2& st = app.st;
-    st.mondai[bangou] = Text1->toPlainText();
-    st.kotae[bangou] = Text2->text();
-    st.iti[bangou] = box_number(Text3->text());
-    st.mojisu[bangou] = box_number(Text4->text());
+    st.problems[bangou].mondai = Text1->toPlainText();
+    st.problems[bangou].kotae = Text2->text();
+    st.problems[bangou].iti = box_number(Text3->text());
+    st.problems[bangou].mojisu = box_number(Text4->text());
     kept[bangou] = !Text3->text().isEmpty() || !Text4->text().isEmpty();
 }
 
@@ -320,11 +320,11 @@ void frmmondai::show_slot(int slot, bool numbers)
 {
     const mkanji2& st = app.st;
     filling = true;
-    Text1->setPlainText(st.mondai[slot]);
+    Text1->setPlainText(st.problems[slot].mondai);
     Text1->moveCursor(QTextCursor::End);
-    Text2->setText(st.kotae[slot]);
-    Text3->setText(numbers ? QString::number(st.iti[slot]) : QString());
-    Text4->setText(numbers ? QString::number(st.mojisu[slot]) : QString());
+    Text2->setText(st.problems[slot].kotae);
+    Text3->setText(numbers ? QString::number(st.problems[slot].iti) : QString());
+    Text4->setText(numbers ? QString::number(st.problems[slot].mojisu) : QString());
     filling = false;
 }
 

@@ -264,12 +264,12 @@ void frmkanjiy1::set_mondai()
 {
     mkanji2& st = app.st;
     const int q = p();
-    if (!derive_problem(st.mondai[q], st.kanji[q], st.iti[q], st.mojisu[q], st.kotae[q], st.hyoji[q])) {
+    if (!derive_problem(st.problems[q].mondai, st.problems[q].kanji, st.problems[q].iti, st.problems[q].mojisu, st.problems[q].kotae, st.problems[q].hyoji)) {
         app.plat.ask.message(this, QStringLiteral("この問題は使えません。"), QStringLiteral("問題の変更"),
                              buttons::ok);
         return;
     }
-    lblmondai->setText(st.hyoji[q]);
+    lblmondai->setText(st.problems[q].hyoji);
     jyunbi();
 }
 
@@ -277,12 +277,12 @@ void frmkanjiy1::jyunbi()
 {
     const mkanji2& st = app.st;
     const int q = p();
-    if (st.mojisu[q] == 0) {
+    if (st.problems[q].mojisu == 0) {
         Label1->hide();
         return;
     }
-    const double left = lblmondai->x() + overlay_offset(lblmondai->font().pointSizeF(), st.iti[q]);
-    Label1->setText(st.kanji[q]);
+    const double left = lblmondai->x() + overlay_offset(lblmondai->font().pointSizeF(), st.problems[q].iti);
+    Label1->setText(st.problems[q].kanji);
     Label1->move(round_half_even(left), lblmondai->y());
     fit_overlay();
     Label1->show();
@@ -296,8 +296,8 @@ void frmkanjiy1::fit_overlay()
     // on to the kanji's right edge so that nothing of the black one shows.
     const mkanji2& st = app.st;
     const int q = p();
-    const QString before = first_characters(st.hyoji[q], st.iti[q] - 1);
-    const double offset = overlay_offset(lblmondai->font().pointSizeF(), st.iti[q]);
+    const QString before = first_characters(st.problems[q].hyoji, st.problems[q].iti - 1);
+    const double offset = overlay_offset(lblmondai->font().pointSizeF(), st.problems[q].iti);
     const double shortfall = QFontMetricsF(lblmondai->font()).horizontalAdvance(before) - offset;
     QMargins m = Label1->contentsMargins();
     m.setRight(shortfall > 0 ? static_cast<int>(std::ceil(shortfall)) : 0);
@@ -313,10 +313,10 @@ void frmkanjiy1::hantei()
     lblmaru->show();
     txtkana->hide();
     lblmondai->hide();
-    Label1->setText(st.kotae[q]);
+    Label1->setText(st.problems[q].kotae);
     Label1->adjustSize();
     const QDir folder(app.program_folder);
-    const bool right = reading_matches(txtkana->text(), st.kotae[q]);
+    const bool right = reading_matches(txtkana->text(), st.problems[q].kotae);
     drill.mark(right);
     if (right) {
         lblmaru->setText(QStringLiteral("○"));
@@ -335,10 +335,10 @@ void frmkanjiy1::naosi_hantei()
     lblmaru->show();
     txtkana->hide();
     lblmondai->hide();
-    const bool right = reading_matches(txtkana->text(), st.kotae[q]);
+    const bool right = reading_matches(txtkana->text(), st.problems[q].kotae);
     drill.mark(right);  // a redo's mark counts nothing
     lblmaru->setText(right ? QStringLiteral("○") : QStringLiteral("×"));
-    Label1->setText(st.kotae[q]);
+    Label1->setText(st.problems[q].kotae);
     Label1->adjustSize();
 }
 
@@ -395,7 +395,7 @@ void frmkanjiy1::cmdkesu_Click()
 
 void frmkanjiy1::lblhinto_Click()
 {
-    lblhinto->setText(first_character(app.st.kotae[p()]));
+    lblhinto->setText(first_character(app.st.problems[p()].kotae));
 }
 
 void frmkanjiy1::lbl1_Click(int16_t Index)

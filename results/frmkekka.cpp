@@ -32,7 +32,7 @@ constexpr int grid_cols = 6;
 
 frmkekka::frmkekka(program& app_, QWidget* parent) : frmkekka(app_, nullptr, parent) {}
 
-frmkekka::frmkekka(program& app_, score_record& loaded, QWidget* parent) : frmkekka(app_, &loaded, parent) {}
+frmkekka::frmkekka(program& app_, score_book& loaded, QWidget* parent) : frmkekka(app_, &loaded, parent) {}
 
 struct frmkekka::tables : rows_of<frmkekka> {
     static constexpr face_choice small{&pgothic, 9};
@@ -65,8 +65,8 @@ struct frmkekka::tables : rows_of<frmkekka> {
     };
 };
 
-frmkekka::frmkekka(program& app_, score_record* loaded, QWidget* parent)
-    : QDialog(parent), app(app_), record(loaded ? *loaded : own), preloaded(loaded != nullptr)
+frmkekka::frmkekka(program& app_, score_book* loaded, QWidget* parent)
+    : QDialog(parent), app(app_), record(loaded), preloaded(loaded != nullptr)
 {
     set_up_window(this, {"frmkekka", u"ふでまる　４ねん　せいせきだよ",
                          Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -95,17 +95,12 @@ frmkekka::frmkekka(program& app_, score_record* loaded, QWidget* parent)
     fit_under_bar(this, menu_bar, client, QSize(window_width, window_height));
 }
 
-std::unique_ptr<QDialog> load_score_table(program& app, score_record& kiroku, QWidget* parent)
+std::unique_ptr<QDialog> load_score_table(program& app, score_book& kiroku, QWidget* parent)
 {
     auto table = std::make_unique<frmkekka>(app, kiroku, parent);
     table->Form_Load();
     table->setAttribute(Qt::WA_DeleteOnClose, false);
     return table;
-}
-
-QString frmkekka::current_file() const
-{
-    return current_score_file(app.st, app.program_folder);
 }
 
 void frmkekka::set_cont(QWidget* cont, int16_t co_width, int16_t co_height, int16_t co_left, int16_t co_top)
@@ -123,7 +118,7 @@ void frmkekka::Form_Load()
     set_grid();
     if (preloaded) {
         show_rows();
-        take_defaults(record.loaded_defaults());
+        take_defaults(record->loaded_defaults());
     } else {
         seiseki_yomi();
         if (app.st.kiroku_mati) {
@@ -178,11 +173,12 @@ void frmkekka::take_defaults(const entry_defaults& d)
 
 void frmkekka::show_rows()
 {
-    kaisu = record.kaisu();
-    const std::vector<score_row>& rows = record.rows();
+    kaisu = record ? record->kaisu() : 0;
+    if (!record) return;
+    const std::vector<score_row>& rows = record->rows();
     for (int k = 1; k <= max_result_rows; ++k)
         for (int c = 1; c <= 5; ++c) {
-            if (k <= kaisu) Grid1->set_text(k, c, rows[k - 1][c - 1]);
+            if (k <= kaisu) Grid1->set_text(k, c, rows[k - 1].cell(c - 1));
             // rows past the record are emptied, not filled with empty cells
             else if (!Grid1->text(k, c).isEmpty()) Grid1->set_text(k, c, QString());
         }
@@ -190,27 +186,30 @@ void frmkekka::show_rows()
 
 void frmkekka::seiseki_yomi()
 {
-    record.load(current_file());
+    own = app.rec().scores().open(app.st);
+    record = own.get();
     show_rows();
-    take_defaults(record.loaded_defaults());
+    take_defaults(record->loaded_defaults());
 }
 
 void frmkekka::seiseki_tuika()
 {
     // the table has no row beyond its last; only a damaged file fills it
-    if (kaisu >= max_result_rows) return;
+    if (!record || kaisu >= max_result_rows) return;
     const QDate today = app.plat.clock.today();
     hiduke = short_date(today);
-    record.add(drill_result(app.st, today, gakunen));
-    kaisu = record.kaisu();
-    for (int c = 1; c <= 5; ++c) Grid1->set_text(kaisu, c, record.rows().back()[c - 1]);
+    record->add(drill_result(app.st, today, grade_index(gakunen)));
+    kaisu = record->kaisu();
+    for (int c = 1; c <= 5; ++c) Grid1->set_text(kaisu, c, record->rows().back().cell(c - 1));
 }
 
 void frmkekka::seiseki_hozon()
 {
     // the file keeps what it held; the pupil must know this result is not in it
     const saving_notice saving(this);
-    const save_outcome o = record.save();
+    // a table closed before it read anything has nothing to save
+    if (!record) return;
+    const save_outcome o = record->save();
     if (o == save_outcome::failed || o == save_outcome::busy) tell_not_saved();
 }
 
@@ -232,7 +231,7 @@ void frmkekka::cmdok_Click()
 {
     hide();
     if (kaisu > 0) {
-        record.set_newest(txtnamae->text(), gakunen);
+        record->set_newest(txtnamae->text(), grade_index(gakunen));
         Grid1->set_text(kaisu, 1, txtnamae->text());
         Grid1->set_text(kaisu, 3, gakunen);
     }
@@ -249,7 +248,7 @@ void frmkekka::cmdkesu_Click()
     // a record that could not be erased is still the record: the table stays as it is
     const bool erased = [this] {
         const saving_notice saving(this);
-        return record.erase() == file_error::none;
+        return record && record->erase() == file_error::none;
     }();
     if (!erased) {
         tell_fault(app.plat.ask, this, fault_notice::score_not_erased);
@@ -269,11 +268,8 @@ void frmkekka::mnuhelp_Click()
 std::vector<score_row> frmkekka::shown_rows() const
 {
     std::vector<score_row> rows;
-    for (int k = 1; k <= kaisu && k < Grid1->rows(); ++k) {
-        score_row row;
-        for (int c = 1; c <= 5; ++c) row[c - 1] = Grid1->text(k, c);
-        rows.push_back(row);
-    }
+    for (int k = 1; k <= kaisu && k < Grid1->rows(); ++k)
+        rows.emplace_back(Grid1->text(k, 1), Grid1->text(k, 2), Grid1->text(k, 3), Grid1->text(k, 4), Grid1->text(k, 5));
     return rows;
 }
 
@@ -308,7 +304,7 @@ void frmkekka::show_again()
     show_rows();
     txtnamae->clear();
     select_grade(0);
-    take_defaults(defaults_of(record.rows()));
+    if (record) take_defaults(defaults_of(record->rows()));
     if (app.st.kojin) txtnamae->setText(app.st.namae);
 }
 

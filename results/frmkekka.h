@@ -2,7 +2,7 @@
 // The grade table: the score record of everybody or of the chosen learner,
 // one row per finished drill, up to 100 saved.
 #include "screens/program.h"
-#include "core/score_record.h"
+#include "core/score_book.h"
 
 #include <QDialog>
 #include <memory>
@@ -18,7 +18,7 @@ class flex_grid;
 
 // The grade table over a record already read and written into, loaded and
 // hidden; it outlives its own closing, to be shown again.
-std::unique_ptr<QDialog> load_score_table(program& app, score_record& kiroku, QWidget* parent);
+std::unique_ptr<QDialog> load_score_table(program& app, score_book& kiroku, QWidget* parent);
 
 class frmkekka : public QDialog {
     Q_OBJECT
@@ -26,7 +26,7 @@ public:
     // reads the current score file when it loads
     explicit frmkekka(program& app_, QWidget* parent = nullptr);
     // shows a record that was read (and recorded into) already: loading it reads nothing
-    frmkekka(program& app_, score_record& loaded, QWidget* parent);
+    frmkekka(program& app_, score_book& loaded, QWidget* parent);
     void Form_Load();
 
     void Form_Activate();
@@ -59,13 +59,12 @@ protected:
 
 private:
     struct tables;  // the controls' and menus' rows
-    frmkekka(program& app_, score_record* loaded, QWidget* parent);
+    frmkekka(program& app_, score_book* loaded, QWidget* parent);
     void select_grade(int index);
     void take_defaults(const entry_defaults& d);
     void show_rows();
     void show_again();
     void tell_not_saved();
-    QString current_file() const;
     std::vector<score_row> shown_rows() const;
     program& app;
     QMenuBar* menu_bar;
@@ -85,8 +84,9 @@ private:
     QPushButton* cmdkesu;
     QPushButton* cmdok;
 
-    score_record own;
-    score_record& record;
+    // the record the table works on: its own, read as it loads, or the one handed in
+    std::unique_ptr<score_book> own;
+    score_book* record;
     const bool preloaded;
     // closed since it was last shown: showing it again drops what was not saved
     bool closed = false;

@@ -48,7 +48,7 @@ struct frmsiyousya::tables : rows_of<frmsiyousya> {
     };
 };
 
-frmsiyousya::frmsiyousya(program& app_, QWidget* parent) : QDialog(parent), app(app_)
+frmsiyousya::frmsiyousya(program& app_, QWidget* parent) : QDialog(parent), app(app_), store(app_.rec().learners())
 {
     // a fixed dialog border, no minimise or maximise box, no task-bar entry
     set_up_window(this, {"frmsiyousya", u"学習者を決めよう",
@@ -95,7 +95,7 @@ void frmsiyousya::set_form()
 void frmsiyousya::Form_Load()
 {
     centre(this, app.plat.screen);
-    store.read(app.program_folder);
+    store.read();
     List1->clear();
     List1->addItems(store.names());
     select_option(Option1);
@@ -201,7 +201,7 @@ void frmsiyousya::Command2_Click()
     if (typed.isEmpty()) return;
     const add_outcome added = [&] {
         const saving_notice saving(this);
-        return store.add(app.program_folder, typed);
+        return store.add(typed);
     }();
     switch (added) {
     case add_outcome::refused:
@@ -240,7 +240,7 @@ void frmsiyousya::cmddel_Click()
     expected.removeAt(row);
     const bool removed = [&] {
         const saving_notice saving(this);
-        return store.remove(app.program_folder, row);
+        return store.remove(row);
     }();
     if (!removed) {
         tell_fault(app.plat.ask, this, fault_notice::learner_not_removed);
@@ -268,7 +268,7 @@ void frmsiyousya::mnuallclear_Click()
     // a learner whose file cannot be deleted stays listed, with the results
     const bool whole = [&] {
         const saving_notice saving(this);
-        return store.remove_all(app.program_folder);
+        return store.remove_all();
     }();
     List1->clear();
     List1->addItems(store.names());

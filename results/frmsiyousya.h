@@ -1,7 +1,7 @@
 #pragma once
 // The learner screen: whose score record the next drills go to.
 #include "screens/program.h"
-#include "core/learners.h"
+#include "core/records.h"
 
 #include <QDialog>
 
@@ -54,5 +54,5 @@ private:
     QListWidget* List1;
     QPushButton* Command2;
 
-    learner_store store;
+    learner_repository& store;
 };

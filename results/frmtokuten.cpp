@@ -48,6 +48,7 @@ frmtokuten::frmtokuten(program& app_) : QWidget(), app(app_)
                          Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint});
     fill_controls(this, this, tables::controls);
     for (QLabel* l : {Label1, Label2, Label3}) keep_design_line(l);
+    add_matigai();
 }
 
 frmtokuten::~frmtokuten() = default;
@@ -60,7 +61,9 @@ QSize frmtokuten::place_on_display()
 void frmtokuten::Form_Load()
 {
     const QSize inner = place_on_display();
-    set_form(layout_score(inner.width(), inner.height()));
+    const score_layout layout = layout_score(inner.width(), inner.height());
+    set_form(layout);
+    place_matigai(layout);
 
     Label1->setText(QStringLiteral("あなたのとくてんは"));
     Label2->setText(QString::number(drill_points(app.st)));
@@ -71,10 +74,10 @@ void frmtokuten::Form_Load()
     if (app.st.seiseki_siyou) {
         // the grade table's record takes this drill's result while the flag is up;
         // the table itself is built only when the pupil asks to see it
-        kiroku = std::make_unique<score_record>();
+        const saving_notice saving(this);
+        kiroku = app.rec().scores().open(app.st);
         if (app.st.kiroku_mati) {
-            const saving_notice saving(this);
-            const save_outcome o = record_finished_drill(*kiroku, app.st, app.program_folder, app.plat.clock.today());
+            const save_outcome o = record_finished_drill(*kiroku, app.st, app.plat.clock.today());
             if (o == save_outcome::failed || o == save_outcome::busy) tell_not_saved();
         }
         cmdkekka->show();

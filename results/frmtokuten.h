@@ -10,7 +10,7 @@
 class QLabel;
 class QPushButton;
 class QDialog;
-class score_record;
+class score_book;
 
 class frmtokuten : public QWidget {
     Q_OBJECT
@@ -25,9 +25,11 @@ public:
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
+    // a drill of the same kind over the problems just missed
+    void cmdmatigai_Click();
 
     // the record this drill's result went into, while the grade table is in use
-    const score_record* record() const { return kiroku.get(); }
+    const score_book* record() const { return kiroku.get(); }
     // the grade table over that record, once the pupil has asked to see it
     QDialog* grade_table() const { return kekka.get(); }
 
@@ -43,6 +45,9 @@ private:
     void leave();
 
     void tell_not_saved();
+    // the missed problems' button, after the column of the four (frmtokuten_matigai.cpp)
+    void add_matigai();
+    void place_matigai(const score_layout& l);
 
     program& app;
     QLabel* Label1;
@@ -52,8 +57,9 @@ private:
     QPushButton* Command1;
     QPushButton* Command2;
     QPushButton* Command3;
+    QPushButton* cmdmatigai = nullptr;
 
-    std::unique_ptr<score_record> kiroku;
+    std::unique_ptr<score_book> kiroku;
     std::unique_ptr<QDialog> kekka;
     bool leaving = false;
 };

@@ -16,6 +16,7 @@ score_layout layout_score(int W, int H)
     l.command1 = QRectF(left, 4.0 * u, 2 * u, 0.25 * u);
     l.command2 = QRectF(left, 4.25 * u, 2 * u, 0.25 * u);
     l.command3 = QRectF(left, 4.5 * u, 2 * u, 0.25 * u);
+    l.cmdmatigai = QRectF(left, 4.75 * u, 2 * u, 0.25 * u);
     // two constants on purpose: the labels by 579, the buttons by 569
     l.label1_points = H * 60 / 579;
     l.label2_points = H * 120 / 579;

@@ -9,6 +9,8 @@ struct score_layout {
     int a = 0;  // whole part of u / 5
     // in pixels as drawn, before they are taken to whole pixels
     QRectF label1, label2, label3, cmdkekka, command1, command2, command3;
+    // the missed problems again: the next quarter unit of the column, 4.75u to 5u
+    QRectF cmdmatigai;
     int label1_points = 0, label2_points = 0, label3_points = 0, command_points = 0;
     static constexpr double cmdkekka_points = 13.5;
 };

@@ -1,7 +1,8 @@
 #pragma once
-// What every screen is handed: the shared state, the two folders, the machine
-// and the way to the other screens.
+// What every screen is handed: the shared state, the two folders, the machine,
+// where the records are kept and the way to the other screens.
 #include "core/drill_kind.h"
+#include "core/file_records.h"
 #include "core/mkanji2.h"
 #include "platform/platform.h"
 
@@ -12,7 +13,7 @@ struct handwriting;
 
 class QDialog;
 class QWidget;
-class score_record;
+class score_book;
 struct teacher_tools;
 struct word_dictionary;
 
@@ -32,7 +33,7 @@ struct navigator {
     virtual void run_line_width(QWidget* parent) = 0;
     // the grade table over the record the score screen has just written into,
     // loaded and hidden: the score screen keeps it, to show it as it was left
-    virtual std::unique_ptr<QDialog> load_score_table(QWidget* parent, score_record& kiroku) = 0;
+    virtual std::unique_ptr<QDialog> load_score_table(QWidget* parent, score_book& kiroku) = 0;
     // ends the run at once, without any screen's closing steps
     virtual void end_run() = 0;
     // the cover has a set chosen, or its choices changed: a drill may start soon
@@ -54,6 +55,14 @@ struct program {
     QString modules{};
     // the recognizer of the writing drill's second opinion; none: the drill as it always was
     handwriting* reader = nullptr;
+    // the score records, the learners and the settings; none handed in: the
+    // files of program_folder
+    std::shared_ptr<records> kept{};
 
     QString problem_folder() const { return ::problem_folder(st, program_folder); }
+    records& rec()
+    {
+        if (!kept) kept = std::make_shared<file_records>(program_folder);
+        return *kept;
+    }
 };

@@ -2,9 +2,15 @@
 
 #include "screens/program.h"
 #include "platform/fonts.h"
+#include "platform/fault_notice.h"
 #include "platform/look.h"
+#include "missed_table.h"
+#include "sort_items.h"
 #include "teacher_tools.h"
 
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,16 +22,6 @@ namespace {
 
 const QString& gothic = design_face::gothic;
 const QColor damaged_ground(255, 215, 215);
-
-// Sorted by a number of its own (a missing one lowest), shown as text.
-class number_item : public QTableWidgetItem {
-public:
-    number_item(const QString& text, double key) : QTableWidgetItem(text) { setData(Qt::UserRole, key); }
-    bool operator<(const QTableWidgetItem& other) const override
-    {
-        return data(Qt::UserRole).toDouble() < other.data(Qt::UserRole).toDouble();
-    }
-};
 
 // Dates of the records sort as their day, not as their text.
 class date_item : public QTableWidgetItem {
@@ -57,7 +53,6 @@ class_window::class_window(program& app_, teacher_tools& tools_, QWidget* parent
     setObjectName(QStringLiteral("class_window"));
     setWindowTitle(QStringLiteral("クラスの成績"));
     setFont(design_font(gothic, 11));
-    resize(760, 520);
 
     tblclass = new QTableWidget(0, columns, this);
     tblclass->setObjectName(QStringLiteral("tblclass"));
@@ -99,11 +94,57 @@ class_window::class_window(program& app_, teacher_tools& tools_, QWidget* parent
     layout->addWidget(tblclass);
     layout->addLayout(buttons);
 
+    // the kanji missed most, below everything above, which keeps its place
+    lblmissed = new QLabel(QStringLiteral("よくまちがえる漢字："), this);
+    lblmissed->setObjectName(QStringLiteral("lblmissed"));
+    lblmissed->setFont(design_font(gothic, 12));
+    cmbmissed = new QComboBox(this);
+    cmbmissed->setObjectName(QStringLiteral("cmbmissed"));
+    cmbmissed->setAccessibleName(QStringLiteral("だれの　よくまちがえる漢字か"));
+    cmbmissed->setFont(design_font(gothic, 12));
+    cmbmissed->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cmbmissed->setMaxVisibleItems(20);
+    lblmissed->setBuddy(cmbmissed);
+    tblmissed = new missed_table(this);
+    constexpr int missed_height = 220;
+    tblmissed->setFixedHeight(missed_height);
+    auto* chooser = new QHBoxLayout;
+    chooser->addWidget(lblmissed);
+    chooser->addWidget(cmbmissed);
+    chooser->addStretch();
+    layout->addLayout(chooser);
+    layout->addWidget(tblmissed);
+    // the window grows by what was added, as far as the display lets it
+    const int grown = 520 + missed_height + chooser->sizeHint().height() + 2 * layout->spacing();
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().height() - 40 : grown;
+    resize(760, std::max(520, std::min(grown, room)));
+
     connect(cmdgraph, &QPushButton::clicked, this, &class_window::cmdgraph_Click);
     connect(cmdcsv, &QPushButton::clicked, this, &class_window::cmdcsv_Click);
     connect(cmdrecordcsv, &QPushButton::clicked, this, &class_window::cmdrecordcsv_Click);
     connect(cmdclose, &QPushButton::clicked, this, &QDialog::accept);
     connect(tblclass, &QTableWidget::cellDoubleClicked, this, [this] { cmdgraph_Click(); });
+    connect(cmbmissed, qOverload<int>(&QComboBox::currentIndexChanged), this, &class_window::cmbmissed_Change);
+}
+
+void class_window::show_missed(std::vector<missed_list> lists)
+{
+    missed_lists = std::move(lists);
+    const QSignalBlocker quiet(cmbmissed);
+    cmbmissed->clear();
+    for (const missed_list& l : missed_lists) cmbmissed->addItem(l.who);
+    cmbmissed->setCurrentIndex(missed_lists.empty() ? -1 : 0);
+    cmbmissed_Change(cmbmissed->currentIndex());
+}
+
+void class_window::cmbmissed_Change(int index)
+{
+    if (index < 0 || index >= int(missed_lists.size())) {
+        tblmissed->show_list({}, false);
+        return;
+    }
+    tblmissed->show_list(missed_lists[size_t(index)].kanji, index == 0);
 }
 
 void class_window::Form_Load()
@@ -147,6 +188,7 @@ void class_window::Form_Load()
     tblclass->setSortingEnabled(true);
     tblclass->horizontalHeader()->setSortIndicatorShown(true);
     if (tblclass->rowCount() > 0) tblclass->selectRow(0);
+    show_missed(read_class_missed(app.program_folder, data));
 }
 
 const learner_summary* class_window::chosen() const
@@ -157,19 +199,30 @@ const learner_summary* class_window::chosen() const
     return at >= 0 && at < int(data.rows.size()) ? &data.rows[size_t(at)] : nullptr;
 }
 
+std::vector<missed_kanji> class_window::missed_of(const learner_summary& s) const
+{
+    // the lists follow the whole class's, one per line of the summary
+    const size_t at = size_t(&s - data.rows.data()) + 1;
+    return at < missed_lists.size() ? missed_lists[at].kanji : std::vector<missed_kanji>{};
+}
+
 void class_window::cmdgraph_Click()
 {
     if (const learner_summary* s = chosen())
-        tools.show_graph(app, this, s->name, read_record_file(app.program_folder, s->file).rows);
+        tools.show_graph_with(app, this, s->name, read_record_file(app.program_folder, s->file).rows, missed_of(*s));
 }
 
 void class_window::cmdrecordcsv_Click()
 {
     if (const learner_summary* s = chosen())
-        tools.export_record(app, this, s->name, read_record_file(app.program_folder, s->file).rows);
+        tools.export_record_with(app, this, s->name, read_record_file(app.program_folder, s->file).rows,
+                                 missed_of(*s));
 }
 
 void class_window::cmdcsv_Click()
 {
-    export_csv(app, this, class_csv(data), QStringLiteral("クラスの成績.csv"));
+    const QString out = export_csv(app, this, class_csv(data), QStringLiteral("クラスの成績.csv"));
+    // the kanji missed most beside it, as a second file
+    if (!out.isEmpty() && !write_whole_file(missed_csv_path(out), missed_csv(missed_lists)))
+        app.plat.ask.message(this, csv_unwritable_text, fault_title());
 }

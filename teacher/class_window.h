@@ -5,8 +5,10 @@
 
 #include <QDialog>
 
+class QComboBox;
 class QLabel;
 class QPushButton;
+class missed_table;
 class QTableWidget;
 struct program;
 struct teacher_tools;
@@ -24,6 +26,11 @@ public:
 
     enum column { col_name, col_drills, col_last_date, col_average, col_last_points, col_state, columns };
     const class_summary& summary() const { return data; }
+    // the kanji missed most: the whole class first, then one list per line of the table
+    const std::vector<missed_list>& missed() const { return missed_lists; }
+    void show_missed(std::vector<missed_list> lists);
+    // the list of the chooser's entry (0: the whole class) into the table below
+    void cmbmissed_Change(int index);
 
     QLabel* lbllist;  // says the learner list could not be read whole
     QTableWidget* tblclass;
@@ -31,11 +38,18 @@ public:
     QPushButton* cmdcsv;
     QPushButton* cmdrecordcsv;
     QPushButton* cmdclose;
+    // after the controls above: whose kanji missed most, and the table of them
+    QLabel* lblmissed;
+    QComboBox* cmbmissed;
+    missed_table* tblmissed;
 
 private:
     // the summary line of the table's current row, whatever the sorting
     const learner_summary* chosen() const;
+    // the kanji that line's learner missed most
+    std::vector<missed_kanji> missed_of(const learner_summary& s) const;
     program& app;
     teacher_tools& tools;
     class_summary data;
+    std::vector<missed_list> missed_lists;
 };

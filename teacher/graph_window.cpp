@@ -2,6 +2,9 @@
 
 #include "platform/fonts.h"
 #include "platform/look.h"
+#include "missed_table.h"
+
+#include <QLabel>
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -146,15 +149,30 @@ void graph_view::paintEvent(QPaintEvent*)
         QStringLiteral("さいきん10回の平均　%1点").arg(average_text(pts.back().recent_average)), true);
 }
 
-graph_window::graph_window(const QString& who, const std::vector<score_row>& rows, QWidget* parent)
+graph_window::graph_window(const QString& who, const std::vector<score_row>& rows, QWidget* parent,
+                           const std::vector<missed_kanji>& missed)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("graph_window"));
     setWindowTitle(who + QStringLiteral("　せいせきの　グラフ"));
-    resize(780, 460);
     graph = new graph_view(this);
     graph->set_points(progress_points(rows));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(graph);
+    layout->addWidget(graph, 1);
+
+    // beneath the graph, which keeps its size: the kanji this record missed most
+    auto* below = new QVBoxLayout;
+    below->setContentsMargins(12, 6, 12, 12);
+    auto* heading = new QLabel(QStringLiteral("よくまちがえる漢字"), this);
+    heading->setObjectName(QStringLiteral("lblmissed"));
+    heading->setFont(design_font(gothic, 12));
+    tblmissed = new missed_table(this);
+    constexpr int missed_height = 190;
+    tblmissed->setFixedHeight(missed_height);
+    tblmissed->show_list(missed, false);
+    below->addWidget(heading);
+    below->addWidget(tblmissed);
+    layout->addLayout(below);
+    resize(780, 460 + missed_height + heading->sizeHint().height() + 18 + below->spacing());
 }

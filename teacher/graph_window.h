@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QWidget>
 
+class missed_table;
+
 class graph_view : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +32,9 @@ private:
 class graph_window : public QDialog {
     Q_OBJECT
 public:
-    graph_window(const QString& who, const std::vector<score_row>& rows, QWidget* parent = nullptr);
+    // missed: the learner's kanji missed most, shown beneath the graph
+    graph_window(const QString& who, const std::vector<score_row>& rows, QWidget* parent = nullptr,
+                 const std::vector<missed_kanji>& missed = {});
     graph_view* graph;
+    missed_table* tblmissed;
 };

@@ -102,24 +102,46 @@ void qt_teacher_tools::show_class(program& app, QWidget* parent)
     w.exec();
 }
 
+std::vector<missed_kanji> current_missed(const program& app)
+{
+    return missed_most(read_answers(current_answer_file(app.st, app.program_folder)));
+}
+
 void qt_teacher_tools::show_graph(program& app, QWidget* parent, const QString& who,
                                   const std::vector<score_row>& rows)
 {
+    show_graph_with(app, parent, who, rows, current_missed(app));
+}
+
+void qt_teacher_tools::show_graph_with(program& app, QWidget* parent, const QString& who,
+                                       const std::vector<score_row>& rows, const std::vector<missed_kanji>& missed)
+{
     Q_UNUSED(app);
-    graph_window w(who, rows, parent);
+    graph_window w(who, rows, parent, missed);
     w.exec();
 }
 
 void qt_teacher_tools::export_record(program& app, QWidget* parent, const QString& who,
                                      const std::vector<score_row>& rows)
 {
-    export_csv(app, parent, record_csv(rows), csv_file_name(who));
+    export_record_with(app, parent, who, rows, current_missed(app));
 }
 
-void export_csv(program& app, QWidget* parent, const QByteArray& bytes, const QString& suggested)
+void qt_teacher_tools::export_record_with(program& app, QWidget* parent, const QString& who,
+                                          const std::vector<score_row>& rows, const std::vector<missed_kanji>& missed)
+{
+    const QString out = export_csv(app, parent, record_csv(rows), csv_file_name(who));
+    // the kanji missed most beside it, as a second file
+    if (!out.isEmpty() && !write_whole_file(missed_csv_path(out), missed_csv({{who, missed}})))
+        app.plat.ask.message(parent, csv_unwritable_text, fault_title());
+}
+
+QString export_csv(program& app, QWidget* parent, const QByteArray& bytes, const QString& suggested)
 {
     const QString out = app.plat.dlg.save_file(parent, file_in(app.program_folder, suggested),
                                                QStringLiteral("CSV|*.csv"), QStringLiteral("csv"));
-    if (out.isEmpty()) return;
-    if (!write_whole_file(out, bytes)) app.plat.ask.message(parent, csv_unwritable_text, fault_title());
+    if (out.isEmpty()) return {};
+    if (write_whole_file(out, bytes)) return out;
+    app.plat.ask.message(parent, csv_unwritable_text, fault_title());
+    return {};
 }

@@ -19,6 +19,10 @@ struct qt_teacher_tools : teacher_tools {
     void show_graph(program& app, QWidget* parent, const QString& who, const std::vector<score_row>& rows) override;
     void export_record(program& app, QWidget* parent, const QString& who,
                        const std::vector<score_row>& rows) override;
+    void show_graph_with(program& app, QWidget* parent, const QString& who, const std::vector<score_row>& rows,
+                         const std::vector<missed_kanji>& missed) override;
+    void export_record_with(program& app, QWidget* parent, const QString& who, const std::vector<score_row>& rows,
+                            const std::vector<missed_kanji>& missed) override;
 
     // read once, at the first sheets of the run
     stroke_starts strokes;
@@ -31,8 +35,11 @@ sheet_faces faces_of(const program& app);
 sheet_set current_review_sheet(const program& app);
 
 // Asks for a CSV file name (`suggested` filled in) and writes the bytes whole;
-// says so when it cannot.
-void export_csv(program& app, QWidget* parent, const QByteArray& bytes, const QString& suggested);
+// says so when it cannot. The file written, or empty.
+QString export_csv(program& app, QWidget* parent, const QByteArray& bytes, const QString& suggested);
+
+// The kanji the current learner (or みんなで) missed most, from the answer record.
+std::vector<missed_kanji> current_missed(const program& app);
 
 // The texts the tools show.
 inline const QString set_unreadable_text = QStringLiteral("この問題は読み込めません。");

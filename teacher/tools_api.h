@@ -2,6 +2,7 @@
 // The teacher's tools as the screens reach them. They live in a module of
 // their own (libfudemaru_teacher.so), loaded when a teacher first asks for one:
 // printing and its dialogs are not loaded before the cover is up.
+#include "core/answer_record.h"
 #include "core/score_file.h"
 #include "core/version.h"
 
@@ -28,6 +29,21 @@ struct teacher_tools {
     // One record (who: the learner, or みんなで) into a CSV file chosen in a save dialog.
     virtual void export_record(program& app, QWidget* parent, const QString& who,
                                const std::vector<score_row>& rows) = 0;
+    // The two above with the kanji that record's learner missed most: beneath the
+    // graph, and as a second CSV file. Without them (show_graph, export_record),
+    // those of the current learner's answer record.
+    virtual void show_graph_with(program& app, QWidget* parent, const QString& who, const std::vector<score_row>& rows,
+                                 const std::vector<missed_kanji>& missed)
+    {
+        Q_UNUSED(missed);
+        show_graph(app, parent, who, rows);
+    }
+    virtual void export_record_with(program& app, QWidget* parent, const QString& who,
+                                    const std::vector<score_row>& rows, const std::vector<missed_kanji>& missed)
+    {
+        Q_UNUSED(missed);
+        export_record(app, parent, who, rows);
+    }
 };
 
 // The module's interface id names the program's version: a module of another

@@ -157,7 +157,7 @@ frmshosha::frmshosha(program& app_) : QMainWindow(), app(app_)
 
     fill_bar(this, menuBar(), tables::bar);
     if (yomitori::wanted(app)) yomitori = new yomitori_panel(app, client, cmdmaru, lblkotae, pickotae,
-                                                                [this] { return app.st.kotae[p()]; });
+                                                                [this] { return app.st.problems[p()].kotae; });
     add_kakijun();
     // the saved answers lie over everything in their area
     pichozon->raise();
@@ -186,7 +186,7 @@ void frmshosha::Form_Load()
     drill.start(app.st, [this] { return shosha::ransu(app.plat.rnd); });
     jyunbi();
     set_kotae_font();
-    lblmondai->setText(app.st.mondai[p()]);
+    lblmondai->setText(app.st.problems[p()].mondai);
     lblten->setText(QString());
     apply_display_font();
 }
@@ -273,7 +273,7 @@ void frmshosha::apply_display_font()
 
 void frmshosha::set_kotae_font()
 {
-    const shosha::answer_fonts f = shosha::answer_font_sizes(app.st.kotae[p()], bairitu);
+    const shosha::answer_fonts f = shosha::answer_font_sizes(app.st.problems[p()].kotae, bairitu);
     set_font_size(lblkotae, f.label_points);
     QFont pad = pickotae->pad_text_font();
     pad.setPointSizeF(f.pad_points);
@@ -283,13 +283,13 @@ void frmshosha::set_kotae_font()
 void frmshosha::jyunbi()
 {
     const int q = p();
-    const int iti = app.st.iti[q];
-    const int mojisu = app.st.mojisu[q];
+    const int iti = app.st.problems[q].iti;
+    const int mojisu = app.st.problems[q].mojisu;
     if (!shosha::has_target(iti, mojisu)) {
         lblkana->hide();
         return;
     }
-    lblkana->setText(shosha::kana_part(app.st.mondai[q], iti, mojisu));
+    lblkana->setText(shosha::kana_part(app.st.problems[q].mondai, iti, mojisu));
     lblkana->adjustSize();
     lblkana->move(shosha::kana_left(lblmondai->x(), lblmondai->font().pointSizeF(), iti),
                   lblmondai->y());
@@ -315,13 +315,13 @@ void frmshosha::cmdtasikame_Click()
 {
     if (!may_check) return;
     if (pickakijun) pickakijun->stop();
-    lblkotae->setText(app.st.kotae[p()]);
+    lblkotae->setText(app.st.problems[p()].kotae);
     may_check = false;
     may_mark = true;
     update_commands();
     pichozon->save_thumbnail(drill.bangou(), pickotae->picture(), bairitu);
     if (yomitori) {
-        yomitori->check(app.st.kotae[p()]);
+        yomitori->check(app.st.problems[p()].kotae);
         if (pichozon->isVisible()) pichozon->raise();
     }
 }
@@ -352,7 +352,7 @@ void frmshosha::cmdbatu_Click()
 
 void frmshosha::cmdrensyu_Click()
 {
-    pickotae->print_practice(app.st.kotae[p()]);
+    pickotae->print_practice(app.st.problems[p()].kotae);
     rensyu_sita = true;
 }
 
@@ -368,7 +368,7 @@ void frmshosha::cmdtugi_Click()
         drill.advance();
         set_kotae_font();
         lblkai->setText(shosha::question_label(drill.bangou()));
-        lblmondai->setText(app.st.mondai[p()]);
+        lblmondai->setText(app.st.problems[p()].mondai);
         jyunbi();
         lblten->setText(drill.points_label());
         may_check = true;

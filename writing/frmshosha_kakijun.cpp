@@ -36,7 +36,7 @@ void frmshosha::cmdkakijun_Click()
         pickakijun->stop();
         return;
     }
-    const QString answer = app.st.kotae[p()];
+    const QString answer = app.st.problems[p()].kotae;
     std::vector<const kakijun::reference*> models;
     for (const QString& c : kakijun::characters_of(answer)) models.push_back(app.reader->strokes_of(c));
     pickakijun->start(answer, models, pickotae->pad_text_font());

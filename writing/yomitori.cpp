@@ -3,7 +3,6 @@
 
 #include "screens/program.h"
 #include "core/scaling.h"
-#include "core/settings.h"
 #include "drawing_pad.h"
 #include "platform/handwriting.h"
 #include "platform/layout.h"
@@ -92,7 +91,7 @@ finding judge(handwriting& reader, const kakijun::ink& strokes, const QString& a
 
 bool wanted(program& app)
 {
-    return app.reader && app.reader->installed() && yomitori_yomi(true);
+    return app.reader && app.reader->installed() && app.rec().settings().yomitori(true);
 }
 
 }  // namespace yomitori

@@ -118,7 +118,7 @@ void tst_sample_sets::every_fourth_grade_kanji_is_practised()
         QCOMPARE(load_for_editor(t.st, source_path("assets/samples/" + set)), file_error::none);
         QCOMPARE(t.st.mondai_su, int16_t(9));
         for (int i = 0; i < 10; ++i)
-            for (QChar c : t.st.kotae[i]) practised.insert(c);
+            for (QChar c : t.st.problems[i].kotae) practised.insert(c);
     }
     QStringList missing;
     int fourth = 0;
@@ -142,8 +142,8 @@ void tst_sample_sets::readings_are_the_taught_ones()
         test_program t;
         QCOMPARE(load_for_editor(t.st, source_path("assets/samples/" + set)), file_error::none);
         for (int i = 0; i < 10; ++i) {
-            const QString& answer = t.st.kotae[i];
-            const QString target = t.st.mondai[i].mid(t.st.iti[i] - 1, t.st.mojisu[i]);
+            const QString& answer = t.st.problems[i].kotae;
+            const QString target = t.st.problems[i].mondai.mid(t.st.problems[i].iti - 1, t.st.problems[i].mojisu);
             for (QChar c : answer)
                 if (!dict.contains(c)) wrong << answer + ": not in the dictionary";
             if (whole_word_readings.contains(answer)) continue;
@@ -156,7 +156,7 @@ void tst_sample_sets::readings_are_the_taught_ones()
                         for (const QString& b : dict.value(answer[1]).readings)
                             ok = ok || (target.startsWith(x) && as_second(b).contains(target.mid(x.size())));
             }
-            if (!ok) wrong << QStringLiteral("%1 %2 %3").arg(set, t.st.mondai[i], answer);
+            if (!ok) wrong << QStringLiteral("%1 %2 %3").arg(set, t.st.problems[i].mondai, answer);
         }
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
@@ -184,7 +184,7 @@ void tst_sample_sets::each_set_runs_in_both_drills()
         // the first question is on screen with its kanji in place and no complaint
         QVERIFY2(t.ask.shown.empty(), qPrintable(t.ask.texts().join(u'|')));
         const int q = f.order()[0];
-        QVERIFY(t.st.hyoji[q].contains(t.st.kanji[q]));
+        QVERIFY(t.st.problems[q].hyoji.contains(t.st.problems[q].kanji));
     }
     {
         test_program t;
@@ -198,7 +198,7 @@ void tst_sample_sets::each_set_runs_in_both_drills()
         const int q = f.order()[0];
         auto* kana = f.findChild<QLabel*>(QStringLiteral("lblkana"));
         QVERIFY(kana && !kana->isHidden());
-        QCOMPARE(kana->text(), t.st.mondai[q].mid(t.st.iti[q] - 1, t.st.mojisu[q]));
+        QCOMPARE(kana->text(), t.st.problems[q].mondai.mid(t.st.problems[q].iti - 1, t.st.problems[q].mojisu));
     }
 }
 

@@ -31,10 +31,10 @@ void problem_set_writer(const QString& folder, bool second)
     mkanji2 st;
     st.mondai_su = 9;
     for (int i = 0; i < 10; ++i) {
-        st.mondai[i] = (second ? QStringLiteral("はたをふる") : QStringLiteral("かわであそぶ")).repeated(20);
-        st.kotae[i] = second ? QStringLiteral("旗") : QStringLiteral("川");
-        st.iti[i] = 1;
-        st.mojisu[i] = 2;
+        st.problems[i].mondai = (second ? QStringLiteral("はたをふる") : QStringLiteral("かわであそぶ")).repeated(20);
+        st.problems[i].kotae = second ? QStringLiteral("旗") : QStringLiteral("川");
+        st.problems[i].iti = 1;
+        st.problems[i].mojisu = 2;
     }
     save_from_editor(st, file_in(folder, QStringLiteral("set.ka4")));
 }

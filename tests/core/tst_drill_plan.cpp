@@ -100,7 +100,7 @@ void tst_drill_plan::points()
 void tst_drill_plan::load_plan_fills_slots_and_kind()
 {
     mkanji2 st;
-    for (int i = 0; i < 10; ++i) st.mondai[i] = QStringLiteral("まえ");
+    for (int i = 0; i < 10; ++i) st.problems[i].mondai = QStringLiteral("まえ");
     load_plan(st, plan_of(3, drill_kind::writing));
     QCOMPARE(st.kakimode, true);
     QCOMPARE(st.naiyou, QStringLiteral("かく,れんしゅう"));

@@ -105,6 +105,7 @@ private slots:
     void merges();
     void erase_takes_the_pending_rows_too();
     void own_pending_waits_for_a_later_read_where_locks_fail();
+    void a_waiting_save_ends_once_another_merged_its_row();
     void read_cut_short_for_a_moment_is_not_damage();
     void lock_errors_data();
     void lock_errors();
@@ -284,6 +285,47 @@ void tst_pending_rows::own_pending_waits_for_a_later_read_where_locks_fail()
     QCOMPARE(left[0].row[3], QStringLiteral("よむ,に"));
     // the record as another copy of the program reads it: the same two rows
     QCOMPARE(score_store().read(path).damaged, false);
+}
+
+// A save that waits for another program's lock is over as soon as that program
+// has put the waiting one's pending row into the record and let its file go:
+// long before the wait would end, saved, the row once.
+void tst_pending_rows::a_waiting_save_ends_once_another_merged_its_row()
+{
+    test_program t;
+    const QString path = t.path(shared_score_file_name);
+    QCOMPARE(score_store().save(path, rows_of("A")), file_error::none);
+    file_lock holder(path);
+    QCOMPARE(holder.acquire(std::chrono::milliseconds(0)), file_lock::state::held);
+    save_outcome got = save_outcome::failed;
+    qint64 ms = -1;
+    std::thread waiter([&] {
+        mkanji2 st;
+        st.naiyou = row_of(u'B')[3];
+        score_record rec;
+        QElapsedTimer c;
+        c.start();
+        got = record_finished_drill(rec, st, t.folder(), QDate(2027, 1, 5));
+        ms = c.elapsed();
+    });
+    std::vector<pending_row> p;
+    for (int i = 0; i < 300 && (p = pending_rows_of(path)).empty(); ++i) QThread::msleep(10);
+    // the holder's merge, a while later: the row into the record, then its file goes
+    QThread::msleep(600);
+    const bool one_pending = p.size() == 1;
+    if (one_pending) {
+        std::vector<score_row> rows = rows_of("A");
+        rows.push_back(p[0].row);
+        score_store().save(path, rows);
+        remove_pending(path, p[0].id);
+    }
+    waiter.join();
+    QVERIFY(one_pending);
+    QCOMPARE(got, save_outcome::saved);
+    QVERIFY2(ms >= 500 && ms < 3000, qPrintable(QString::number(ms)));
+    QCOMPARE(contents_of_file(path), contents(rows_of("AB")));
+    holder.release();
+    QCOMPARE(litter(t.folder()), QStringList());
 }
 
 // A record that another PC has just replaced can read cut short for a moment

@@ -40,10 +40,10 @@ void tst_problem_set::editor_file_round_trips()
     test_program t;
     t.st.mondai_su = 9;
     for (int i = 0; i < 10; ++i) {
-        t.st.mondai[i] = QStringLiteral("かわであそぶ") + QString::number(i);
-        t.st.kotae[i] = QStringLiteral("川");
-        t.st.iti[i] = 1;
-        t.st.mojisu[i] = 2;
+        t.st.problems[i].mondai = QStringLiteral("かわであそぶ") + QString::number(i);
+        t.st.problems[i].kotae = QStringLiteral("川");
+        t.st.problems[i].iti = 1;
+        t.st.problems[i].mojisu = 2;
     }
     QCOMPARE(save_from_editor(t.st, t.path("a.ka4")), file_error::none);
     const QByteArray first = t.read_bytes("a.ka4");
@@ -53,10 +53,7 @@ void tst_problem_set::editor_file_round_trips()
 
     test_program u;
     QCOMPARE(load_for_editor(u.st, t.path("a.ka4")), file_error::none);
-    QCOMPARE(u.st.mondai, t.st.mondai);
-    QCOMPARE(u.st.kotae, t.st.kotae);
-    QCOMPARE(u.st.iti, t.st.iti);
-    QCOMPARE(u.st.mojisu, t.st.mojisu);
+    QCOMPARE(u.st.problems, t.st.problems);
     QCOMPARE(save_from_editor(u.st, u.path("b.ka4")), file_error::none);
     QCOMPARE(u.read_bytes("b.ka4"), first);
 }
@@ -76,29 +73,31 @@ void tst_problem_set::drill_load_fills_the_right_slots()
     test_program t;
     t.write_bytes("a.ka4", set_bytes(9, 10));
     t.st.kakimode = kakimode;
-    t.st.kanji.fill(QStringLiteral("前"));
-    t.st.kotae.fill(QString());
+    for (problem& p : t.st.problems) {
+        p.kanji = QStringLiteral("前");
+        p.kotae.clear();
+    }
     QCOMPARE(load_for_drill(t.st, t.folder(), "a.ka4"), file_error::none);
     QCOMPARE(t.st.naiyou, naiyou);
     QCOMPARE(t.st.mondai_su, int16_t(9));
-    QCOMPARE(t.st.mondai[9], QStringLiteral("かわであそぶ9"));
-    QCOMPARE(t.st.kotae[3], kakimode ? QStringLiteral("川") : QString());
-    QCOMPARE(t.st.kanji[3], kakimode ? QStringLiteral("前") : QStringLiteral("川"));
-    QCOMPARE(t.st.iti[9], int16_t(1));
-    QCOMPARE(t.st.mojisu[9], int16_t(2));
+    QCOMPARE(t.st.problems[9].mondai, QStringLiteral("かわであそぶ9"));
+    QCOMPARE(t.st.problems[3].kotae, kakimode ? QStringLiteral("川") : QString());
+    QCOMPARE(t.st.problems[3].kanji, kakimode ? QStringLiteral("前") : QStringLiteral("川"));
+    QCOMPARE(t.st.problems[9].iti, int16_t(1));
+    QCOMPARE(t.st.problems[9].mojisu, int16_t(2));
 }
 
 void tst_problem_set::short_count_keeps_later_slots()
 {
     test_program t;
     t.write_bytes("s.ka4", set_bytes(4, 5));
-    t.st.iti.fill(7);
-    t.st.mondai[7] = QStringLiteral("まえ");
+    for (problem& p : t.st.problems) p.iti = 7;
+    t.st.problems[7].mondai = QStringLiteral("まえ");
     QCOMPARE(load_for_drill(t.st, t.folder(), "s.ka4"), file_error::none);
     QCOMPARE(t.st.mondai_su, int16_t(4));
-    QCOMPARE(t.st.iti[4], int16_t(1));
-    QCOMPARE(t.st.iti[5], int16_t(7));
-    QCOMPARE(t.st.mondai[7], QStringLiteral("まえ"));
+    QCOMPARE(t.st.problems[4].iti, int16_t(1));
+    QCOMPARE(t.st.problems[5].iti, int16_t(7));
+    QCOMPARE(t.st.problems[7].mondai, QStringLiteral("まえ"));
 }
 
 void tst_problem_set::failures_data()
@@ -133,10 +132,10 @@ void tst_problem_set::negative_count_loads_nothing()
 {
     test_program t;
     t.write_bytes("n.ka4", QByteArray("-1\r\n"));
-    t.st.mondai[0] = QStringLiteral("まえ");
+    t.st.problems[0].mondai = QStringLiteral("まえ");
     QCOMPARE(load_for_drill(t.st, t.folder(), "n.ka4"), file_error::none);
     QCOMPARE(t.st.mondai_su, int16_t(-1));
-    QCOMPARE(t.st.mondai[0], QStringLiteral("まえ"));
+    QCOMPARE(t.st.problems[0].mondai, QStringLiteral("まえ"));
 }
 
 void tst_problem_set::bundled_sets_are_sound()
@@ -150,15 +149,15 @@ void tst_problem_set::bundled_sets_are_sound()
         QCOMPARE(load_for_editor(t.st, path), file_error::none);
         QCOMPARE(t.st.mondai_su, int16_t(9));
         for (int i = 0; i < 10; ++i) {
-            const QString& s = t.st.mondai[i];
+            const QString& s = t.st.problems[i].mondai;
             const QString where = QStringLiteral("%1 problem %2").arg(QFileInfo(path).fileName()).arg(i + 1);
-            QVERIFY2(s.size() <= 10 && t.st.kotae[i].size() >= 1 && t.st.kotae[i].size() <= 2, qPrintable(where));
-            QVERIFY2(t.st.iti[i] >= 1 && t.st.mojisu[i] >= 1 && t.st.iti[i] + t.st.mojisu[i] - 1 <= s.size(),
+            QVERIFY2(s.size() <= 10 && t.st.problems[i].kotae.size() >= 1 && t.st.problems[i].kotae.size() <= 2, qPrintable(where));
+            QVERIFY2(t.st.problems[i].iti >= 1 && t.st.problems[i].mojisu >= 1 && t.st.problems[i].iti + t.st.problems[i].mojisu - 1 <= s.size(),
                      qPrintable(where));
             // the target is kana only: that is what the pupil reads and the kanji replaces
-            for (QChar c : s.mid(t.st.iti[i] - 1, t.st.mojisu[i]))
+            for (QChar c : s.mid(t.st.problems[i].iti - 1, t.st.problems[i].mojisu))
                 QVERIFY2(c.unicode() >= 0x3041 && c.unicode() <= 0x30FF, qPrintable(where));
-            for (QChar c : t.st.kotae[i])
+            for (QChar c : t.st.problems[i].kotae)
                 QVERIFY2(c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF, qPrintable(where));
         }
     }
@@ -172,11 +171,11 @@ mkanji2 numbered_slots()
     mkanji2 st;
     st.mondai_su = 9;
     for (int i = 0; i < 10; ++i) {
-        st.mondai[i] = QStringLiteral("p%1").arg(i);
-        st.kotae[i] = QStringLiteral("a%1").arg(i);
-        st.kanji[i] = QStringLiteral("k%1").arg(i);
-        st.iti[i] = int16_t(i + 1);
-        st.mojisu[i] = int16_t(i + 2);
+        st.problems[i].mondai = QStringLiteral("p%1").arg(i);
+        st.problems[i].kotae = QStringLiteral("a%1").arg(i);
+        st.problems[i].kanji = QStringLiteral("k%1").arg(i);
+        st.problems[i].iti = int16_t(i + 1);
+        st.problems[i].mojisu = int16_t(i + 2);
     }
     return st;
 }
@@ -186,9 +185,9 @@ QStringList slots_of(const mkanji2& st)
 {
     QStringList out;
     for (int i = 0; i < 10; ++i)
-        out << (st.mondai[i].isEmpty() && st.kotae[i].isEmpty() && !st.iti[i] && !st.mojisu[i]
+        out << (st.problems[i].mondai.isEmpty() && st.problems[i].kotae.isEmpty() && !st.problems[i].iti && !st.problems[i].mojisu
                     ? QString()
-                    : QStringLiteral("%1/%2/%3/%4").arg(st.mondai[i], st.kotae[i]).arg(st.iti[i]).arg(st.mojisu[i]));
+                    : QStringLiteral("%1/%2/%3/%4").arg(st.problems[i].mondai, st.problems[i].kotae).arg(st.problems[i].iti).arg(st.problems[i].mojisu));
     return out;
 }
 }
@@ -229,9 +228,9 @@ void tst_problem_set::slot_clear_and_snapshot()
     // the cover forgets sentences and answers only
     clear_sentences(st);
     for (int i = 0; i < 10; ++i) {
-        QVERIFY(st.mondai[i].isEmpty() && st.kotae[i].isEmpty());
-        QCOMPARE(st.iti[i], int16_t(i + 1));
-        QCOMPARE(st.kanji[i], QStringLiteral("k%1").arg(i));
+        QVERIFY(st.problems[i].mondai.isEmpty() && st.problems[i].kotae.isEmpty());
+        QCOMPARE(st.problems[i].iti, int16_t(i + 1));
+        QCOMPARE(st.problems[i].kanji, QStringLiteral("k%1").arg(i));
     }
     restore_slots(st, saved);
     QCOMPARE(slots_of(st), all);

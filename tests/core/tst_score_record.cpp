@@ -43,6 +43,9 @@ private slots:
     void finished_drill();
     void merged_with_what_others_saved_data();
     void merged_with_what_others_saved();
+    void row_values_data();
+    void row_values();
+    void hand_edited_file_saved_as_it_was();
 };
 
 // Each row: a score file, then a few operations on the record (a: add the
@@ -226,3 +229,75 @@ void tst_score_record::merged_with_what_others_saved()
 
 FUDEMARU_TEST_MAIN(tst_score_record)
 #include "tst_score_record.moc"
+
+// A row read from five texts holds values; a text its value would not give back
+// stays as read until the value changes.
+void tst_score_record::row_values_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<int>("grade");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QStringList>("regraded");  // the texts once grade 3 and 70 points are set
+
+    QTest::addRow("as the program writes it") << QStringList{"ゆき", "26/12/20", "４年", "よむ,a", "80点"}
+                                              << QDate(2026, 12, 20) << 3 << 80
+                                              << QStringList{"ゆき", "26/12/20", "４年", "よむ,a", "70点"};
+    QTest::addRow("no points, no grade") << QStringList{"", "26/12/20", "４年生", "かく,a", "たくさん"}
+                                         << QDate(2026, 12, 20) << -1 << -1
+                                         << QStringList{"", "26/12/20", "４年", "かく,a", "70点"};
+    // a value that reads, from a text that is not how the program writes it
+    QTest::addRow("leading zero, four-digit year") << QStringList{"", "2026/12/20", "１年", "よむ,a", "080点"}
+                                                   << QDate() << 0 << 80
+                                                   << QStringList{"", "2026/12/20", "４年", "よむ,a", "70点"};
+    QTest::addRow("full-width points, empty grade") << QStringList{"", "", "", "", "８０点"} << QDate() << -1 << -1
+                                                    << QStringList{"", "", "４年", "", "70点"};
+}
+
+void tst_score_record::row_values()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QDate, date);
+    QFETCH(int, grade);
+    QFETCH(int, points);
+    QFETCH(QStringList, regraded);
+    score_row r(texts[0], texts[1], texts[2], texts[3], texts[4]);
+    QCOMPARE(r.name, texts[0]);
+    QCOMPARE(r.date, date);
+    QCOMPARE(r.grade, grade);
+    QCOMPARE(r.naiyou, texts[3]);
+    QCOMPARE(r.points, points);
+    const auto cells = r.cells();
+    QCOMPARE(QStringList(cells.begin(), cells.end()), texts);
+    r.grade = 3;
+    r.points = 70;
+    const auto changed = r.cells();
+    QCOMPARE(QStringList(changed.begin(), changed.end()), regraded);
+    // a row made of values writes them as the program always did
+    QCOMPARE(score_row("ゆき", QDate(2027, 1, 5), 5, "かく,b", 100).cells(),
+             (std::array<QString, 5>{"ゆき", "27/01/05", "６年", "かく,b", "100点"}));
+}
+
+// A file edited by hand, read into values, is written back byte for byte; an
+// edit of the newest row changes only that row's name and grade texts.
+void tst_score_record::hand_edited_file_saved_as_it_was()
+{
+    const rows_t odd = {{"ゆき", "2026/12/1", "４年生", "よむ,a", "８０点"},
+                        {"", "26/13/01", "", "かく,b", "080点"},
+                        {"そら", "", "６年", "", ""}};
+    test_program t;
+    t.write_bytes("minnade.dat", score_bytes(odd));
+    score_record rec;
+    rec.load(t.path("minnade.dat"));
+    QCOMPARE(rec.kaisu(), int16_t(3));
+    QCOMPARE(rec.rows()[1].points, 80);
+    QCOMPARE(rec.save(), save_outcome::saved);
+    QCOMPARE(t.read_bytes("minnade.dat"), score_bytes(odd));
+
+    rec.load(t.path("minnade.dat"));
+    rec.set_newest(QStringLiteral("うみ"), 1);
+    QCOMPARE(rec.save(), save_outcome::saved);
+    rows_t edited = odd;
+    edited[2] = QStringList{"うみ", "", "２年", "", ""};
+    QCOMPARE(t.read_bytes("minnade.dat"), score_bytes(edited));
+}

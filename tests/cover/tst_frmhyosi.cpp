@@ -295,11 +295,11 @@ void tst_frmhyosi::open_resets_state_every_time()
     t.st.kakimode = true;
     t.st.mondai_su = 7;
     for (int i = 0; i < 10; ++i) {
-        t.st.mondai[i] = QStringLiteral("もんだい");
-        t.st.kotae[i] = QStringLiteral("答");
-        t.st.kanji[i] = QStringLiteral("漢");
-        t.st.iti[i] = 3;
-        t.st.mojisu[i] = 2;
+        t.st.problems[i].mondai = QStringLiteral("もんだい");
+        t.st.problems[i].kotae = QStringLiteral("答");
+        t.st.problems[i].kanji = QStringLiteral("漢");
+        t.st.problems[i].iti = 3;
+        t.st.problems[i].mojisu = 2;
     }
     frmhyosi f(t.app);
     f.Form_Load();
@@ -307,11 +307,11 @@ void tst_frmhyosi::open_resets_state_every_time()
     QVERIFY(!t.st.kakimode);
     QCOMPARE(t.st.mondai_su, int16_t(0));
     for (int i = 0; i < 10; ++i) {
-        QVERIFY(t.st.mondai[i].isEmpty());
-        QVERIFY(t.st.kotae[i].isEmpty());
+        QVERIFY(t.st.problems[i].mondai.isEmpty());
+        QVERIFY(t.st.problems[i].kotae.isEmpty());
         // only mondai and kotae are emptied
-        QCOMPARE(t.st.kanji[i], QStringLiteral("漢"));
-        QCOMPARE(t.st.iti[i], int16_t(3));
+        QCOMPARE(t.st.problems[i].kanji, QStringLiteral("漢"));
+        QCOMPARE(t.st.problems[i].iti, int16_t(3));
     }
     QVERIFY(find<QPushButton>(f, "opyomi")->isChecked());
     QVERIFY(!find<QPushButton>(f, "opkaki")->isChecked());
@@ -605,10 +605,10 @@ void tst_frmhyosi::start_loads_for_the_chosen_drill()
     QVERIFY(t.ask.shown.empty());
     QCOMPARE(t.nav.calls, QStringList{writing ? "writing" : "reading"});
     QCOMPARE(t.st.naiyou, writing ? QStringLiteral("かく,かんじ") : QStringLiteral("よむ,かんじ"));
-    QCOMPARE(t.st.mondai[0], QStringLiteral("かわであそぶ"));
-    QCOMPARE(writing ? t.st.kotae[0] : t.st.kanji[0], QStringLiteral("川"));
-    QCOMPARE(t.st.iti[0], int16_t(1));
-    QCOMPARE(t.st.mojisu[0], int16_t(2));
+    QCOMPARE(t.st.problems[0].mondai, QStringLiteral("かわであそぶ"));
+    QCOMPARE(writing ? t.st.problems[0].kotae : t.st.problems[0].kanji, QStringLiteral("川"));
+    QCOMPARE(t.st.problems[0].iti, int16_t(1));
+    QCOMPARE(t.st.problems[0].mojisu, int16_t(2));
     QVERIFY(!f.isVisible());
 }
 
@@ -688,7 +688,7 @@ void tst_frmhyosi::folder_change_refreshes_the_list()
     find<QPushButton>(f, "cmdok")->click();
     QCOMPARE(t.nav.calls, (QStringList{"folder_chooser", "learners", "grade_table", "reading"}));
     // read from the new folder, not the program folder's set of the same name
-    QCOMPARE(t.st.mondai[0], QStringLiteral("べつのもんだい"));
+    QCOMPARE(t.st.problems[0].mondai, QStringLiteral("べつのもんだい"));
 }
 
 void tst_frmhyosi::buttons_and_menus_reach_other_screens_data()

@@ -77,12 +77,12 @@ char* text_of(const boxes& b)
 
 typed_problem slot(const mkanji2& st, int i)
 {
-    return {st.mondai[i], st.kotae[i], QString::number(st.iti[i]), QString::number(st.mojisu[i])};
+    return {st.problems[i].mondai, st.problems[i].kotae, QString::number(st.problems[i].iti), QString::number(st.problems[i].mojisu)};
 }
 
 bool slot_empty(const mkanji2& st, int i)
 {
-    return st.mondai[i].isEmpty() && st.kotae[i].isEmpty() && st.iti[i] == 0 && st.mojisu[i] == 0;
+    return st.problems[i].mondai.isEmpty() && st.problems[i].kotae.isEmpty() && st.problems[i].iti == 0 && st.problems[i].mojisu == 0;
 }
 
 void click(QPushButton* b)
@@ -158,9 +158,11 @@ void tst_frmmondai::opens_empty()
     test_program t;
     // leftovers of an earlier visit
     t.st.mondai_su = 6;
-    t.st.iti.fill(3);
-    t.st.mojisu.fill(2);
-    t.st.mondai[4] = "のこり";
+    for (problem& p : t.st.problems) {
+        p.iti = 3;
+        p.mojisu = 2;
+    }
+    t.st.problems[4].mondai = "のこり";
     frmmondai f(t.app);
     f.Form_Load();
     QCOMPARE(f.windowTitle(), QString("問題を作る"));
@@ -316,9 +318,9 @@ void tst_frmmondai::enter_in_any_box_is_next()
     QTest::keyClick(e.f.findChild<QWidget*>(box), Qt::Key(key));
     QCOMPARE(control<QLabel>(e.f, "Label1")->text(), QString("第 2 問"));
     QCOMPARE(slot(e.t.st, 0).mondai, ten[3].mondai);
-    QCOMPARE(e.t.st.iti[0], int16_t(5));
+    QCOMPARE(e.t.st.problems[0].iti, int16_t(5));
     // the sentence box never takes a line break
-    QVERIFY(!e.t.st.mondai[0].contains(u'\n'));
+    QVERIFY(!e.t.st.problems[0].mondai.contains(u'\n'));
     QCOMPARE(shown(e.f), (boxes{}));
 }
 
@@ -410,7 +412,7 @@ void tst_frmmondai::next_on_tenth_only_relabels()
     editor e;
     e.type_ten();
     QCOMPARE(control<QLabel>(e.f, "Label1")->text(), QString("第 10 問"));
-    QVERIFY(e.t.st.mondai[9].isEmpty());
+    QVERIFY(e.t.st.problems[9].mondai.isEmpty());
     click(control<QPushButton>(e.f, "cmdtugi"));
     QCOMPARE(control<QLabel>(e.f, "Label1")->text(), QString("第10問"));
     QCOMPARE(e.f.current_slot(), int16_t(9));
@@ -445,8 +447,8 @@ void tst_frmmondai::back_stores_the_problem_shown()
     QCOMPARE(shown(e.f), (boxes{"たかいやま", "山", "0", "0"}));  // unset numbers show as 0
     // the changes to the third problem were stored on the way back
     QCOMPARE(slot(e.t.st, 2).mondai, QString("かえました"));
-    QCOMPARE(e.t.st.iti[2], int16_t(3));
-    QCOMPARE(e.t.st.mojisu[2], int16_t(2));
+    QCOMPARE(e.t.st.problems[2].iti, int16_t(3));
+    QCOMPARE(e.t.st.problems[2].mojisu, int16_t(2));
     QCOMPARE(control<QLabel>(e.f, "Label2")->text(), QString("全部で 4 問です。"));  // Back leaves the count alone
 
     click(control<QPushButton>(e.f, "cmdmodoru"));
@@ -477,8 +479,8 @@ void tst_frmmondai::going_back_and_forth_loses_nothing()
     QCOMPARE(shown(e.f), (boxes{typed[7].mondai, typed[7].kotae, "1", "2"}));
     click(control<QPushButton>(e.f, "cmdtugi"));
     QCOMPARE(shown(e.f), (boxes{typed[8].mondai, typed[8].kotae, "1", "2"}));
-    QCOMPARE(e.t.st.iti[7], int16_t(1));
-    QCOMPARE(e.t.st.mojisu[7], int16_t(2));
+    QCOMPARE(e.t.st.problems[7].iti, int16_t(1));
+    QCOMPARE(e.t.st.problems[7].mojisu, int16_t(2));
     click(control<QPushButton>(e.f, "cmdtugi"));
     QCOMPARE(shown(e.f), (boxes{}));  // never stored: empty, as before
     type_problem(e.f, typed[9]);
@@ -575,12 +577,12 @@ void tst_frmmondai::numbers_from_boxes()
     QFETCH(QString, typed);
     QFETCH(int, stored);
     editor e;
-    e.t.st.iti[0] = 9;
-    e.t.st.mojisu[0] = 9;
+    e.t.st.problems[0].iti = 9;
+    e.t.st.problems[0].mojisu = 9;
     type_problem(e.f, {"かわ", "川", typed, typed});
     click(control<QPushButton>(e.f, "cmdtugi"));
-    QCOMPARE(e.t.st.iti[0], int16_t(stored));
-    QCOMPARE(e.t.st.mojisu[0], int16_t(stored));
+    QCOMPARE(e.t.st.problems[0].iti, int16_t(stored));
+    QCOMPARE(e.t.st.problems[0].mojisu, int16_t(stored));
     QCOMPARE(frmmondai::box_number("12あ"), int16_t(12));
     QCOMPARE(frmmondai::box_number("99999"), int16_t(32767));
 }
@@ -646,12 +648,12 @@ void tst_frmmondai::box_limits()
     QCOMPARE(frmmondai::fit_box("あいうXYかきくけこさ", 10, &cursor), QString("あいうXかきくけこさ"));
     QCOMPARE(cursor, 4);
     // a loaded text longer than the limit is shown whole, not cut
-    e.t.st.mondai[1] = "ながいながいながいぶんしょう";
-    e.t.st.kotae[1] = "長文";
+    e.t.st.problems[1].mondai = "ながいながいながいぶんしょう";
+    e.t.st.problems[1].kotae = "長文";
     click(control<QPushButton>(e.f, "cmdtugi"));
     QCOMPARE(control<QPlainTextEdit>(e.f, "Text1")->toPlainText(), QString("ながいながいながいぶんしょう"));
     click(control<QPushButton>(e.f, "cmdtugi"));
-    QCOMPARE(e.t.st.mondai[1], QString("ながいながいながいぶんしょう"));
+    QCOMPARE(e.t.st.problems[1].mondai, QString("ながいながいながいぶんしょう"));
 }
 
 void tst_frmmondai::next_shows_numbers_a_slot_holds()
@@ -707,8 +709,8 @@ void tst_frmmondai::kam_file_loads()
     QCOMPARE(control<QLabel>(e.f, "Label2")->text(), QString("全部で 5 問です。"));
     QCOMPARE(shown(e.f), (boxes{"めがいたい", "目", "1", "1"}));
     QCOMPARE(e.t.st.mondai_su, int16_t(4));
-    QCOMPARE(e.t.st.kotae[4], QString("足"));
-    QVERIFY(e.t.st.kanji[0].isEmpty());
+    QCOMPARE(e.t.st.problems[4].kotae, QString("足"));
+    QVERIFY(e.t.st.problems[0].kanji.isEmpty());
 }
 
 void tst_frmmondai::broken_file_leaves_editor_data()
@@ -749,10 +751,7 @@ void tst_frmmondai::broken_file_leaves_editor()
     QCOMPARE(e.f.current_slot(), int16_t(2));
     // a half-read file leaves the set that was being edited
     QCOMPARE(e.t.st.mondai_su, kept.mondai_su);
-    QCOMPARE(e.t.st.mondai, kept.mondai);
-    QCOMPARE(e.t.st.kotae, kept.kotae);
-    QCOMPARE(e.t.st.iti, kept.iti);
-    QCOMPARE(e.t.st.mojisu, kept.mojisu);
+    QCOMPARE(e.t.st.problems, kept.problems);
 }
 
 void tst_frmmondai::from_the_beginning()

@@ -216,11 +216,11 @@ void tst_problem_helps::suggestions_match_the_sample_sets()
         QCOMPARE(load_for_editor(t.st, path), file_error::none);
         for (int i = 0; i <= t.st.mondai_su; ++i) {
             ++problems;
-            const auto got = suggest_with(d, t.st.mondai[i], t.st.kotae[i]);
-            if (got && got->iti == t.st.iti[i] && got->mojisu == t.st.mojisu[i])
+            const auto got = suggest_with(d, t.st.problems[i].mondai, t.st.problems[i].kotae);
+            if (got && got->iti == t.st.problems[i].iti && got->mojisu == t.st.problems[i].mojisu)
                 ++right;
             else
-                misses << t.st.mondai[i] + u' ' + t.st.kotae[i];
+                misses << t.st.problems[i].mondai + u' ' + t.st.problems[i].kotae;
         }
     }
     qInfo("suggested position and length right for %d of %d problems; misses: %s", right, problems,
@@ -336,9 +336,9 @@ void tst_problem_helps::answer_fills_empty_boxes_and_follows_until_the_teacher_t
     QCOMPARE(e.length(), QStringLiteral("3"));
     // what is stored is what the boxes show
     e.f->cmdtugi_Click();
-    QCOMPARE(e.t.st.iti[0], int16_t(1));
-    QCOMPARE(e.t.st.mojisu[0], int16_t(3));
-    QCOMPARE(e.t.st.kotae[0], QStringLiteral("花"));
+    QCOMPARE(e.t.st.problems[0].iti, int16_t(1));
+    QCOMPARE(e.t.st.problems[0].mojisu, int16_t(3));
+    QCOMPARE(e.t.st.problems[0].kotae, QStringLiteral("花"));
 }
 
 void tst_problem_helps::reading_link_and_button_fill_or_say_why_not()
@@ -419,8 +419,8 @@ void tst_problem_helps::preview_shows_both_drills_and_red_when_it_does_not_fit()
     QVERIFY(e.w<QLabel>("note_label")->text().contains(QStringLiteral("あいません")));
     // the preview never stands in the way of a save
     e.f->cmdtugi_Click();
-    QCOMPARE(e.t.st.iti[0], int16_t(6));
-    QCOMPARE(e.t.st.mojisu[0], int16_t(2));
+    QCOMPARE(e.t.st.problems[0].iti, int16_t(6));
+    QCOMPARE(e.t.st.problems[0].mojisu, int16_t(2));
 }
 
 void tst_problem_helps::kanji_not_yet_taught_are_named()

@@ -219,11 +219,11 @@ void tst_real_dialogs::delete_question_and_explanation()
     QVERIFY(!e.missed);
     QCOMPARE(seen, (QStringList{"問題の削除", "この問題を消していいですか。もどすことはできません。", "1",
                                 "はい(&Y)"}));
-    QCOMPARE(e.t.st.mondai[1], QString("やま"));
+    QCOMPARE(e.t.st.problems[1].mondai, QString("やま"));
     answer_with(QMessageBox::Yes);
     QTest::mouseClick(control<QPushButton>(e.f, "cmdkesu"), Qt::LeftButton);
     QVERIFY(!e.missed);
-    QVERIFY(e.t.st.mondai[1].isEmpty());
+    QVERIFY(e.t.st.problems[1].mondai.isEmpty());
     QCOMPARE(control<QLabel>(e.f, "Label2")->text(), QString("全部で 2 問です。"));
 
     // the explanation: carriage returns become line breaks on screen

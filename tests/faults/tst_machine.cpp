@@ -63,7 +63,7 @@ QByteArray score_bytes(int rows)
     record_writer w;
     w.record({int16_t(r.size())});
     for (const auto& row : r)
-        for (const QString& f : row) w.record({f});
+        for (const QString& f : row.cells()) w.record({f});
     return w.bytes();
 }
 
@@ -147,7 +147,7 @@ void tst_machine::score_screen_result_not_saved()
     t.st.seiseki_siyou = true;
     t.st.seikai_su = 8;
     t.st.naiyou = QStringLiteral("よむ,おなじよみ");
-    t.nav.on_score_table = [&t](QWidget* parent, score_record& r) { return load_score_table(t.app, r, parent); };
+    t.nav.on_score_table = [&t](QWidget* parent, score_book& r) { return load_score_table(t.app, r, parent); };
     frmtokuten score(t.app);
     score.Form_Load();
     score.show();
@@ -421,9 +421,7 @@ void tst_machine::editor_save_refused()
     QCOMPARE(last(t).title, fault_title());
     QCOMPARE(snapshot(t.folder()), before);
     QCOMPARE(t.st.mondai_su, int16_t(9));
-    QCOMPARE(t.st.mondai, loaded.mondai);
-    QCOMPARE(t.st.kotae, loaded.kotae);
-    QCOMPARE(t.st.iti, loaded.iti);
+    QCOMPARE(t.st.problems, loaded.problems);
     QVERIFY(f.isVisible());
 }
 

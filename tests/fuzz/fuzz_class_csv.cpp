@@ -75,9 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     score_load record = read_score_records(in);
     // and the same bytes as texts of their own, as a hand-edited file might hold
     const QList<QByteArray> pieces = bytes.split('\n');
-    score_row extra;
-    for (size_t k = 0; k < extra.size(); ++k) extra[k] = QString::fromUtf8(pieces.value(qsizetype(k)));
-    record.rows.push_back(extra);
+    auto piece = [&](qsizetype k) { return QString::fromUtf8(pieces.value(k)); };
+    record.rows.emplace_back(piece(0), piece(1), piece(2), piece(3), piece(4));
 
     const auto rows = read_csv(record_csv(record.rows));
     if (!rows || rows->size() != record.rows.size() + 1) __builtin_trap();
@@ -93,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     class_summary c;
     c.rows.push_back(summarize(shared_learner_label, QStringLiteral("minnade.dat"), record));
-    c.rows.push_back(summarize(extra[0], QStringLiteral("k4x.dat"), {}));
+    c.rows.push_back(summarize(piece(0), QStringLiteral("k4x.dat"), {}));
     const auto table = read_csv(class_csv(c));
     if (!table || table->size() != 3) __builtin_trap();
     for (size_t r = 0; r < c.rows.size(); ++r) {

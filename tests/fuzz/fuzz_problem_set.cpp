@@ -17,12 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             record_writer w;
             w.record({st.mondai_su});
             for (int i = 0; i <= st.mondai_su; ++i)
-                w.record({st.mondai[i].remove(u'"'), st.kotae[i].remove(u'"'), st.iti[i], st.mojisu[i]});
+                w.record({st.problems[i].mondai.remove(u'"'), st.problems[i].kotae.remove(u'"'), st.problems[i].iti, st.problems[i].mojisu});
             mkanji2 again;
             record_reader back;
             back.open_bytes(w.bytes());
             if (read_problem_set(again, back, true) != file_error::none) __builtin_trap();
-            if (again.mondai_su != st.mondai_su || again.iti != st.iti || again.mojisu != st.mojisu) __builtin_trap();
+            if (again.mondai_su != st.mondai_su) __builtin_trap();
+            for (size_t i = 0; i < st.problems.size(); ++i)
+                if (again.problems[i].iti != st.problems[i].iti || again.problems[i].mojisu != st.problems[i].mojisu)
+                    __builtin_trap();
         }
     }
     return 0;

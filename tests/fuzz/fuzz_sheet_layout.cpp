@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     in.open_bytes(bytes);
     if (read_problem_set(st, in, true) == file_error::none)
         for (int i = 0; i <= st.mondai_su && i < 10; ++i)
-            lay_out(split_problem(i + 1, st.mondai[i], st.kotae[i], st.iti[i], st.mojisu[i]), i);
+            lay_out(split_problem(i + 1, st.problems[i].mondai, st.problems[i].kotae, st.problems[i].iti, st.problems[i].mojisu), i);
     // any position and length, as a hand-edited file might hold
     if (size >= 8) {
         int iti = 0, mojisu = 0;

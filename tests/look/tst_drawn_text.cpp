@@ -30,11 +30,11 @@ struct opened {
         t.st.font_italic = font_italic;
         t.st.seikai_su = int16_t(seikai_su);
         for (int i = 0; i < 10; ++i) {
-            t.st.mondai[i] = QStringLiteral("かわであそぶ");
-            t.st.kanji[i] = QStringLiteral("川");
-            t.st.kotae[i] = QStringLiteral("川");
-            t.st.iti[i] = 1;
-            t.st.mojisu[i] = 2;
+            t.st.problems[i].mondai = QStringLiteral("かわであそぶ");
+            t.st.problems[i].kanji = QStringLiteral("川");
+            t.st.problems[i].kotae = QStringLiteral("川");
+            t.st.problems[i].iti = 1;
+            t.st.problems[i].mojisu = 2;
         }
         if (which == "cover") {
             auto f = std::make_unique<frmhyosi>(t.app);

@@ -37,10 +37,10 @@ const char16_t* const kanji[10] = {u"川", u"旗", u"席", u"松", u"巣", u"希
 void load_questions(test_program& t)
 {
     for (int i = 0; i < 10; ++i) {
-        t.st.mondai[i] = QString::fromUtf16(questions[i]);
-        t.st.kanji[i] = t.st.kotae[i] = QString::fromUtf16(kanji[i]);
-        t.st.iti[i] = 1;
-        t.st.mojisu[i] = 2;
+        t.st.problems[i].mondai = QString::fromUtf16(questions[i]);
+        t.st.problems[i].kanji = t.st.problems[i].kotae = QString::fromUtf16(kanji[i]);
+        t.st.problems[i].iti = 1;
+        t.st.problems[i].mojisu = 2;
     }
 }
 

@@ -39,11 +39,11 @@ void fixed_order(test_program& t)
 void load(test_program& t, const typed_problem* set = ten)
 {
     for (int i = 0; i < 10; ++i) {
-        t.st.mondai[i] = set[i].mondai;
-        t.st.kanji[i] = set[i].kanji;
-        t.st.iti[i] = int16_t(set[i].iti);
-        t.st.mojisu[i] = int16_t(set[i].mojisu);
-        t.st.kotae[i].clear();
+        t.st.problems[i].mondai = set[i].mondai;
+        t.st.problems[i].kanji = set[i].kanji;
+        t.st.problems[i].iti = int16_t(set[i].iti);
+        t.st.problems[i].mojisu = int16_t(set[i].mojisu);
+        t.st.problems[i].kotae.clear();
     }
 }
 
@@ -60,7 +60,7 @@ struct drill {
         f->Form_Load();
     }
     int p() const { return f->order()[f->current()]; }
-    QString reading() const { return t.st.kotae[p()]; }
+    QString reading() const { return t.st.problems[p()].kotae; }
     void answer(const QString& s) { control<QLineEdit>(f, "txtkana")->setText(s); }
     // the pause is 0 in tests: the pending step runs on the next turn of the loop
     void settle() { QTRY_VERIFY(!f->marking() || !f->isVisible()); QCoreApplication::processEvents(); }
@@ -131,8 +131,8 @@ void tst_frmkanjiy1::opening_state()
     // order 0, 2, ...: problem 0 first, its kana part replaced by the kanji
     QCOMPARE(d.p(), 0);
     QCOMPARE(control<QLabel>(f, "lblmondai")->text(), QStringLiteral("川であそぶ"));
-    QCOMPARE(d.t.st.hyoji[0], QStringLiteral("川であそぶ"));
-    QCOMPARE(d.t.st.kotae[0], QStringLiteral("かわ"));
+    QCOMPARE(d.t.st.problems[0].hyoji, QStringLiteral("川であそぶ"));
+    QCOMPARE(d.t.st.problems[0].kotae, QStringLiteral("かわ"));
     QCOMPARE(control<QLabel>(f, "Label1")->text(), QStringLiteral("川"));
     QVERIFY(control<QLabel>(f, "Label1")->isVisibleTo(&f));
     for (QWidget* w : {static_cast<QWidget*>(control<QLabel>(f, "Label1")), static_cast<QWidget*>(control<QLabel>(f, "lblmondai")),
@@ -260,10 +260,10 @@ void tst_frmkanjiy1::overlay_covers_the_bundled_sentences()
         f.Form_Load();
         QCOMPARE(int(f.order()[0]), q);
         const QFontMetricsF fm(control<QLabel>(f, "lblmondai")->font());
-        const QString shown = t.st.hyoji[q];
-        const int i = t.st.iti[q];
+        const QString shown = t.st.problems[q].hyoji;
+        const int i = t.st.problems[q].iti;
         const double kanji_left = control<QLabel>(f, "lblmondai")->x() + fm.horizontalAdvance(shown.left(i - 1));
-        const double kanji_right = control<QLabel>(f, "lblmondai")->x() + fm.horizontalAdvance(shown.left(i - 1 + t.st.kanji[q].size()));
+        const double kanji_right = control<QLabel>(f, "lblmondai")->x() + fm.horizontalAdvance(shown.left(i - 1 + t.st.problems[q].kanji.size()));
         const QRect over = control<QLabel>(f, "Label1")->geometry();
         QVERIFY2(over.left() <= kanji_left + 0.5, qPrintable(shown));
         QVERIFY2(over.left() + over.width() >= kanji_right - 0.5, qPrintable(shown));
@@ -310,7 +310,7 @@ void tst_frmkanjiy1::marking()
     QVERIFY(!control<QLineEdit>(f, "txtkana")->isVisibleTo(&f));
     QVERIFY(!control<QLabel>(f, "lblmondai")->isVisibleTo(&f));
     // the reading now stands where the kanji stood
-    QCOMPARE(control<QLabel>(f, "Label1")->text(), d.t.st.kotae[0]);
+    QCOMPARE(control<QLabel>(f, "Label1")->text(), d.t.st.problems[0].kotae);
     const bool right = mark == QStringLiteral("○");
     QCOMPARE(d.t.st.seikai_su, int16_t(right ? 1 : 0));
     QCOMPARE(d.shown_segments(), right ? 1 : 0);
@@ -471,8 +471,8 @@ void tst_frmkanjiy1::tenth_question_goes_to_score()
     QCOMPARE(d.t.snd.played.count("seikai.wav"), 10);
     QVERIFY(d.t.st.kiroku_mati);
     // every slot now holds its reading and display sentence
-    QCOMPARE(d.t.st.kotae[9], QStringLiteral("ねったい"));
-    QCOMPARE(d.t.st.hyoji[9], QStringLiteral("熱帯のしま"));
+    QCOMPARE(d.t.st.problems[9].kotae, QStringLiteral("ねったい"));
+    QCOMPARE(d.t.st.problems[9].hyoji, QStringLiteral("熱帯のしま"));
 }
 
 void tst_frmkanjiy1::broken_problem_keeps_the_drill_going()
@@ -509,7 +509,7 @@ void tst_frmkanjiy1::broken_first_problem()
     QVERIFY(control<QLabel>(f, "lblmondai")->text().isEmpty());
     QVERIFY(!control<QLabel>(f, "Label1")->isVisibleTo(&f));
     // marked against what was cut before the failure
-    QCOMPARE(d.t.st.kotae[0], QStringLiteral("わ"));
+    QCOMPARE(d.t.st.problems[0].kotae, QStringLiteral("わ"));
     d.answer("わ");
     f.cmdtasikame_Click();
     QCOMPARE(control<QLabel>(f, "lblmaru")->text(), QStringLiteral("○"));

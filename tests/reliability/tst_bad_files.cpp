@@ -70,7 +70,7 @@ QByteArray score_bytes(const QByteArray& count, int rows)
 {
     QByteArray b = count + "\r\n";
     for (int k = 1; k <= rows; ++k)
-        for (const QString& f : result(k)) b += '"' + sjis(f) + "\"\r\n";
+        for (const QString& f : result(k).cells()) b += '"' + sjis(f) + "\"\r\n";
     return b;
 }
 
@@ -273,7 +273,7 @@ void tst_bad_files::problem_set_in_the_editor()
         mkanji2 loaded;
         QCOMPARE(load_for_editor(loaded, t.path(name)), file_error::none);
         QCOMPARE(control<QLabel>(f, "Label2")->text(), QStringLiteral("全部で %1 問です。").arg(loaded.mondai_su + 1));
-        if (loaded.mondai_su >= 0) QCOMPARE(control<QPlainTextEdit>(f, "Text1")->toPlainText(), loaded.mondai[0]);
+        if (loaded.mondai_su >= 0) QCOMPARE(control<QPlainTextEdit>(f, "Text1")->toPlainText(), loaded.problems[0].mondai);
         // walk every problem (Next makes the set ten long) and save over the file:
         // the problems that loaded are the first ones written
         for (int i = 0; i < 12; ++i) f.cmdtugi_Click();
@@ -285,11 +285,11 @@ void tst_bad_files::problem_set_in_the_editor()
         QCOMPARE(load_for_editor(saved, t.path(name)), file_error::none);
         QCOMPARE(saved.mondai_su, int16_t(9));
         for (int i = 0; i <= loaded.mondai_su; ++i) {
-            QCOMPARE(saved.mondai[i], loaded.mondai[i]);
-            QCOMPARE(saved.kotae[i], loaded.kotae[i]);
+            QCOMPARE(saved.problems[i].mondai, loaded.problems[i].mondai);
+            QCOMPARE(saved.problems[i].kotae, loaded.problems[i].kotae);
             // the boxes take digits only: a negative number that went through them comes back as 0
-            QVERIFY(saved.iti[i] == loaded.iti[i] || (loaded.iti[i] < 0 && saved.iti[i] == 0));
-            QVERIFY(saved.mojisu[i] == loaded.mojisu[i] || (loaded.mojisu[i] < 0 && saved.mojisu[i] == 0));
+            QVERIFY(saved.problems[i].iti == loaded.problems[i].iti || (loaded.problems[i].iti < 0 && saved.problems[i].iti == 0));
+            QVERIFY(saved.problems[i].mojisu == loaded.problems[i].mojisu || (loaded.problems[i].mojisu < 0 && saved.problems[i].mojisu == 0));
         }
     }
 }

@@ -26,7 +26,7 @@ struct score {
         t.st.naiyou = QStringLiteral("よむ,よみかき１");
         t.st.kiroku_mati = true;  // as the reading drill leaves it
         // the real grade table, as the program's navigator loads it
-        t.nav.on_score_table = [this](QWidget* parent, score_record& r) { return load_score_table(t.app, r, parent); };
+        t.nav.on_score_table = [this](QWidget* parent, score_book& r) { return load_score_table(t.app, r, parent); };
         f = std::make_unique<frmtokuten>(t.app);
         f->Form_Load();
     }
@@ -77,6 +77,8 @@ private slots:
     void ways_on();
     void close_box_ends_the_run();
     void background_picture();
+    void missed_button_below_the_four_data();
+    void missed_button_below_the_four();
 };
 
 void tst_frmtokuten::window()
@@ -308,6 +310,65 @@ void tst_frmtokuten::background_picture()
         QCOMPARE(QColor(shot.pixel(390, 200)), window);     // just right of it
         QCOMPARE(QColor(shot.pixel(200, 390)), window);     // just below it
     }
+}
+
+
+void tst_frmtokuten::missed_button_below_the_four_data()
+{
+    QTest::addColumn<QRect>("display");
+    QTest::addColumn<bool>("siyou");
+    QTest::addRow("800x600") << QRect(0, 0, 800, 600) << true;
+    QTest::addRow("1920x1080") << QRect(0, 0, 1920, 1080) << true;
+    QTest::addRow("1024x768, no grade table") << QRect(0, 0, 1024, 768) << false;
+}
+
+// After a wrong answer the screen has a fifth button below the four; everything
+// of the screen as it was, the four buttons first, is drawn to the pixel as
+// without it, and the new button lies wholly on the screen below them.
+void tst_frmtokuten::missed_button_below_the_four()
+{
+    QFETCH(QRect, display);
+    QFETCH(bool, siyou);
+    score plain(9, siyou, false, display);
+    QVERIFY(!control<QPushButton>(plain.f, "cmdmatigai")->isVisibleTo(plain.f.get()));
+    plain.t.st.last_drill = {{QStringLiteral("a.ka4"), {}, true}};
+
+    test_program t;
+    t.screen.rect = display;
+    t.st.seikai_su = 9;
+    t.st.seiseki_siyou = siyou;
+    t.st.naiyou = QStringLiteral("よむ,よみかき１");
+    t.st.kiroku_mati = true;
+    t.st.last_drill.assign(10, {QStringLiteral("a.ka4"), {}, true});
+    t.st.last_drill[4].right = false;
+    frmtokuten missed(t.app);
+    missed.Form_Load();
+    QPushButton* redo = control<QPushButton>(missed, "cmdmatigai");
+    QVERIFY(redo->isVisibleTo(&missed));
+
+    const QImage before = plain.f->grab().toImage();
+    const QImage after = missed.grab().toImage();
+    QCOMPARE(after.size(), before.size());
+    const QRect added = redo->geometry();
+    QVERIFY(missed.rect().contains(added));
+    const QRect last = control<QPushButton>(missed, "Command3")->geometry();
+    QCOMPARE(added.left(), last.left());
+    QCOMPARE(added.width(), last.width());
+    QVERIFY(added.top() >= last.bottom() + 1);
+    int differ = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x) {
+            const bool same = before.pixel(x, y) == after.pixel(x, y);
+            if (!added.contains(x, y) && !same) QFAIL(qPrintable(QStringLiteral("pixel %1,%2 changed").arg(x).arg(y)));
+            differ += same ? 0 : 1;
+        }
+    QVERIFY(differ > added.width() * added.height() / 2);
+    for (const char* name : {"cmdkekka", "Command1", "Command2", "Command3"})
+        QCOMPARE(control<QPushButton>(missed, name)->geometry(), control<QPushButton>(plain.f, name)->geometry());
+    // its caption whole within it
+    const QFontMetricsF m(redo->font());
+    QVERIFY(m.horizontalAdvance(redo->text()) <= added.width() - 8);
+    QCOMPARE(control<QPushButton>(missed, "Command3")->nextInFocusChain(), static_cast<QWidget*>(redo));
 }
 
 FUDEMARU_TEST_MAIN(tst_frmtokuten)

@@ -56,9 +56,10 @@ void tst_tab_order::tab_and_back_tab_data()
     QTest::addColumn<QStringList>("after");  // each Tab from `first`, round to `first` again
 
     // drill, set, then the buttons; Tab enters a set of options at its chosen
-    // one, and the start button is greyed until a set is chosen
+    // one, and the start button is greyed until a set is chosen; the review
+    // button after the screen's own
     QTest::addRow("cover") << "cover" << "opyomi"
-                           << QStringList{"File1", "cmdsiyosya", "cmdseiseki", "cmdmondai", "opyomi"};
+                           << QStringList{"File1", "cmdsiyosya", "cmdseiseki", "cmdmondai", "cmdnigate", "opyomi"};
     // the boxes in reading order, the buttons along the bottom, then よみこむ
     QTest::addRow("editor") << "editor" << "Text1"
                             << QStringList{"Text2", "Text3", "Text4", "cmdtugi", "cmdmodoru", "cmdkesu", "cmdhozon",

@@ -101,8 +101,8 @@ struct fake_navigator : navigator {
     void run_folder_chooser(QWidget* p) override { calls << "folder_chooser"; if (on_folder_chooser) on_folder_chooser(p); }
     void run_line_width(QWidget* p) override { calls << "line_width"; if (on_line_width) on_line_width(p); }
     // none given: the score screen has no table to show
-    std::function<std::unique_ptr<QDialog>(QWidget*, score_record&)> on_score_table;
-    std::unique_ptr<QDialog> load_score_table(QWidget* p, score_record& r) override
+    std::function<std::unique_ptr<QDialog>(QWidget*, score_book&)> on_score_table;
+    std::unique_ptr<QDialog> load_score_table(QWidget* p, score_book& r) override
     {
         calls << "score_table";
         return on_score_table ? on_score_table(p, r) : nullptr;

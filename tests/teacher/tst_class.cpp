@@ -2,13 +2,18 @@
 // files (one of them damaged and left exactly as it was), sorting, the graph
 // reached by a double click, and the CSV bytes.
 #include "core/class_summary.h"
+#include "core/pending_rows.h"
 #include "recording_tools.h"
 #include "support/fakes.h"
 #include "support/test_main.h"
 #include "teacher/class_window.h"
+#include "teacher/graph_window.h"
+#include "teacher/missed_table.h"
 #include "teacher/teacher_tools.h"
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -68,6 +73,10 @@ private slots:
     void csv_dates_and_file_names();
     void csv_bytes();
     void names_and_links_reaching_outside_read_nothing();
+    void pending_rows_show_once();
+    void missed_kanji_table_shows_and_sorts();
+    void missed_kanji_csv();
+    void missed_kanji_from_the_answer_records();
 };
 
 void tst_class::points_data()
@@ -402,6 +411,381 @@ void tst_class::names_and_links_reaching_outside_read_nothing()
         QVERIFY(tools.rows.empty());
     }
     QCOMPARE(tools.calls.size(), 4);
+}
+
+// Finished drills and a new learner other programs left pending beside the
+// records (not merged yet, or merged with the pending file not yet gone): the
+// window, the graph and both CSV files show each once, as the grade table and
+// the learner screen do; a pending file that is a link, or under a name that
+// reaches outside, is not read.
+void tst_class::pending_rows_show_once()
+{
+    QTemporaryDir outer;
+    QVERIFY(QDir().mkpath(outer.path() + "/program"));
+    test_program t;
+    t.app.program_folder = outer.path() + "/program";
+    const QString folder = t.app.program_folder;
+    auto put = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(folder + "/" + name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    auto id = [](int n) { return QStringLiteral("pc-7-%1-%2").arg(1800000000000LL + n).arg(n, 16, 10, QLatin1Char('0')); };
+    auto row = [](const QString& date, const QString& points, const QString& content = "よむ,よみかき１") {
+        return score_row{"", date, "４年", content, points};
+    };
+    auto leave = [&](const QString& record, int n, const score_row& r) {
+        QCOMPARE(write_pending(folder + "/" + record, id(n), pending_row_bytes({id(n), r})), file_error::none);
+    };
+
+    put("k4siyou.dat", sjis(" 1 \r\nたろう\r\n"));
+    // みんなで: two rows in the file, one drill pending
+    put("minnade.dat", score_bytes({result("26/11/30", "100点"), result("26/12/01", "70点")}));
+    leave("minnade.dat", 5, row("26/12/06", "90点"));
+    // たろう: the third row was merged from a pending file that is still there
+    // (its program had not seen the record again yet); a fourth drill is pending
+    put("k4たろう.dat", score_bytes({result("26/12/02", "80点"), result("26/12/03", "90点"), result("26/12/04", "60点")}));
+    const score_row merged = row("26/12/04", "60点");
+    leave("k4たろう.dat", 1, merged);
+    merge_note note;
+    for (const score_row& r : {row("26/12/02", "80点"), row("26/12/03", "90点")}) note.push_back({QString(), row_print(r)});
+    note.push_back({id(1), row_print(merged)});
+    QCOMPARE(write_merge_note(folder + "/k4たろう.dat", note), file_error::none);
+    leave("k4たろう.dat", 2, row("26/12/07", "100点", "かく,よみかき２"));
+    // a new learner whose list change is pending, with a drill pending too
+    put("k4じろう.dat", sjis(" 0 \r\n"));
+    QCOMPARE(write_pending(folder + "/k4siyou.dat", id(3), pending_learner_bytes({id(3), "じろう"})), file_error::none);
+    leave("k4じろう.dat", 4, row("26/12/08", "40点"));
+    // a pending learner whose name climbs out of the folder, where a record waits
+    QCOMPARE(write_pending(folder + "/k4siyou.dat", id(6), pending_learner_bytes({id(6), "/../x"})), file_error::none);
+    {
+        QFile f(outer.path() + "/x.dat");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(score_bytes({result("26/12/09", "100点", "よむ,ひみつ")}));
+    }
+    // a pending file that is a link to one outside
+    const QString outside = outer.path() + "/outside.pending";
+    {
+        QFile f(outside);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(pending_row_bytes({id(9), row("26/12/09", "0点", "よむ,ひみつ")}));
+    }
+    QVERIFY(QFile::link(outside, pending_path(folder + "/minnade.dat", id(9))));
+
+    const QStringList before = QDir(folder).entryList(QDir::Files | QDir::System, QDir::Name);
+    const class_summary c = read_class(folder);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::System, QDir::Name), before);  // nothing merged, nothing gone
+    QCOMPARE(int(c.rows.size()), 4);
+    struct want { const char* name; int drills; const char* last; int last_points; bool damaged; };
+    const want wants[] = {
+        {"みんなで", 3, "26/12/06", 90, false},
+        {"たろう", 4, "26/12/07", 100, false},
+        {"じろう", 1, "26/12/08", 40, false},
+        {"/../x", 0, "", -1, true},
+    };
+    for (size_t i = 0; i < std::size(wants); ++i) {
+        const learner_summary& s = c.rows[i];
+        QCOMPARE(s.name, QString::fromUtf8(wants[i].name));
+        QCOMPARE(s.drills, wants[i].drills);
+        QCOMPARE(s.last_date, QString::fromUtf8(wants[i].last));
+        QCOMPARE(s.last_points.value_or(-1), wants[i].last_points);
+        QCOMPARE(s.damaged, wants[i].damaged);
+    }
+    QCOMPARE(c.rows[1].average.value_or(-1), (80 + 90 + 60 + 100) / 4.0);
+    const QByteArray csv = class_csv(c);
+    QVERIFY(csv.contains("\"たろう\",4,\"2026-12-07\",82.5,100,\"\"\r\n"));
+    QVERIFY(!csv.contains("ひみつ"));
+
+    // the graph and the record's CSV get the same rows, in order
+    recording_tools tools;
+    class_window w(t.app, tools);
+    w.Form_Load();
+    QCOMPARE(w.tblclass->rowCount(), 4);
+    QCOMPARE(w.tblclass->item(1, class_window::col_drills)->text(), QString("4"));
+    w.tblclass->selectRow(1);
+    w.cmdgraph_Click();
+    QCOMPARE(tools.calls.last(), QString("graph たろう"));
+    QStringList dates;
+    for (const score_row& r : tools.rows) dates << r[1];
+    QCOMPARE(dates, (QStringList{"26/12/02", "26/12/03", "26/12/04", "26/12/07"}));
+    w.cmdrecordcsv_Click();
+    QCOMPARE(record_csv(tools.rows).count("\r\n"), 5);
+    w.tblclass->selectRow(0);
+    w.cmdgraph_Click();
+    QCOMPARE(int(tools.rows.size()), 3);
+    QCOMPARE(int(progress_points(tools.rows).size()), 3);
+    QCOMPARE(tools.rows.back()[4], QString("90点"));
+    w.tblclass->selectRow(3);
+    w.cmdgraph_Click();
+    QVERIFY(tools.rows.empty());
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::System, QDir::Name), before);
+}
+
+namespace {
+
+missed_kanji missed(const QString& kanji, int n, int of, int learners, const QString& when)
+{
+    missed_kanji k;
+    k.kanji = kanji;
+    k.missed = n;
+    k.asked = of;
+    k.learners = learners;
+    k.last_missed = QDateTime::fromString(when, Qt::ISODate);
+    return k;
+}
+
+// the class, then one list per line of the class fixture's table
+std::vector<missed_list> missed_fixture()
+{
+    return {
+        {whole_class_label,
+         {missed("旗", 10, 40, 3, "2026-12-04T10:00:00"), missed("熱帯", 9, 12, 2, "2027-01-05T09:30:00"),
+          missed("勇気", 2, 2, 1, "2026-11-30T08:00:00"), missed("花束", 1, 20, 1, "2026-12-01T12:00:00")}},
+        {shared_learner_label, {missed("旗", 4, 10, 1, "2026-12-01T11:00:00")}},
+        {QStringLiteral("たろう"), {missed("熱帯", 9, 10, 1, "2027-01-05T09:30:00"), missed("旗", 6, 20, 1, "2026-12-04T10:00:00")}},
+        {QStringLiteral("はなこ"), {}},
+        {QStringLiteral("けんた"), {missed("勇気", 2, 2, 1, "2026-11-30T08:00:00")}},
+    };
+}
+
+}
+
+// The kanji missed most below the class table: the whole class first, one list
+// per learner from the chooser, sorted by a heading as numbers, every text whole
+// and drawn; the class table and its buttons keep their places above it.
+void tst_class::missed_kanji_table_shows_and_sorts()
+{
+    test_program t;
+    class_fixture(t);
+    recording_tools tools;
+    class_window w(t.app, tools);
+    w.Form_Load();
+    w.show_missed(missed_fixture());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    // below everything that was there: the table and the buttons start where they did
+    const int buttons_bottom = w.cmdclose->mapTo(&w, QPoint(0, w.cmdclose->height())).y();
+    QVERIFY(w.tblclass->geometry().bottom() < w.cmdclose->mapTo(&w, QPoint(0, 0)).y());
+    QVERIFY(w.lblmissed->mapTo(&w, QPoint(0, 0)).y() > buttons_bottom);
+    QVERIFY(w.tblmissed->mapTo(&w, QPoint(0, 0)).y() > buttons_bottom);
+    QVERIFY(w.height() > 520);
+    QVERIFY(w.tblclass->height() > 3 * w.tblclass->verticalHeader()->defaultSectionSize());
+
+    missed_table* tbl = w.tblmissed;
+    auto column = [tbl](int c) {
+        QStringList out;
+        for (int r = 0; r < tbl->rowCount(); ++r) out << tbl->item(r, c)->text();
+        return out;
+    };
+    QCOMPARE(w.cmbmissed->count(), 5);
+    QCOMPARE(w.cmbmissed->itemText(0), QString("クラスぜんたい"));
+    QCOMPARE(w.cmbmissed->itemText(2), QString("たろう"));
+    QCOMPARE(column(missed_table::col_kanji), (QStringList{"旗", "熱帯", "勇気", "花束"}));
+    QCOMPARE(column(missed_table::col_missed), (QStringList{"10回", "9回", "2回", "1回"}));
+    QCOMPARE(column(missed_table::col_rate), (QStringList{"25%", "75%", "100%", "5%"}));
+    QCOMPARE(column(missed_table::col_last_missed), (QStringList{"26/12/04", "27/01/05", "26/11/30", "26/12/01"}));
+    QVERIFY(!tbl->isColumnHidden(missed_table::col_learners));
+    QCOMPARE(column(missed_table::col_learners), (QStringList{"3人", "2人", "1人", "1人"}));
+
+    // a heading sorts by the number, not the text ("9回" below "10回", "5%" lowest)
+    tbl->sortItems(missed_table::col_missed, Qt::AscendingOrder);
+    QCOMPARE(column(missed_table::col_kanji), (QStringList{"花束", "勇気", "熱帯", "旗"}));
+    tbl->sortItems(missed_table::col_rate, Qt::DescendingOrder);
+    QCOMPARE(column(missed_table::col_kanji), (QStringList{"勇気", "熱帯", "旗", "花束"}));
+    QTest::mouseClick(tbl->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(tbl->horizontalHeader()->sectionViewportPosition(missed_table::col_last_missed) + 5, 5));
+    QStringList by_day = column(missed_table::col_kanji);
+    if (tbl->horizontalHeader()->sortIndicatorOrder() == Qt::DescendingOrder) std::reverse(by_day.begin(), by_day.end());
+    QCOMPARE(by_day, (QStringList{"勇気", "花束", "旗", "熱帯"}));
+
+    // every heading and every cell whole, the kanji large, each drawn
+    const QImage shot = tbl->viewport()->grab().toImage();
+    for (int c = 0; c < missed_table::columns - 1; ++c) {
+        const QString head = tbl->horizontalHeaderItem(c)->text();
+        QVERIFY2(tbl->horizontalHeader()->fontMetrics().horizontalAdvance(head) <= tbl->columnWidth(c), qPrintable(head));
+        QVERIFY2(tbl->columnViewportPosition(c) + tbl->columnWidth(c) <= tbl->viewport()->width(), qPrintable(head));
+        for (int r = 0; r < tbl->rowCount(); ++r) {
+            const QTableWidgetItem* it = tbl->item(r, c);
+            const QRect cell = tbl->visualItemRect(it);
+            QVERIFY2(QFontMetrics(it->font()).horizontalAdvance(it->text()) + 6 <= cell.width(), qPrintable(it->text()));
+            QVERIFY2(text_pixels(shot, cell) > 10, qPrintable(it->text()));
+        }
+    }
+    QVERIFY(tbl->item(0, missed_table::col_kanji)->font().pointSizeF() >= 16);
+    QVERIFY(QFontMetrics(tbl->item(0, missed_table::col_kanji)->font()).height() <= tbl->rowHeight(0));
+
+    // one learner's list, without the learners column; an empty one says so
+    w.cmbmissed->setCurrentIndex(2);
+    QCOMPARE(column(missed_table::col_kanji), (QStringList{"熱帯", "旗"}));
+    QVERIFY(tbl->isColumnHidden(missed_table::col_learners));
+    w.cmbmissed->setCurrentIndex(3);
+    QCOMPARE(tbl->rowCount(), 0);
+    QVERIFY(text_pixels(tbl->viewport()->grab().toImage(), tbl->viewport()->rect()) > 50);
+    w.cmbmissed->setCurrentIndex(0);
+    QCOMPARE(tbl->rowCount(), 4);
+
+    // the learner's graph shows the learner's list beneath it
+    graph_window g("たろう", {}, nullptr, missed_fixture()[2].kanji);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QCOMPARE(g.tblmissed->rowCount(), 2);
+    QCOMPARE(g.tblmissed->item(0, missed_table::col_kanji)->text(), QString("熱帯"));
+    QVERIFY(g.tblmissed->y() >= g.graph->y() + g.graph->height());
+    QVERIFY(g.graph->height() >= 300);
+    const QImage gshot = g.tblmissed->viewport()->grab().toImage();
+    QVERIFY(text_pixels(gshot, g.tblmissed->visualItemRect(g.tblmissed->item(0, missed_table::col_kanji))) > 30);
+}
+
+void tst_class::missed_kanji_csv()
+{
+    const std::vector<missed_list> lists = missed_fixture();
+    const QByteArray expected =
+        "\xEF\xBB\xBF"
+        "\"名前\",\"漢字\",\"まちがえた回数\",\"こたえた回数\",\"まちがえた割合（％）\",\"最後にまちがえた日\",\"まちがえた人数\"\r\n"
+        "\"クラスぜんたい\",\"旗\",10,40,25.0,\"2026-12-04 10:00\",3\r\n"
+        "\"クラスぜんたい\",\"熱帯\",9,12,75.0,\"2027-01-05 09:30\",2\r\n"
+        "\"クラスぜんたい\",\"勇気\",2,2,100.0,\"2026-11-30 08:00\",1\r\n"
+        "\"クラスぜんたい\",\"花束\",1,20,5.0,\"2026-12-01 12:00\",1\r\n"
+        "\"みんなで\",\"旗\",4,10,40.0,\"2026-12-01 11:00\",1\r\n"
+        "\"たろう\",\"熱帯\",9,10,90.0,\"2027-01-05 09:30\",1\r\n"
+        "\"たろう\",\"旗\",6,20,30.0,\"2026-12-04 10:00\",1\r\n"
+        "\"けんた\",\"勇気\",2,2,100.0,\"2026-11-30 08:00\",1\r\n";
+    QCOMPARE(missed_csv(lists), expected);
+    QCOMPARE(missed_csv_path("/x/クラスの成績.csv"), QString("/x/クラスの成績_にがてな漢字.csv"));
+    QCOMPARE(missed_csv_path("/x/class"), QString("/x/class_にがてな漢字.csv"));
+
+    // the class window writes both files from one save dialog
+    test_program t;
+    class_fixture(t);
+    recording_tools tools;
+    class_window w(t.app, tools);
+    w.Form_Load();
+    w.show_missed(lists);
+    t.dlg.save_answer = t.path("class.csv");
+    w.cmdcsv_Click();
+    QCOMPARE(t.read_bytes("class.csv"), class_csv(read_class(t.folder())));
+    QCOMPARE(t.read_bytes("class_にがてな漢字.csv"), expected);
+    QVERIFY(t.ask.shown.empty());
+}
+
+namespace {
+
+// a finished drill of these kanji ("旗x 花束o": 旗 missed, 花束 right)
+answer_drill drill_of(const QString& marks, const QDateTime& when)
+{
+    answer_drill d;
+    d.id = new_drill_id();
+    d.when = when;
+    d.kind = drill_kind::reading;
+    for (const QString& m : marks.split(u' ', Qt::SkipEmptyParts)) {
+        drill_outcome o;
+        o.set_file = QStringLiteral("よみかき１.ka4");
+        o.p.kanji = m.chopped(1);
+        o.p.mondai = QStringLiteral("ぶん") + o.p.kanji;
+        o.p.kotae = o.p.kanji;
+        o.p.iti = 1;
+        o.p.mojisu = 2;
+        o.right = m.endsWith(u'o');
+        d.answers.push_back(o);
+    }
+    return d;
+}
+
+QStringList kanji_of(const std::vector<missed_kanji>& list)
+{
+    QStringList out;
+    for (const missed_kanji& k : list) out << QStringLiteral("%1 %2/%3 %4").arg(k.kanji).arg(k.missed).arg(k.asked).arg(k.learners);
+    return out;
+}
+
+}
+
+// The answer records of a class folder: each learner's own, みんなで's, a drill
+// still pending beside one, a name that climbs out of the folder and a record
+// that is a link to a file outside (neither read); the window, the graph, the
+// grade table's graph and both second CSV files show what the records hold.
+void tst_class::missed_kanji_from_the_answer_records()
+{
+    QTemporaryDir outer;
+    QVERIFY(QDir().mkpath(outer.path() + "/program"));
+    test_program t;
+    t.app.program_folder = outer.path() + "/program";
+    const QString folder = t.app.program_folder;
+    auto put = [&](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const QDateTime day1(QDate(2026, 12, 1), QTime(10, 0)), day2(QDate(2026, 12, 2), QTime(11, 0));
+    put(folder + "/k4siyou.dat", sjis(" 4 \r\nたろう\r\nはなこ\r\n/../x\r\nけんた\r\n"));
+    put(folder + "/k4たろう.kot", answer_file_bytes({drill_of("熱帯x 旗x 花束o", day1), drill_of("熱帯x 旗o 花束o", day2)}));
+    // たろう's third drill is still pending
+    const answer_drill pending = drill_of("勇気x 熱帯o", day2.addSecs(600));
+    QCOMPARE(write_pending(folder + "/k4たろう.kot", new_pending_id(), pending_drill_bytes(pending)), file_error::none);
+    put(folder + "/k4はなこ.kot", answer_file_bytes({drill_of("旗x 花束o", day1)}));
+    put(folder + "/minnade.kot", answer_file_bytes({drill_of("旗x", day2)}));
+    // what the climbing name and the link would reach
+    const QByteArray secret = answer_file_bytes({drill_of("秘密x", day1)});
+    put(outer.path() + "/x.kot", secret);
+    put(outer.path() + "/secret.kot", secret);
+    QVERIFY(QFile::link(outer.path() + "/secret.kot", folder + "/k4けんた.kot"));
+
+    const QStringList before = QDir(folder).entryList(QDir::Files | QDir::System, QDir::Name);
+    recording_tools tools;
+    class_window w(t.app, tools);
+    w.Form_Load();
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::System, QDir::Name), before);  // nothing written
+    const std::vector<missed_list>& lists = w.missed();
+    QCOMPARE(int(lists.size()), 1 + w.tblclass->rowCount());
+    QCOMPARE(lists[0].who, QString("クラスぜんたい"));
+    // 旗: たろう once, はなこ once, みんなで once; 熱帯 twice of three, by one learner
+    QCOMPARE(kanji_of(lists[0].kanji), (QStringList{"旗 3/4 3", "熱帯 2/3 1", "勇気 1/1 1"}));
+    QCOMPARE(lists[1].who, QString("みんなで"));
+    QCOMPARE(kanji_of(lists[1].kanji), (QStringList{"旗 1/1 1"}));
+    // ties in code order: 勇気 before 旗
+    QCOMPARE(kanji_of(lists[2].kanji), (QStringList{"熱帯 2/3 1", "勇気 1/1 1", "旗 1/2 1"}));
+    QCOMPARE(lists[2].kanji[0].last_missed, day2);
+    QCOMPARE(kanji_of(lists[3].kanji), (QStringList{"旗 1/1 1"}));
+    QVERIFY(lists[4].kanji.empty());  // /../x
+    QVERIFY(lists[5].kanji.empty());  // けんた's link
+    for (const missed_list& l : lists) QVERIFY(!kanji_of(l.kanji).join(' ').contains("秘密"));
+    QCOMPARE(w.tblmissed->rowCount(), 3);
+    QCOMPARE(w.tblmissed->item(0, missed_table::col_kanji)->text(), QString("旗"));
+
+    // the graph of たろう's line and its CSV carry たろう's list
+    int taro = -1;
+    for (int r = 0; r < w.tblclass->rowCount(); ++r)
+        if (w.tblclass->item(r, 0)->text() == "たろう") taro = r;
+    w.tblclass->selectRow(taro);
+    w.cmdgraph_Click();
+    QCOMPARE(tools.calls.last(), QString("graph たろう"));
+    QCOMPARE(kanji_of(tools.missed), kanji_of(lists[2].kanji));
+    w.cmdrecordcsv_Click();
+    QCOMPARE(tools.calls.last(), QString("record たろう"));
+    QCOMPARE(kanji_of(tools.missed), kanji_of(lists[2].kanji));
+
+    // the class CSV's second file
+    t.dlg.save_answer = outer.path() + "/class.csv";
+    w.cmdcsv_Click();
+    const QByteArray second = bytes_of(outer.path() + "/class_にがてな漢字.csv");
+    QCOMPARE(second, missed_csv(lists));
+    QVERIFY(second.contains("\"クラスぜんたい\",\"旗\",3,4,75.0,\"2026-12-02 11:00\",3\r\n"));
+    QVERIFY(second.contains("\"たろう\",\"勇気\",1,1,100.0,"));
+
+    // from the grade table: the current learner's record, beneath the real graph
+    // and beside the real record CSV
+    t.app.st.kojin = true;
+    t.app.st.namae = QStringLiteral("はなこ");
+    QCOMPARE(kanji_of(current_missed(t.app)), (QStringList{"旗 1/1 1"}));
+    qt_teacher_tools real;
+    t.dlg.save_answer = outer.path() + "/hanako.csv";
+    real.export_record(t.app, nullptr, QStringLiteral("はなこ"), {});
+    QCOMPARE(bytes_of(outer.path() + "/hanako_にがてな漢字.csv"), missed_csv({{"はなこ", lists[3].kanji}}));
+    t.app.st.kojin = false;
+    t.app.st.namae.clear();
+    QCOMPARE(kanji_of(current_missed(t.app)), (QStringList{"旗 1/1 1"}));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::System, QDir::Name), before);
 }
 
 FUDEMARU_TEST_MAIN(tst_class)

@@ -149,7 +149,7 @@ void tst_graph_and_menus::cover_menu()
     QCOMPARE(tools.calls.last(), QString("class"));
     // the drill's own state is left alone
     QVERIFY(t.nav.calls.isEmpty());
-    QCOMPARE(t.st.mondai[0], QString());
+    QCOMPARE(t.st.problems[0].mondai, QString());
 }
 
 void tst_graph_and_menus::grade_table_menu()

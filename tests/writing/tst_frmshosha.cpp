@@ -57,10 +57,10 @@ struct drill {
     {
         t.screen.rect = QRect(QPoint(0, 0), display);
         for (int i = 0; i < 10; ++i) {
-            t.st.mondai[i] = QString::fromUtf16(sample[i].mondai);
-            t.st.kotae[i] = QString::fromUtf16(sample[i].kotae);
-            t.st.iti[i] = int16_t(sample[i].iti);
-            t.st.mojisu[i] = int16_t(sample[i].mojisu);
+            t.st.problems[i].mondai = QString::fromUtf16(sample[i].mondai);
+            t.st.problems[i].kotae = QString::fromUtf16(sample[i].kotae);
+            t.st.problems[i].iti = int16_t(sample[i].iti);
+            t.st.problems[i].mojisu = int16_t(sample[i].mojisu);
         }
         t.st.oto = true;
         if (show) open();
@@ -86,10 +86,10 @@ struct drill {
     void all_slots(const QString& mondai, const QString& kotae, int iti, int mojisu)
     {
         for (int i = 0; i < 10; ++i) {
-            t.st.mondai[i] = mondai;
-            t.st.kotae[i] = kotae;
-            t.st.iti[i] = int16_t(iti);
-            t.st.mojisu[i] = int16_t(mojisu);
+            t.st.problems[i].mondai = mondai;
+            t.st.problems[i].kotae = kotae;
+            t.st.problems[i].iti = int16_t(iti);
+            t.st.problems[i].mojisu = int16_t(mojisu);
         }
     }
     // enabled state of Check, and of the four marking controls (which must agree)
@@ -387,7 +387,7 @@ void tst_frmshosha::menu_items_run_the_button_operations()
     // Check, ○, Next, ×, Practice
     stroke(d.pad(), {50, 50}, {250, 50});
     run("cmdtasikame", "mnutasikame");
-    QCOMPARE(d.l("lblkotae")->text(), d.t.st.kotae[d.p()]);
+    QCOMPARE(d.l("lblkotae")->text(), d.t.st.problems[d.p()].kotae);
     run("cmdmaru", "mnumaru");
     QCOMPARE(d.l("lblkotae")->text(), u"○"_qs);
     QCOMPARE(d.t.st.seikai_su, int16_t(1));
@@ -427,7 +427,7 @@ void tst_frmshosha::state_table()
     d.b("cmdtasikame")->click();
     QVERIFY(!d.check_on());
     QVERIFY(d.marks_on());
-    QCOMPARE(d.l("lblkotae")->text(), d.t.st.kotae[d.p()]);
+    QCOMPARE(d.l("lblkotae")->text(), d.t.st.problems[d.p()].kotae);
     d.a("mnutasikame")->trigger();  // a second Check does nothing
     d.b("cmdtasikame")->click();
     QVERIFY(d.marks_on());
@@ -553,13 +553,13 @@ void tst_frmshosha::labels_through_the_drill()
     drill d;
     QCOMPARE(d.l("lblkai")->text(), u"だい1もん"_qs);
     QVERIFY(d.l("lblten")->text().isEmpty());
-    QCOMPARE(d.l("lblmondai")->text(), d.t.st.mondai[d.p()]);
+    QCOMPARE(d.l("lblmondai")->text(), d.t.st.problems[d.p()].mondai);
     QCOMPARE(d.t.st.futosa, int16_t(2));
     d.b("cmdtugi")->click();
     QCOMPARE(d.l("lblten")->text(), u"0点"_qs);
     for (int n = 2; n <= 10; ++n) {
         QCOMPARE(d.l("lblkai")->text(), QStringLiteral("だい %1 もん").arg(n));
-        QCOMPARE(d.l("lblmondai")->text(), d.t.st.mondai[d.p()]);
+        QCOMPARE(d.l("lblmondai")->text(), d.t.st.problems[d.p()].mondai);
         d.b("cmdtasikame")->click();
         if (n % 2) d.b("cmdmaru")->click();
         if (n < 10) d.b("cmdtugi")->click();
@@ -592,7 +592,7 @@ void tst_frmshosha::answer_fonts()
     QFETCH(double, pad);
     drill d(QSize(width, width * 700 / 1016), false);
     d.all_slots(u"かわであそぶ"_qs, kotae, 1, 2);
-    d.t.st.kotae[0] = u"二字"_qs;  // slot 0 differs: the font follows the question on screen
+    d.t.st.problems[0].kotae = u"二字"_qs;  // slot 0 differs: the font follows the question on screen
     d.t.rnd.script = std::deque<float>(9, 0.0f);  // problem 0 first
     d.open();
     QCOMPARE(d.p(), 0);
@@ -694,9 +694,9 @@ void tst_frmshosha::highlight()
     d.all_slots(u"はたをふる"_qs, u"旗"_qs, 1, 2);
     d.open();
     // shown on the second question, so that a hidden one must really be hidden again
-    d.t.st.mondai[d.f->order()[1]] = mondai;
-    d.t.st.iti[d.f->order()[1]] = int16_t(iti);
-    d.t.st.mojisu[d.f->order()[1]] = int16_t(mojisu);
+    d.t.st.problems[d.f->order()[1]].mondai = mondai;
+    d.t.st.problems[d.f->order()[1]].iti = int16_t(iti);
+    d.t.st.problems[d.f->order()[1]].mojisu = int16_t(mojisu);
     QVERIFY(d.l("lblkana")->isVisible());
     d.b("cmdtugi")->click();
     QLabel* kana = d.l("lblkana");
@@ -757,7 +757,7 @@ void tst_frmshosha::reopening_starts_again()
     QCOMPARE(d.t.st.futosa, int16_t(2));
     QCOMPARE(d.l("lblkai")->text(), u"だい1もん"_qs);
     QVERIFY(d.l("lblten")->text().isEmpty());
-    QCOMPARE(d.l("lblmondai")->text(), d.t.st.mondai[8]);
+    QCOMPARE(d.l("lblmondai")->text(), d.t.st.problems[8].mondai);
 }
 
 void tst_frmshosha::thumbnails_come_from_check()
@@ -937,19 +937,19 @@ void tst_frmshosha::highlight_sits_on_the_bundled_targets()
             QLabel* sentence = d.l("lblmondai");
             QLabel* kana = d.l("lblkana");
             const int p = d.p();
-            const int iti = d.t.st.iti[p];
+            const int iti = d.t.st.problems[p].iti;
             QVERIFY(kana->isVisible());
-            QCOMPARE(kana->text(), d.t.st.mondai[p].mid(iti - 1, d.t.st.mojisu[p]));
+            QCOMPARE(kana->text(), d.t.st.problems[p].mondai.mid(iti - 1, d.t.st.problems[p].mojisu));
             const QFontMetricsF fm(sentence->font(), sentence);
-            const double glyphs = sentence->x() + fm.horizontalAdvance(d.t.st.mondai[p].left(iti - 1));
+            const double glyphs = sentence->x() + fm.horizontalAdvance(d.t.st.problems[p].mondai.left(iti - 1));
             const double off = kana->x() - glyphs;
             if (qAbs(off) > qAbs(worst)) {
                 worst = off;
-                worst_at = set + " " + d.t.st.mondai[p];
+                worst_at = set + " " + d.t.st.problems[p].mondai;
             }
             if (iti > 1) worst_per_char = std::max(worst_per_char, qAbs(off) / (iti - 1));
             // the label covers exactly the target's glyphs, within what the rule gives away
-            QVERIFY2(qAbs(kana->width() - fm.horizontalAdvance(kana->text())) <= 1.0, qPrintable(d.t.st.mondai[p]));
+            QVERIFY2(qAbs(kana->width() - fm.horizontalAdvance(kana->text())) <= 1.0, qPrintable(d.t.st.problems[p].mondai));
         }
     }
     const double f = 64.0 * d_scale(display);

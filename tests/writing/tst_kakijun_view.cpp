@@ -24,8 +24,8 @@ struct drill {
     {
         t.screen.rect = QRect(0, 0, 1016, 700);
         for (int i = 0; i < 10; ++i) {
-            t.st.mondai[i] = QStringLiteral("じゅう");
-            t.st.kotae[i] = kotae;
+            t.st.problems[i].mondai = QStringLiteral("じゅう");
+            t.st.problems[i].kotae = kotae;
         }
         reader.models.insert(QStringLiteral("十"), ju);
         t.app.reader = &reader;

@@ -52,10 +52,10 @@ struct drill {
         QSettings(QStringLiteral("morinoapri"), QString()).clear();
         t.screen.rect = QRect(0, 0, 1920, 1080);
         for (int i = 0; i < 10; ++i) {
-            t.st.mondai[i] = QStringLiteral("じゅうをかく");
-            t.st.kotae[i] = QStringLiteral("十");
-            t.st.iti[i] = 1;
-            t.st.mojisu[i] = 3;
+            t.st.problems[i].mondai = QStringLiteral("じゅうをかく");
+            t.st.problems[i].kotae = QStringLiteral("十");
+            t.st.problems[i].iti = 1;
+            t.st.problems[i].mojisu = 3;
         }
         t.app.reader = reader;
         f = std::make_unique<frmshosha>(t.app);

@@ -69,10 +69,10 @@ struct drill {
     {
         t.screen.rect = QRect(0, 0, 1016, 700);
         for (int i = 0; i < 10; ++i) {
-            t.st.mondai[i] = QStringLiteral("じゅうをかく");
-            t.st.kotae[i] = kotae;
-            t.st.iti[i] = 1;
-            t.st.mojisu[i] = 3;
+            t.st.problems[i].mondai = QStringLiteral("じゅうをかく");
+            t.st.problems[i].kotae = kotae;
+            t.st.problems[i].iti = 1;
+            t.st.problems[i].mojisu = 3;
         }
         reader.models.insert(QStringLiteral("十"), ju);
         reader.models.insert(QStringLiteral("三"), san);

@@ -215,10 +215,10 @@ void tst_zinnia_reader::damaged_stroke_data_gives_the_plain_drill()
     if (loads) QVERIFY(damaged.strokes_of(QStringLiteral("一")));
 
     for (int i = 0; i < 10; ++i) {
-        t.st.mondai[i] = QStringLiteral("じゅうをかく");
-        t.st.kotae[i] = QStringLiteral("十");
-        t.st.iti[i] = 1;
-        t.st.mojisu[i] = 3;
+        t.st.problems[i].mondai = QStringLiteral("じゅうをかく");
+        t.st.problems[i].kotae = QStringLiteral("十");
+        t.st.problems[i].iti = 1;
+        t.st.problems[i].mojisu = 3;
     }
     t.screen.rect = QRect(0, 0, 1016, 700);
     t.app.reader = &damaged;

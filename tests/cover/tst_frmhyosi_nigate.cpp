@@ -1,0 +1,284 @@
+// "にがてな かんじ" on the cover screen: a drill of the problems the current
+// learner's remembered answers say are due, of the kind chosen on the cover; a
+// friendly box when none is. The button sits after the screen's own controls
+// and moves none of them.
+#include "core/answer_record.h"
+#include "core/drill_plan.h"
+#include "core/score_file.h"
+#include "cover/frmhyosi.h"
+#include "reading/frmkanjiy1.h"
+#include "results/frmtokuten.h"
+#include "support/controls.h"
+#include "support/real_screens.h"
+#include "support/test_main.h"
+#include "writing/frmshosha.h"
+
+#include <QAbstractButton>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+const QString nothing_due_text = QStringLiteral("いまは　れんしゅうする　にがてな　かんじが　ないよ。\r"
+                                                "ドリルを　してから　また　おしてね。");
+const QString nothing_due_title = QStringLiteral("にがてな　かんじ");
+
+// The screen's own controls, which the review button must leave as they are.
+const char* const part_controls[] = {"opyomi", "opkaki", "lbl1", "File1", "imghyosi",
+                                     "cmdmondai", "cmdsiyosya", "cmdok", "cmdseiseki"};
+
+struct answered {
+    const char* mondai;
+    const char* kanji;
+    int16_t iti, mojisu;
+    bool right;
+};
+
+// One remembered drill of a kind, `ago` before now, from the set "はた.ka4".
+answer_drill drill_of(drill_kind kind, std::chrono::seconds ago, std::initializer_list<answered> answers)
+{
+    answer_drill d;
+    d.id = new_drill_id();
+    d.kind = kind;
+    d.when = QDateTime::currentDateTime().addSecs(-ago.count());
+    for (const answered& a : answers)
+        d.answers.push_back({QStringLiteral("はた.ka4"),
+                             make_problem(kind, QString::fromUtf8(a.mondai), QString::fromUtf8(a.kanji), a.iti, a.mojisu),
+                             a.right});
+    return d;
+}
+
+using namespace std::chrono_literals;
+
+// たろう missed 旗 and 芽 in a reading drill an hour ago and 鏡 in a writing
+// drill; 川, right just then, is not due before tomorrow.
+std::vector<answer_drill> tarou_drills()
+{
+    return {drill_of(drill_kind::reading, 1h,
+                     {{"はたをふる", "旗", 1, 2, false}, {"かわであそぶ", "川", 1, 2, true}, {"めがでる", "芽", 1, 1, false}}),
+            drill_of(drill_kind::writing, 1h, {{"かわであそぶ", "川", 1, 2, true}, {"かがみをみる", "鏡", 1, 3, false}})};
+}
+
+// A learner of the list, chosen on the learner screen, with an empty score file.
+void choose_learner(test_program& t, const QString& name)
+{
+    t.write_bytes(QStringLiteral("k4siyou.dat"), sjis(QStringLiteral(" 1 \r\n%1\r\n").arg(name)));
+    t.write_bytes(learner_score_file_name(name), QByteArray(" 0 \r\n"));
+    t.st.kojin = true;
+    t.st.namae = name;
+}
+
+void remember(test_program& t, const QString& learner, const std::vector<answer_drill>& drills)
+{
+    t.write_bytes(learner.isEmpty() ? shared_answer_file_name : learner_answer_file_name(learner),
+                  answer_file_bytes(drills));
+}
+
+QImage grab_of(frmhyosi& f) { return f.centralWidget()->grab().toImage(); }
+
+// Marks one question of the reading drill wrong and waits out its pause.
+void miss_reading(QPointer<frmkanjiy1> drill)
+{
+    control<QLineEdit>(drill, "txtkana")->setText(QStringLiteral("ん"));
+    control<QPushButton>(drill, "cmdtasikame")->click();
+    for (int spin = 0; spin < 1000 && drill && drill->isVisible() && drill->marking(); ++spin)
+        QCoreApplication::processEvents();
+    settle();
+}
+
+void miss_writing(frmshosha* drill)
+{
+    control<QAbstractButton>(drill, "cmdtasikame")->click();
+    control<QAbstractButton>(drill, "cmdbatu")->click();
+    control<QAbstractButton>(drill, "cmdtugi")->click();
+    settle();
+}
+
+}
+
+Q_DECLARE_METATYPE(std::vector<answer_drill>)
+
+class tst_frmhyosi_nigate : public QObject {
+    Q_OBJECT
+private slots:
+    void button_moves_nothing_data();
+    void button_moves_nothing();
+    void nothing_due_says_so_data();
+    void nothing_due_says_so();
+    void review_asks_the_missed_problems_data();
+    void review_asks_the_missed_problems();
+};
+
+void tst_frmhyosi_nigate::button_moves_nothing_data()
+{
+    QTest::addColumn<QSize>("display");
+    QTest::addColumn<bool>("grade_table");
+    QTest::addRow("800x600") << QSize(800, 600) << true;
+    QTest::addRow("1024x768 no grade table") << QSize(1024, 768) << false;
+    QTest::addRow("1920x1080") << QSize(1920, 1080) << true;
+}
+
+// Every control of the screen has the pixels it has without the button, and
+// the button is drawn where nothing else is, its caption whole.
+void tst_frmhyosi_nigate::button_moves_nothing()
+{
+    QFETCH(QSize, display);
+    QFETCH(bool, grade_table);
+    test_program t;
+    t.st.seiseki_siyou = grade_table;
+    t.screen.rect = QRect(QPoint(0, 0), display);
+    t.add_fixture(QStringLiteral("おなじよみ.ka4"));
+    frmhyosi f(t.app);
+    f.Form_Load();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+
+    auto* nigate = control<QPushButton>(f, "cmdnigate");
+    QVERIFY(nigate->isVisible());
+    QCOMPARE(nigate->text(), QStringLiteral("にがてな かんじ"));
+    const QRect g = nigate->geometry();
+    QVERIFY(QRect(QPoint(0, 0), f.centralWidget()->size()).contains(g));
+    for (const char* name : part_controls)
+        QVERIFY2(!control<QWidget>(f, name)->geometry().intersects(g), name);
+    // the caption fits inside the button's frame
+    QVERIFY2(nigate->fontMetrics().horizontalAdvance(nigate->text()) < g.width() - 8,
+             qPrintable(QString::number(nigate->fontMetrics().horizontalAdvance(nigate->text()))));
+
+    const QImage with = grab_of(f);
+    nigate->hide();
+    const QImage without = grab_of(f);
+    nigate->show();
+    for (const char* name : part_controls) {
+        auto* w = control<QWidget>(f, name);
+        if (!w->isVisible()) continue;
+        QCOMPARE(with.copy(w->geometry()), without.copy(w->geometry()));
+    }
+    // drawn in its own colour, beside the free ground it took
+    const QPoint inside(g.left() + g.width() / 12, g.center().y());
+    QCOMPARE(with.pixelColor(inside), QColor(255, 192, 128));
+    QCOMPARE(without.pixelColor(inside), QColor(255, 255, 128));
+}
+
+void tst_frmhyosi_nigate::nothing_due_says_so_data()
+{
+    QTest::addColumn<QString>("learner");
+    QTest::addColumn<bool>("writing");
+    QTest::addColumn<std::vector<answer_drill>>("remembered");
+    QTest::addColumn<QString>("whose");
+    QTest::addRow("no answers remembered") << QStringLiteral("たろう") << false << std::vector<answer_drill>{}
+                                           << QString();
+    QTest::addRow("everything right an hour ago")
+        << QStringLiteral("たろう") << false
+        << std::vector<answer_drill>{drill_of(drill_kind::reading, 1h,
+                                              {{"はたをふる", "旗", 1, 2, true}, {"めがでる", "芽", 1, 1, true}})}
+        << QStringLiteral("たろう");
+    // 鏡 was missed in the writing drill only
+    QTest::addRow("misses of the other drill") << QStringLiteral("たろう") << false
+                                               << std::vector<answer_drill>{tarou_drills()[1]} << QStringLiteral("たろう");
+    QTest::addRow("another learner's misses")
+        << QStringLiteral("たろう") << false << tarou_drills() << QStringLiteral("はなこ");
+    QTest::addRow("みんなで, the learner's misses") << QString() << true << tarou_drills() << QStringLiteral("たろう");
+    QTest::addRow("a damaged record") << QStringLiteral("たろう") << false << std::vector<answer_drill>{}
+                                      << QStringLiteral("damaged");
+}
+
+void tst_frmhyosi_nigate::nothing_due_says_so()
+{
+    QFETCH(QString, learner);
+    QFETCH(bool, writing);
+    QFETCH(std::vector<answer_drill>, remembered);
+    QFETCH(QString, whose);
+    test_program t;
+    t.st.seiseki_siyou = true;
+    if (!learner.isEmpty()) choose_learner(t, learner);
+    if (whose == QLatin1String("damaged"))
+        t.write_bytes(learner_answer_file_name(learner), QByteArray("\"fudemaru4 answers\",1\r\n\x81"));
+    else if (!whose.isNull())
+        remember(t, whose, remembered);
+    const QMap<QString, QByteArray> before = folder_tree(t.folder());
+
+    frmhyosi f(t.app);
+    f.Form_Load();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    if (writing) control<QAbstractButton>(f, "opkaki")->click();
+    control<QPushButton>(f, "cmdnigate")->click();
+
+    QCOMPARE(t.ask.shown.size(), size_t(1));
+    QCOMPARE(t.ask.shown[0].text, nothing_due_text);
+    QCOMPARE(t.ask.shown[0].title, nothing_due_title);
+    QCOMPARE(t.ask.shown[0].kind, buttons::ok);
+    QVERIFY(!t.nav.calls.contains(QStringLiteral("reading")) && !t.nav.calls.contains(QStringLiteral("writing")));
+    QVERIFY(f.isVisible());  // the cover stays
+    QCOMPARE(t.st.kakimode, writing);
+    QCOMPARE(t.st.mondai[0], QString());
+    QCOMPARE(folder_tree(t.folder()), before);  // looking writes nothing
+}
+
+void tst_frmhyosi_nigate::review_asks_the_missed_problems_data()
+{
+    QTest::addColumn<bool>("writing");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addRow("reading") << false << QStringList{QStringLiteral("旗をふる"), QStringLiteral("芽がでる")};
+    QTest::addRow("writing") << true << QStringList{QStringLiteral("かがみをみる")};
+}
+
+// Through the real screens: the cover's button opens the drill of the kind
+// chosen there over exactly the due problems, and its score is recorded as
+// any drill's, its content telling it apart.
+void tst_frmhyosi_nigate::review_asks_the_missed_problems()
+{
+    QFETCH(bool, writing);
+    QFETCH(QStringList, asked);
+    const drill_kind kind = writing ? drill_kind::writing : drill_kind::reading;
+    real_program r;
+    r.prog.st.seiseki_siyou = true;
+    choose_learner(r.prog, QStringLiteral("たろう"));
+    remember(r.prog, QStringLiteral("たろう"), tarou_drills());
+    // everybody's record holds misses of its own, which are not たろう's
+    remember(r.prog, QString(),
+             {drill_of(kind, 2h, {{"そらをとぶ", "空", 1, 2, false}, {"うみにいく", "海", 1, 2, false}})});
+
+    r.nav.open_cover();
+    settle();
+    frmhyosi* cover = shown_screen<frmhyosi>();
+    QVERIFY(cover);
+    if (writing) control<QAbstractButton>(cover, "opkaki")->click();
+    control<QPushButton>(cover, "cmdnigate")->click();
+    settle();
+    QVERIFY(!shown_screen<frmhyosi>());
+    QVERIFY(r.prog.ask.shown.empty());
+
+    QStringList seen;
+    if (writing) r.prog.ask.script = {answer::no};  // "今までの答えを見ますか"
+    for (int q = 0; q < 10 && !shown_screen<frmtokuten>(); ++q) {
+        if (writing) {
+            frmshosha* drill = shown_screen<frmshosha>();
+            QVERIFY2(drill, "no writing drill");
+            seen << control<QLabel>(drill, "lblmondai")->text();
+            miss_writing(drill);
+        } else {
+            QPointer<frmkanjiy1> drill = shown_screen<frmkanjiy1>();
+            QVERIFY2(drill, "no reading drill");
+            seen << control<QLabel>(drill, "lblmondai")->text();
+            miss_reading(drill);
+        }
+    }
+    QCOMPARE(seen, asked);
+    frmtokuten* score = shown_screen<frmtokuten>();
+    QVERIFY(score);
+    QCOMPARE(control<QLabel>(score, "Label2")->text(), QStringLiteral("0"));
+
+    // one row in たろう's score file, none in everybody's
+    const QString tarou = r.prog.path(learner_score_file_name(QStringLiteral("たろう")));
+    QCOMPARE(rows_in(tarou), int16_t(1));
+    QVERIFY(bytes_of(tarou).contains(sjis(QLatin1Char('"') + review_naiyou(kind) + QStringLiteral("\"\r\n\"0点\"\r\n"))));
+    QVERIFY(review_naiyou(kind).startsWith(naiyou_prefix(kind)));
+    QCOMPARE(rows_in(r.prog.path(shared_score_file_name)), int16_t(-1));
+}
+
+FUDEMARU_TEST_MAIN(tst_frmhyosi_nigate)
+#include "tst_frmhyosi_nigate.moc"
