@@ -214,7 +214,7 @@ void tst_frmhyosi_nigate::nothing_due_says_so()
     QVERIFY(!t.nav.calls.contains(QStringLiteral("reading")) && !t.nav.calls.contains(QStringLiteral("writing")));
     QVERIFY(f.isVisible());  // the cover stays
     QCOMPARE(t.st.kakimode, writing);
-    QCOMPARE(t.st.mondai[0], QString());
+    QCOMPARE(t.st.problems[0].mondai, QString());
     QCOMPARE(folder_tree(t.folder()), before);  // looking writes nothing
 }
 
