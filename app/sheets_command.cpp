@@ -1,6 +1,7 @@
 #include "sheets_command.h"
 
 #include "core/review_sheet.h"
+#include "core/class_summary.h"
 #include "core/program_folder.h"
 #include "core/settings.h"
 #include "core/stroke_starts.h"
@@ -49,7 +50,7 @@ namespace {
 int review_sheet(const QString& who, const QString& folder, const QString& out, const sheet_faces& faces)
 {
     mkanji2 st;
-    st.kojin = who != QLatin1String("みんなで");
+    st.kojin = who != shared_learner_label;
     st.namae = who;
     const QString record = current_answer_file(st, folder);
     if (record.isEmpty()) {

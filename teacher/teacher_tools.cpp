@@ -3,6 +3,7 @@
 #include "screens/program.h"
 #include "class_window.h"
 #include "graph_window.h"
+#include "core/class_summary.h"
 #include "core/review_sheet.h"
 #include "platform/fault_notice.h"
 
@@ -68,7 +69,7 @@ sheet_set current_review_sheet(const program& app)
 {
     const QString record = current_answer_file(app.st, app.program_folder);
     if (record.isEmpty()) return {};
-    return review_sheet_set(app.st.kojin ? app.st.namae : QStringLiteral("みんなで"), read_answers(record));
+    return review_sheet_set(app.st.kojin ? app.st.namae : shared_learner_label, read_answers(record));
 }
 
 void qt_teacher_tools::print_review(program& app, QWidget* parent)

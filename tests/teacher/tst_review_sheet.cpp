@@ -194,6 +194,12 @@ void tst_review_sheet::the_command_draws_the_review_sheet()
         QVERIFY2(count_in(page, r.tally, 100, 200) > 5, "how often it was missed");
         QCOMPARE(count_in(page, r.tally, 0, 60), 0);
     }
+    // the shared record by its name on the list
+    t.write_bytes(shared_answer_file_name, record_bytes());
+    const QString shared = t.path(QStringLiteral("shared.pdf"));
+    QCOMPARE(run_sheets(t.folder(), {QStringLiteral("--review"), QStringLiteral("みんなで"), shared}, &err), 0);
+    QVERIFY(pdf_tool(QStringLiteral("pdftotext"), {shared, QStringLiteral("-")}).contains(QStringLiteral("みんなで")));
+
     // no eleventh row
     const sheet::box eleventh = sheet::row_band(review_sheet_kanji - 1);
     QCOMPARE(count_in(page, {eleventh.x, eleventh.bottom() + 1, eleventh.w, sheet::page_height - sheet::margin - eleventh.bottom() - 2}, 0, 200), 0);
