@@ -71,7 +71,7 @@ int16_t drill_model::column_steps() const
 
 QString drill_model::points_label() const
 {
-    return points_text(*st);
+    return st ? points_text(*st) : points_text(int16_t(0));
 }
 
 void drill_model::finish()

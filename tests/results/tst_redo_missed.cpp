@@ -123,9 +123,14 @@ void tst_redo_missed::missed_twice_then_redone()
     QVERIFY(redo_button(score)->isVisible());
     QCOMPARE(redo_button(score)->text(), QStringLiteral("まちがえた もんだいを もういちど"));
 
+    // long enough for the drill built ahead while the score is shown: it is the one that opens
+    QTest::qWait(int(3 * real_settle_delay.count()));
+    QVERIFY(r.nav.spare_screen());
+    QWidget* ahead = r.nav.spare_screen();
     redo_button(score)->click();
     settle();
     QVERIFY(!shown_screen<frmtokuten>());
+    QCOMPARE(writing ? static_cast<QWidget*>(shown_screen<frmshosha>()) : shown_screen<frmkanjiy1>(), ahead);
     const QString prefix = writing ? QStringLiteral("かく,") : QStringLiteral("よむ,");
     QCOMPARE(r.prog.st.naiyou, prefix + QStringLiteral("じゅう（やりなおし）"));
     // exactly the two missed, in their order; the first right, the second missed again
