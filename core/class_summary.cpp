@@ -3,6 +3,8 @@
 #include "learners.h"
 #include "pending_rows.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -109,8 +111,9 @@ std::vector<missed_list> read_class_missed(const QString& program_folder, const 
             names << c.rows[i].name;
             records.push_back({c.rows[i].name, file_in(program_folder, learner_answer_file_name(c.rows[i].name)), {}, {}});
         }
-    // Each record is read and counted on its own, on every core there is (up to
-    // four): reading 41 records of 2000 answers is most of the window's opening.
+    // Each record is read and counted on its own, on the cores this process may
+    // use (up to four) but one, which the window keeps for the score files:
+    // reading 41 records of 2000 answers is most of its opening.
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i; (i = next++) < records.size();) {
@@ -118,9 +121,9 @@ std::vector<missed_list> read_class_missed(const QString& program_folder, const 
             records[i].missed = missed_most(records[i].rows);
         }
     };
-    const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    const int workers = std::clamp(QThread::idealThreadCount() - 1, 1, 4);
     std::vector<std::thread> helpers;
-    for (unsigned k = 1; k < cores && k < records.size(); ++k) helpers.emplace_back(work);
+    for (int k = 1; k < workers && size_t(k) < records.size(); ++k) helpers.emplace_back(work);
     work();
     for (std::thread& t : helpers) t.join();
 
