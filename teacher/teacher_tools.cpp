@@ -68,9 +68,7 @@ void qt_teacher_tools::print_sheets(program& app, QWidget* parent, const QString
 
 sheet_set current_review_sheet(const program& app)
 {
-    const QString record = current_answer_file(app.st, app.program_folder);
-    if (record.isEmpty()) return {};
-    return review_sheet_set(app.st.kojin ? app.st.namae : shared_learner_label, read_answers(record));
+    return review_sheet_set(app.st.kojin ? app.st.namae : shared_learner_label, app.rec().answers().read(app.st));
 }
 
 void qt_teacher_tools::print_review(program& app, QWidget* parent)
