@@ -4,6 +4,7 @@
 #include "platform/look.h"
 
 #include "platform/fonts.h"
+#include "core/answer_record.h"
 #include "core/drill_model.h"
 #include "core/score_record.h"
 #include "platform/fault_notice.h"
@@ -95,6 +96,10 @@ void frmtokuten::Form_Load()
         if (app.st.kiroku_mati) {
             const save_outcome o = record_finished_drill(*kiroku, app.st, app.plat.clock.today());
             if (o == save_outcome::failed || o == save_outcome::busy) tell_not_saved();
+            // every answer of the drill besides its points; a failure here has no box of its
+            // own (what the pupil is told is the score's), the drill goes on
+            record_answers(app.st, app.st.last_drill, app.program_folder,
+                           QDateTime(app.plat.clock.today(), QTime::currentTime()));
         }
         cmdkekka->show();
     }

@@ -1,3 +1,4 @@
+#include "core/answer_record.h"
 #include "core/record_file.h"
 #include "core/score_record.h"
 #include "platform/grid.h"
@@ -72,6 +73,8 @@ private slots:
     void grade_table_off();
     void grade_table_on();
     void grade_table_shown_again();
+    void answers_recorded_data();
+    void answers_recorded();
     void enter_shows_the_grade_table();
     void ways_on_data();
     void ways_on();
@@ -222,6 +225,61 @@ void tst_frmtokuten::grade_table_on()
     QCOMPARE(points, QStringLiteral("80点"));
     QCOMPARE(f.grade_table()->parentWidget(), static_cast<QWidget*>(&f));
     QCOMPARE(rows_in(s.t), int16_t(1));
+}
+
+// Each answer of the drill goes to the answer record beside the score file,
+// the learner's or everybody's, only while the grade table is in use.
+void tst_frmtokuten::answers_recorded_data()
+{
+    QTest::addColumn<bool>("siyou");
+    QTest::addColumn<QString>("learner");
+    QTest::addColumn<bool>("writing");
+    QTest::newRow("grade table off: nothing") << false << QString() << false;
+    QTest::newRow("everybody, reading") << true << QString() << false;
+    QTest::newRow("a learner, writing") << true << QStringLiteral("たろう") << true;
+}
+
+void tst_frmtokuten::answers_recorded()
+{
+    QFETCH(bool, siyou);
+    QFETCH(QString, learner);
+    QFETCH(bool, writing);
+    test_program t;
+    t.st.seikai_su = 8;
+    t.st.seiseki_siyou = siyou;
+    t.st.kakimode = writing;
+    t.st.kojin = !learner.isEmpty();
+    t.st.namae = learner;
+    t.st.naiyou = QStringLiteral("よむ,よみかき１");
+    t.st.kiroku_mati = true;
+    for (int i = 0; i < 10; ++i) {
+        const QString kanji = QStringLiteral("字%1").arg(i);
+        drill_outcome o{QStringLiteral("よみかき１.ka4"), make_problem(writing ? drill_kind::writing : drill_kind::reading,
+                                                                   QStringLiteral("もんだい%1").arg(i), kanji, 1, 2),
+                        i != 3 && i != 7};
+        // the reading drill derives the reading into kotae
+        if (!writing) o.p.kotae = QStringLiteral("よみ");
+        t.st.last_drill.push_back(o);
+    }
+    t.nav.on_score_table = [&t](QWidget* parent, score_book& r) { return load_score_table(t.app, r, parent); };
+    frmtokuten f(t.app);
+    f.Form_Load();
+    const QString record = t.path(learner.isEmpty() ? QStringLiteral("minnade.kot") : learner_answer_file_name(learner));
+    if (!siyou) {
+        QVERIFY(QDir(t.folder()).entryList(QDir::Files).isEmpty());
+        return;
+    }
+    const std::vector<answer_row> rows = read_answers(record);
+    QCOMPARE(rows.size(), size_t(10));
+    for (int i = 0; i < 10; ++i) {
+        QCOMPARE(rows[size_t(i)].kanji, QStringLiteral("字%1").arg(i));
+        QCOMPARE(rows[size_t(i)].right, i != 3 && i != 7);
+        QCOMPARE(rows[size_t(i)].kind, writing ? drill_kind::writing : drill_kind::reading);
+        QCOMPARE(rows[size_t(i)].when.date(), t.clock.day);
+    }
+    const std::vector<missed_kanji> missed = missed_most(rows);
+    QCOMPARE(missed.size(), size_t(2));
+    QCOMPARE(missed[0].kanji, QStringLiteral("字3"));
 }
 
 void tst_frmtokuten::grade_table_shown_again()
