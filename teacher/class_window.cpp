@@ -18,6 +18,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <future>
+
 namespace {
 
 const QString& gothic = design_face::gothic;
@@ -149,7 +151,11 @@ void class_window::cmbmissed_Change(int index)
 
 void class_window::Form_Load()
 {
-    data = read_class(app.program_folder);
+    // the answer records are read and counted beside the score files
+    data = class_lines(app.program_folder);
+    std::future<std::vector<missed_list>> missed =
+        std::async(std::launch::async, [folder = app.program_folder, lines = data] { return read_class_missed(folder, lines); });
+    read_class_records(app.program_folder, data);
     tblclass->setSortingEnabled(false);
     tblclass->clearContents();
     tblclass->setRowCount(int(data.rows.size()));
@@ -188,7 +194,7 @@ void class_window::Form_Load()
     tblclass->setSortingEnabled(true);
     tblclass->horizontalHeader()->setSortIndicatorShown(true);
     if (tblclass->rowCount() > 0) tblclass->selectRow(0);
-    show_missed(read_class_missed(app.program_folder, data));
+    show_missed(missed.get());
 }
 
 const learner_summary* class_window::chosen() const
