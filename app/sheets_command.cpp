@@ -1,5 +1,7 @@
 #include "sheets_command.h"
 
+#include "core/review_sheet.h"
+#include "core/class_summary.h"
 #include "core/program_folder.h"
 #include "core/settings.h"
 #include "core/stroke_starts.h"
@@ -42,14 +44,49 @@ void say(const QString& line)
 
 }
 
+namespace {
+
+// The review sheet of NAME's record (みんなで: the shared one) in the program folder.
+int review_sheet(const QString& who, const QString& folder, const QString& out, const sheet_faces& faces)
+{
+    mkanji2 st;
+    st.kojin = who != shared_learner_label;
+    st.namae = who;
+    const QString record = current_answer_file(st, folder);
+    if (record.isEmpty()) {
+        say(QStringLiteral("この名前の記録は ありません。 %1").arg(who));
+        return 1;
+    }
+    const std::vector<answer_row> rows = read_answers(record);
+    if (rows.empty()) {
+        say(QStringLiteral("%1 の こたえの記録が まだ ありません（ドリルを してから 作れます）。 %2")
+                .arg(who, QDir::toNativeSeparators(record)));
+        return 1;
+    }
+    const sheet_set review = review_sheet_set(who, rows);
+    if (review.problems.empty()) {
+        say(QStringLiteral("%1 は まだ 漢字を まちがえていません。プリントは 作りません。").arg(who));
+        return 1;
+    }
+    if (write_review_pdf(review, out, faces) == sheets_result::done) return 0;
+    say(QStringLiteral("PDFを書き出せませんでした。 %1").arg(QDir::toNativeSeparators(out)));
+    return 1;
+}
+
+}  // namespace
+
 bool run_sheets_command(int argc, char** argv, int& status)
 {
     int at = -1;
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--sheets") == 0) at = i;
     if (at < 0) return false;
-    if (at + 2 >= argc) {
-        std::fprintf(stderr, "fudemaru4: --sheets SET.ka4 OUT.pdf\n");
+    // --sheets --review NAME OUT.pdf: the review sheet of a learner's record
+    const bool review = at + 1 < argc && std::strcmp(argv[at + 1], "--review") == 0;
+    const int first = review ? at + 2 : at + 1;
+    if (first + 1 >= argc) {
+        std::fprintf(stderr, review ? "fudemaru4: --sheets --review NAME OUT.pdf\n"
+                                    : "fudemaru4: --sheets SET.ka4 OUT.pdf\n");
         status = 2;
         return true;
     }
@@ -61,8 +98,8 @@ bool run_sheets_command(int argc, char** argv, int& status)
     QApplication qapp(qt_argc, argv);
     install_font_substitutes();
 
-    const QString set_path = QFileInfo(QString::fromLocal8Bit(argv[at + 1])).absoluteFilePath();
-    const QString out = QFileInfo(QString::fromLocal8Bit(argv[at + 2])).absoluteFilePath();
+    const QString source = QString::fromLocal8Bit(argv[first]);
+    const QString out = QFileInfo(QString::fromLocal8Bit(argv[first + 1])).absoluteFilePath();
     // the drill's face from the settings of the folder a start would use
     const program_places places =
         find_places(QCoreApplication::applicationDirPath(), qEnvironmentVariable(qPrintable(folder_variable)),
@@ -77,6 +114,11 @@ bool run_sheets_command(int argc, char** argv, int& status)
         status = 1;
         return true;
     }
+    if (review) {
+        status = review_sheet(source, places.program, out, faces);
+        return true;
+    }
+    const QString set_path = QFileInfo(source).absoluteFilePath();
     stroke_starts strokes;
     switch (make_sheets_pdf(set_path, out, faces, &strokes)) {
     case sheets_result::done:

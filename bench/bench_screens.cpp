@@ -64,6 +64,7 @@
 #include <xcb/xcb.h>
 #define BENCH_HAVE_XCB 1
 #endif
+#include <tuple>
 
 namespace {
 
@@ -799,6 +800,28 @@ void teacher(rig& r, int reps)
 
 }
 
+// The sound and reader modules' first load, each in a fresh process as the
+// program's first sound and the writing drill's first look at the recognizer.
+void modules(rig& r, int reps)
+{
+    for (const auto& [kind, file, figure] :
+         {std::tuple{"sound", "libfudemaru_sound.so", "modules: sound module loaded (first sound only)"},
+          std::tuple{"reader", "libfudemaru_reader.so", "modules: reader module loaded (first writing drill)"}}) {
+        if (!QFileInfo::exists(r.path(QString::fromLatin1(file)))) continue;  // built without libzinnia
+        std::vector<double> ms;
+        for (int i = 0; i < std::max(1, reps / 3); ++i) {
+            QProcess host;
+            host.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_module_host"),
+                       {r.path(QString::fromLatin1(file)), QString::fromLatin1(kind)});
+            bool loaded = false;
+            if (host.waitForFinished(30000) && host.exitCode() == 0)
+                ms.push_back(host.readAllStandardOutput().trimmed().toDouble(&loaded));
+            if (!loaded) r.failed = true;
+        }
+        if (!ms.empty()) bench::print_ms(figure, ms, 50);
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2) {
@@ -828,6 +851,7 @@ int main(int argc, char** argv)
     if (wanted("writing")) writing_interactions(r, reps * 2, reps * 20);
     if (wanted("files")) files(r, reps * 10);
     if (wanted("teacher")) teacher(r, reps);
+    if (wanted("modules")) modules(r, reps);
     if (wanted("second")) second_opinion(r, reps * 2);
     if (r.failed) {
         std::fprintf(stderr, "some figure was not measured\n");

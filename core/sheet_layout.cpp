@@ -221,4 +221,18 @@ answer_row answer_row_layout(int index, const sheet_problem& p)
     return r;
 }
 
+review_row review_row_layout(int index, const sheet_problem& p)
+{
+    const writing_row w = writing_row_layout(index, p);
+    review_row r{w.number, w.sentence, w.char_mm, {}, {}};
+    const box row = row_band(index);
+    constexpr double tally_width = 14;
+    r.tally = {row.right() - tally_width, row.y, tally_width, row.h};
+    const double left = r.sentence.right() + 4;
+    const double size = w.squares.empty() ? 18.0 : w.squares.front().h;
+    r.squares = square_run(std::max(1, char_count(p.answer)), left, row.y + (row.h - size) / 2, size,
+                           r.tally.x - 2 - left);
+    return r;
+}
+
 }  // namespace sheet

@@ -16,6 +16,7 @@ struct sheet_problem {
     // length do not fit the sentence, everything is in `before`
     QString before, target, after;
     bool fits = false;
+    int missed = 0;  // on a review sheet: how often the learner missed it
 
     // as the reading drill shows it: the kanji in place of the kana
     QString shown() const { return fits ? before + answer + after : sentence; }
@@ -110,6 +111,17 @@ struct answer_row {
     double key_mm = 0;  // of the reading and the kanji
 };
 answer_row answer_row_layout(int index, const sheet_problem& p);
+
+// The review sheet's row: the writing row's sentence and squares, and at its
+// end how often the kanji was missed.
+struct review_row {
+    box number;
+    box sentence;
+    double char_mm = 0;
+    std::vector<box> squares;
+    box tally;
+};
+review_row review_row_layout(int index, const sheet_problem& p);
 
 // The stroke numbers of a model square: label k (of size sizes[k], mm) as near
 // as it can be to where stroke k begins (starts: fractions of the square),

@@ -135,6 +135,7 @@ struct frmhyosi::tables : rows_of<frmhyosi> {
             {&self::mnupdf, "mnupdf", u"プリントをPDFにする…", &self::mnupdf_Click},
             {},
             {&self::mnukurasu, "mnukurasu", u"クラスの成績…", &self::mnukurasu_Click},
+            {&self::mnunigate, "mnunigate", u"にがてな かんじの プリント…", &self::mnunigate_Click},
         }},
     };
 };
@@ -369,6 +370,11 @@ void frmhyosi::mnupdf_Click()
     const QString path = teacher_set_path();
     if (path.isEmpty()) return;
     if (teacher_tools* t = reach_teacher_tools(app, this)) t->save_sheets(app, this, path);
+}
+
+void frmhyosi::mnunigate_Click()
+{
+    if (teacher_tools* t = reach_teacher_tools(app, this)) t->print_review(app, this);
 }
 
 void frmhyosi::mnukurasu_Click()

@@ -37,6 +37,7 @@ public:
     // the teacher's menu, after the others
     void mnupurinto_Click();
     void mnupdf_Click();
+    void mnunigate_Click();
     void mnukurasu_Click();
     // the review drill, after the screen's own controls (frmhyosi_nigate.cpp)
     void cmdnigate_Click();
@@ -94,6 +95,7 @@ private:
     QMenu* mnusensei;
     QAction* mnupurinto;
     QAction* mnupdf;
+    QAction* mnunigate;  // the review sheet of the current record
     QAction* mnukurasu;
     // the teacher's switch for the writing drill's second opinion, shown when
     // the recognizer is installed

@@ -17,6 +17,7 @@ QString reading_sheet_title() { return QStringLiteral("よみの　プリント"
 QString writing_sheet_title() { return QStringLiteral("かきの　プリント"); }
 QString tracing_sheet_title() { return QStringLiteral("かきの　プリント（なぞりがき）"); }
 QString answer_sheet_title() { return QStringLiteral("こたえ"); }
+QString review_sheet_title() { return QStringLiteral("にがてな　かんじの　プリント"); }
 
 namespace {
 
@@ -157,16 +158,21 @@ void reading_page(page_painter& pp, const sheet_set& set)
     }
 }
 
+// A row to write the kanji in: the sentence in kana, its target underlined, a
+// square per kanji.
+template <class Row>
+void kana_row(page_painter& pp, const sheet_problem& p, const Row& r)
+{
+    pp.number(r.number, p.number);
+    pp.sentence(r.sentence, r.char_mm, p.sentence, char_count(p.before), p.fits ? char_count(p.target) : 0);
+    for (const box& b : r.squares) pp.square(b);
+}
+
 void writing_page(page_painter& pp, const sheet_set& set)
 {
     pp.header(set.name, writing_sheet_title(), true);
-    for (size_t i = 0; i < set.problems.size() && i < sheet::rows_per_page; ++i) {
-        const sheet_problem& p = set.problems[i];
-        const sheet::writing_row r = sheet::writing_row_layout(int(i), p);
-        pp.number(r.number, p.number);
-        pp.sentence(r.sentence, r.char_mm, p.sentence, char_count(p.before), p.fits ? char_count(p.target) : 0);
-        for (const box& b : r.squares) pp.square(b);
-    }
+    for (size_t i = 0; i < set.problems.size() && i < sheet::rows_per_page; ++i)
+        kana_row(pp, set.problems[i], sheet::writing_row_layout(int(i), set.problems[i]));
 }
 
 // One stroke number drawn digit by digit, its digits a fixed small step apart
@@ -258,6 +264,20 @@ void tracing_page(page_painter& pp, const sheet_set& set, stroke_starts* strokes
     }
 }
 
+void review_page(page_painter& pp, const sheet_set& review)
+{
+    pp.header(review.name, review_sheet_title(), true);
+    for (size_t i = 0; i < review.problems.size() && i < sheet::rows_per_page; ++i) {
+        const sheet_problem& p = review.problems[i];
+        const sheet::review_row r = sheet::review_row_layout(int(i), p);
+        kana_row(pp, p, r);
+        // how often it was missed, small, where a pupil does not write
+        pp.paint.setPen(guide);
+        pp.paint.setFont(pp.face(pp.faces.label, 4));
+        pp.paint.drawText(pp.rect(r.tally), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("×%1").arg(p.missed));
+    }
+}
+
 void answer_page(page_painter& pp, const sheet_set& set)
 {
     pp.header(set.name, answer_sheet_title(), false);
@@ -297,13 +317,16 @@ void paint_sheets(QPainter& painter, QPagedPaintDevice& device, const sheet_set&
     answer_page(pp, set);
 }
 
-sheets_result write_sheets_pdf(const sheet_set& set, const QString& out, const sheet_faces& faces,
-                               stroke_starts* strokes)
+namespace {
+
+// The whole PDF made in memory, then OUT replaced by every byte of it: an
+// earlier file stays whole when anything fails.
+template <class Paint>
+sheets_result write_pdf(const QString& out, const QString& title, Paint paint)
 {
     // a link, a FIFO or a device at OUT is neither written through nor replaced
     if (const entry_kind there = entry_at(out); there != entry_kind::missing && there != entry_kind::regular)
         return sheets_result::output_unwritable;
-    // made whole in memory first: OUT is replaced only by every byte of it
     QByteArray bytes;
     QBuffer file(&bytes);
     file.open(QIODevice::WriteOnly);
@@ -311,15 +334,42 @@ sheets_result write_sheets_pdf(const sheet_set& set, const QString& out, const s
         QPdfWriter pdf(&file);
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         pdf.setResolution(600);
-        pdf.setTitle(set.name + QStringLiteral("　プリント"));
+        pdf.setTitle(title);
         pdf.setCreator(QStringLiteral("fudemaru4"));
         QPainter painter;
         if (!painter.begin(&pdf)) return sheets_result::output_unwritable;
-        paint_sheets(painter, pdf, set, faces, strokes);
+        paint(painter, pdf);
         painter.end();
     }
     file.close();
     return commit_bytes(out, bytes) == file_error::none ? sheets_result::done : sheets_result::output_unwritable;
+}
+
+}  // namespace
+
+sheets_result write_sheets_pdf(const sheet_set& set, const QString& out, const sheet_faces& faces,
+                               stroke_starts* strokes)
+{
+    return write_pdf(out, set.name + QStringLiteral("　プリント"), [&](QPainter& painter, QPdfWriter& pdf) {
+        paint_sheets(painter, pdf, set, faces, strokes);
+    });
+}
+
+void paint_review_sheet(QPainter& painter, QPagedPaintDevice& device, const sheet_set& review,
+                        const sheet_faces& faces)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    page_painter pp(painter, device, faces);
+    review_page(pp, review);
+    device.newPage();
+    answer_page(pp, review);
+}
+
+sheets_result write_review_pdf(const sheet_set& review, const QString& out, const sheet_faces& faces)
+{
+    return write_pdf(out, review.name + QStringLiteral("　") + review_sheet_title(),
+                     [&](QPainter& painter, QPdfWriter& pdf) { paint_review_sheet(painter, pdf, review, faces); });
 }
 
 sheets_result make_sheets_pdf(const QString& set_path, const QString& out, const sheet_faces& faces,

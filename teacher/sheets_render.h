@@ -25,6 +25,9 @@ QString writing_sheet_title();
 QString tracing_sheet_title();
 QString answer_sheet_title();
 constexpr int sheet_pages = 4;
+// The review sheet's: its writing page, then its answers (answer_sheet_title).
+QString review_sheet_title();
+constexpr int review_sheet_pages = 2;
 
 // Paints every page on a device already set to A4 portrait with no margins;
 // the painter is active on it. The first model of each answer on the tracing
@@ -39,6 +42,13 @@ enum class sheets_result { done, set_unreadable, output_unwritable };
 // it: an earlier file stays whole when anything fails.
 sheets_result write_sheets_pdf(const sheet_set& set, const QString& out, const sheet_faces& faces,
                                stroke_starts* strokes = nullptr);
+
+// The review sheet of a record (review_sheet_set): the kanji missed most to
+// write again, each with how often it was missed, then the answers.
+void paint_review_sheet(QPainter& painter, QPagedPaintDevice& device, const sheet_set& review,
+                        const sheet_faces& faces);
+// As write_sheets_pdf, for the review sheet.
+sheets_result write_review_pdf(const sheet_set& review, const QString& out, const sheet_faces& faces);
 
 // Reads the set and writes its sheets.
 sheets_result make_sheets_pdf(const QString& set_path, const QString& out, const sheet_faces& faces,

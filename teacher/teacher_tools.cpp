@@ -3,6 +3,8 @@
 #include "screens/program.h"
 #include "class_window.h"
 #include "graph_window.h"
+#include "core/class_summary.h"
+#include "core/review_sheet.h"
 #include "platform/fault_notice.h"
 
 #include <QPageLayout>
@@ -10,6 +12,8 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+
+#include <functional>
 
 sheet_faces faces_of(const program& app)
 {
@@ -29,25 +33,55 @@ bool read_or_say(program& app, QWidget* parent, const QString& path, sheet_set& 
 
 }
 
+namespace {
+
+// A4 pages in the print preview, a whole page in view on a small display too.
+void preview(program& app, QWidget* parent, const QString& title,
+             const std::function<void(QPainter&, QPrinter&)>& paint)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    printer.setFullPage(true);
+    printer.setDocName(title);
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(title);
+    const QRect display = app.plat.screen.geometry();
+    dialog.resize(std::min(900, display.width() - 40), std::min(1000, display.height() - 60));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* p) {
+        QPainter painter(p);
+        paint(painter, *p);
+    });
+    dialog.exec();
+}
+
+}  // namespace
+
 void qt_teacher_tools::print_sheets(program& app, QWidget* parent, const QString& set_path)
 {
     sheet_set set;
     if (!read_or_say(app, parent, set_path, set)) return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-    printer.setFullPage(true);
-    printer.setDocName(set.name + QStringLiteral("　プリント"));
-    QPrintPreviewDialog preview(&printer, parent);
-    preview.setWindowTitle(set.name + QStringLiteral("　プリント"));
-    // a whole page in view, on a small display too
-    const QRect display = app.plat.screen.geometry();
-    preview.resize(std::min(900, display.width() - 40), std::min(1000, display.height() - 60));
     const sheet_faces faces = faces_of(app);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* p) {
-        QPainter painter(p);
-        paint_sheets(painter, *p, set, faces, &strokes);
-    });
-    preview.exec();
+    preview(app, parent, set.name + QStringLiteral("　プリント"),
+            [&](QPainter& painter, QPrinter& p) { paint_sheets(painter, p, set, faces, &strokes); });
+}
+
+sheet_set current_review_sheet(const program& app)
+{
+    const QString record = current_answer_file(app.st, app.program_folder);
+    if (record.isEmpty()) return {};
+    return review_sheet_set(app.st.kojin ? app.st.namae : shared_learner_label, read_answers(record));
+}
+
+void qt_teacher_tools::print_review(program& app, QWidget* parent)
+{
+    const sheet_set review = current_review_sheet(app);
+    if (review.problems.empty()) {
+        app.plat.ask.message(parent, nothing_missed_text, QStringLiteral("ふでまる"));
+        return;
+    }
+    const sheet_faces faces = faces_of(app);
+    preview(app, parent, review.name + QStringLiteral("　") + review_sheet_title(),
+            [&](QPainter& painter, QPrinter& p) { paint_review_sheet(painter, p, review, faces); });
 }
 
 void qt_teacher_tools::save_sheets(program& app, QWidget* parent, const QString& set_path)

@@ -19,6 +19,9 @@ struct teacher_tools {
     virtual void print_sheets(program& app, QWidget* parent, const QString& set_path) = 0;
     // The same sheets into a PDF file chosen in a save dialog.
     virtual void save_sheets(program& app, QWidget* parent, const QString& set_path) = 0;
+    // The review sheet of the current record (the learner, or みんなで), in the
+    // print preview; a box says so when nothing was missed yet.
+    virtual void print_review(program& app, QWidget* parent) = 0;
     // Every learner of the list and みんなで, one line each.
     virtual void show_class(program& app, QWidget* parent) = 0;
     // One record's points over its drills.

@@ -14,6 +14,7 @@ public:
     other_version_module() { qFatal("a module of another version was run"); }
     void print_sheets(program&, QWidget*, const QString&) override {}
     void save_sheets(program&, QWidget*, const QString&) override {}
+    void print_review(program&, QWidget*) override {}
     void show_class(program&, QWidget*) override {}
     void show_graph(program&, QWidget*, const QString&, const std::vector<score_row>&) override {}
     void export_record(program&, QWidget*, const QString&, const std::vector<score_row>&) override {}

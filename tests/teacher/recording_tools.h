@@ -11,6 +11,7 @@ struct recording_tools : teacher_tools {
     std::vector<missed_kanji> missed;  // and the kanji missed most handed with them
     void print_sheets(program&, QWidget*, const QString& p) override { calls << "print " + QFileInfo(p).fileName(); }
     void save_sheets(program&, QWidget*, const QString& p) override { calls << "save " + QFileInfo(p).fileName(); }
+    void print_review(program&, QWidget*) override { calls << "review"; }
     void show_class(program&, QWidget*) override { calls << "class"; }
     void show_graph(program&, QWidget*, const QString& who, const std::vector<score_row>& r) override
     {
