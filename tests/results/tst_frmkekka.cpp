@@ -466,8 +466,9 @@ void tst_frmkekka::a_record_that_refuses_writes()
         QTest::mouseClick(control<QPushButton>(g, "cmdok"), Qt::LeftButton);
     });
     // the table is hidden when it is told it was not saved: the box comes once it is gone
-    QTRY_COMPARE(t.ask.texts(), (QStringList{QStringLiteral("成績を消していいですか。"), fault_text(fault_notice::score_not_erased),
-                                                fault_text(fault_notice::score_not_saved)}));
+    QTRY_COMPARE(t.ask.texts(), (QStringList{QStringLiteral("成績を消していいですか。"),
+                                             fault_text(fault_notice::score_not_erased),
+                                             fault_text(fault_notice::score_not_saved)}));
     QCOMPARE(kept.size(), size_t(2));
     QCOMPARE(kept.back().name, QStringLiteral("なつ"));
     QVERIFY(QDir(t.folder()).entryList(QDir::Files).isEmpty());
