@@ -1,6 +1,5 @@
 // The review drill of the kanji the current learner misses, from a button of
 // its own after the cover screen's own controls (its row is with theirs).
-#include "core/answer_record.h"
 #include "core/records.h"
 #include "core/drill_plan.h"
 #include "frmhyosi.h"

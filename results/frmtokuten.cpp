@@ -5,9 +5,7 @@
 #include "platform/look.h"
 
 #include "platform/fonts.h"
-#include "core/answer_record.h"
 #include "core/drill_model.h"
-#include "core/score_record.h"
 #include "platform/fault_notice.h"
 #include "platform/layout.h"
 #include "saving_notice.h"
