@@ -105,7 +105,8 @@ add_outcome memory_learners::add(const QString& name)
 bool memory_learners::remove(int index)
 {
     if (refuse_writes || index < 0 || index >= listed.size()) return false;
-    scores.kept.erase(listed.takeAt(index));
+    // emptied, not erased: a book still open on it keeps a record to work on
+    scores.kept[listed.takeAt(index)].clear();
     shown = listed;
     return true;
 }
@@ -113,7 +114,7 @@ bool memory_learners::remove(int index)
 bool memory_learners::remove_all()
 {
     if (refuse_writes) return false;
-    for (const QString& name : listed) scores.kept.erase(name);
+    for (const QString& name : listed) scores.kept[name].clear();
     listed.clear();
     shown = listed;
     return true;
