@@ -1,8 +1,10 @@
 #include "app/navigation.h"
 #include "app/sheets_command.h"
 #include "core/file_lock.h"
+#include "core/file_records.h"
 #include "core/program_folder.h"
 #include "core/version.h"
+#include "core/time_zone.h"
 #include "platform/deferred_icons.h"
 #include "platform/fonts.h"
 #include "platform/qt_platform.h"
@@ -65,6 +67,7 @@ QString ready_program_folder(const program_places& places, prompts& ask)
 
 int main(int argc, char** argv)
 {
+    read_time_zone_once();
     // the printed sheets from the command line, without any window
     if (int status = 0; run_sheets_command(argc, argv, status)) return status;
 

@@ -26,8 +26,11 @@
 #include "writing/drawing_pad.h"
 #include "writing/frmshosha.h"
 #include "core/class_summary.h"
+#include "core/cp932.h"
+#include "core/time_zone.h"
 #include "teacher/class_window.h"
 #include "teacher/graph_window.h"
+#include "teacher/missed_table.h"
 #include "teacher/sheets_render.h"
 #include "teacher/teacher_tools.h"
 
@@ -42,6 +45,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QSet>
 #include <QTableWidget>
 #include <QLineEdit>
 #include <QListWidget>
@@ -732,11 +736,66 @@ void teacher(rig& r, int reps)
         delete c;
         settle(1);
     }
+
+    // the same class with every answer remembered: 2000 answers (200 drills of
+    // ten) per learner and for みんなで, over 202 kanji in 21 sets, a third missed
+    std::vector<double> cls_answers;
+    std::vector<answer_drill> drills;
+    for (int d = 0; d < 200; ++d) {
+        answer_drill drill;
+        drill.id = QStringLiteral("%1").arg(d + 1, 16, 16, QChar(u'0'));
+        drill.when = QDateTime(QDate(2026, 9, 1).addDays(d / 3), QTime(9 + d % 3, 0));
+        drill.kind = d % 2 ? drill_kind::writing : drill_kind::reading;
+        const int set = d % 21;
+        for (int k = 0; k < 10; ++k) {
+            drill_outcome o;
+            o.set_file = QStringLiteral("よみかき%1.ka4").arg(set + 1);
+            const int word = std::min(201, set * 10 + k);
+            // two kanji of the first JIS level, each word its own
+            auto kanji = [](int n) {
+                const char sjis[2] = {char(0x89 + n / 63), char(0x40 + n % 63)};
+                return cp932::decode(QByteArray(sjis, 2));
+            };
+            o.p.kanji = kanji(2 * word) + kanji(2 * word + 1);
+            o.p.mondai = QStringLiteral("きょうは　%1を　ならいました。").arg(QStringLiteral("かんじ%1").arg(word));
+            o.p.kotae = o.p.kanji;
+            o.p.iti = 5;
+            o.p.mojisu = 4;
+            o.right = (uint32_t(d * 10 + k) * 2654435761u >> 16) % 3 != 0;
+            drill.answers.push_back(o);
+        }
+        drills.push_back(drill);
+    }
+    QSet<QString> missed_words;
+    for (const answer_drill& d : drills)
+        for (const drill_outcome& o : d.answers)
+            if (!o.right) missed_words.insert(o.p.kanji);
+    const QByteArray answers = answer_file_bytes(drills);
+    for (const QString& n : names) write_whole_file(r.path(learner_answer_file_name(n)), answers);
+    write_whole_file(r.path(shared_answer_file_name), answers);
+    for (int i = 0; i < reps; ++i) {
+        class_window* c = nullptr;
+        const double t = time_to_paint(widget_named("class_window", QStringLiteral("qt_scrollarea_viewport")), [&] {
+            c = new class_window(r.app, tools);
+            c->Form_Load();
+            c->show();
+        });
+        r.check(t, "class window with answers");
+        if (c->missed().size() != 42 || c->tblmissed->rowCount() != int(missed_words.size())) {
+            std::fprintf(stderr, "class window: %d lists, %d kanji\n", int(c->missed().size()), c->tblmissed->rowCount());
+            r.failed = true;
+        }
+        cls_answers.push_back(t);
+        delete c;
+        settle(1);
+    }
+
     bench::print_ms("teacher: tools module loaded (first use only)", module, 100);
     bench::print_ms("teacher: stroke data read (first sheets only)", stroke_data, 300);
     bench::print_ms("teacher: three sheets of a set into a PDF (4 pages)", sheets, 300);
     bench::print_ms("teacher: graph window of 100 results painted", graph, 100);
     bench::print_ms("teacher: class window, 40 learners x 100 results", cls, 100);
+    bench::print_ms("teacher: class window, 40 learners x 100 results x 2000 answers", cls_answers, 150);
 }
 
 }
@@ -769,6 +828,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bench_screens PROGRAM_FOLDER [REPETITIONS] [--no-header]\n");
         return 2;
     }
+    read_time_zone_once();  // as the program does
     const int reps = argc > 2 ? std::max(1, std::atoi(argv[2])) : 30;
     const bool header = !(argc > 3 && std::strcmp(argv[3], "--no-header") == 0);
     // --memory STATE: one state of the memory table, in this process alone

@@ -38,3 +38,4 @@ echo "cores: $(nproc), load: $(cut -d' ' -f1-3 /proc/loadavg), display: Xvfb ${S
 build-bench/bench/bench_startup "$tmp/program/fudemaru4" build-bench/bench/floor "${RUNS:-15}"
 build-bench/bench/bench_screens "$tmp/program" "${REPS:-30}" --no-header
 build-bench/bench/bench_editor_helps "$tmp/program" "${REPS:-30}" --no-header
+build-bench/bench/bench_answers "$tmp/program" "$(( ${REPS:-30} * 10 ))" --no-header

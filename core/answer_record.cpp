@@ -8,7 +8,6 @@
 
 #include <QHash>
 #include <QRandomGenerator>
-#include <QSet>
 #include <QThread>
 
 #include <algorithm>
@@ -42,7 +41,18 @@ bool valid_drill_id(const QString& id)
     return true;
 }
 
-QString time_text(const QDateTime& t) { return t.toString(QStringLiteral("yyyyMMddhhmmss")); }
+QString time_text(const QDateTime& t)
+{
+    const QDate d = t.date();
+    const QTime c = t.time();
+    const int parts[6] = {d.year(), d.month(), d.day(), c.hour(), c.minute(), c.second()};
+    const int widths[6] = {4, 2, 2, 2, 2, 2};
+    QString s(14, u'0');
+    int at = 14;
+    for (int i = 5; i >= 0; --i)
+        for (int k = 0, v = parts[i]; k < widths[i]; ++k, v /= 10) s[--at] = QChar(u'0' + v % 10);
+    return s;
+}
 
 // yyyyMMddhhmmss, local time; invalid for anything else
 QDateTime time_from(const QString& s)
@@ -60,23 +70,33 @@ QDateTime time_from(const QString& s)
     }
     const QDate d(v[0], v[1], v[2]);
     const QTime t(v[3], v[4], v[5]);
-    if (!d.isValid() || !t.isValid()) return {};
-    return QDateTime(d, t);
+    if (!d.isValid() || !t.isValid() || v[0] < 1000) return {};
+    return QDateTime(d, t, Qt::UTC);
 }
 
-// the fields that make a problem the same problem
-QString problem_key(const QString& set_file, const QString& mondai, const QString& kanji, int iti, int mojisu)
-{
-    return set_file + u'\x1f' + mondai + u'\x1f' + kanji + u'\x1f' + QString::number(iti) + u'\x1f' +
-           QString::number(mojisu);
-}
+// The fields that make a problem the same problem, looked at where they are
+// (a key built as a string for every answer would cost more than the rest).
+struct problem_key {
+    const QString* set_file;
+    const QString* mondai;
+    const QString* kanji;
+    int16_t iti, mojisu;
+    explicit problem_key(const drill_outcome& o)
+        : set_file(&o.set_file), mondai(&o.p.mondai), kanji(&o.p.kanji), iti(o.p.iti), mojisu(o.p.mojisu)
+    {
+    }
+    explicit problem_key(const answer_row& r)
+        : set_file(&r.set_file), mondai(&r.mondai), kanji(&r.kanji), iti(r.iti), mojisu(r.mojisu)
+    {
+    }
+    bool operator==(const problem_key& o) const
+    {
+        return iti == o.iti && mojisu == o.mojisu && *kanji == *o.kanji && *mondai == *o.mondai &&
+               *set_file == *o.set_file;
+    }
+};
 
-QString problem_key(const drill_outcome& o)
-{
-    return problem_key(o.set_file, o.p.mondai, o.p.kanji, o.p.iti, o.p.mojisu);
-}
-
-QString problem_key(const answer_row& r) { return problem_key(r.set_file, r.mondai, r.kanji, r.iti, r.mojisu); }
+size_t qHash(const problem_key& k, size_t seed = 0) { return qHashMulti(seed, *k.set_file, *k.mondai, *k.kanji, k.iti, k.mojisu); }
 
 // "3o 0x 7o" from problem numbers and marks
 QString answers_text(const std::vector<int>& numbers, const std::vector<drill_outcome>& answers)
@@ -111,36 +131,67 @@ bool parse_answers(const QString& s, int problems, std::vector<std::pair<int, bo
     return true;
 }
 
+// The text of record lines, as record_writer::record writes them: texts quoted,
+// numbers in digits, items joined by commas, lines by CR LF.
+struct line_text {
+    QString text;
+    void quoted(const QString& s, bool first = false)
+    {
+        if (!first) text += u',';
+        text += u'"';
+        text += quote_safe(s);
+        text += u'"';
+    }
+    void number(int n) { text += u',' + QString::number(n); }
+    void end() { text += QLatin1String("\r\n"); }
+};
+
 record_writer answer_lines(const std::vector<answer_drill>& drills)
 {
-    QHash<QString, int> numbers;
-    struct entry {
-        const drill_outcome* o;
-    };
-    std::vector<entry> table;
+    QHash<problem_key, int> numbers;
+    std::vector<const drill_outcome*> table;
     std::vector<std::vector<int>> per_drill;
     per_drill.reserve(drills.size());
     for (const answer_drill& d : drills) {
         std::vector<int> ns;
         for (const drill_outcome& o : d.answers) {
-            auto it = numbers.find(problem_key(o));
-            const bool added = it == numbers.end();
-            if (added) it = numbers.insert(problem_key(o), int(table.size()));
-            if (added) table.push_back({&o});
+            const problem_key key(o);
+            auto it = numbers.find(key);
+            if (it == numbers.end()) {
+                it = numbers.insert(key, int(table.size()));
+                table.push_back(&o);
+            }
             ns.push_back(*it);
         }
         per_drill.push_back(std::move(ns));
     }
+    // the whole file as one text, converted to the code page once
+    line_text t;
+    t.text.reserve(qsizetype(table.size() * 40 + drills.size() * 64 + 64));
+    t.quoted(file_kind, true);
+    t.number(1);
+    t.end();
+    t.text += QString::number(table.size());
+    t.end();
+    for (const drill_outcome* o : table) {
+        t.quoted(o->set_file, true);
+        t.quoted(o->p.mondai);
+        t.quoted(o->p.kanji);
+        t.number(o->p.iti);
+        t.number(o->p.mojisu);
+        t.end();
+    }
+    t.text += QString::number(drills.size());
+    for (size_t i = 0; i < drills.size(); ++i) {
+        t.end();
+        t.quoted(drills[i].id, true);
+        t.quoted(time_text(drills[i].when));
+        t.number(kind_number(drills[i].kind));
+        t.quoted(answers_text(per_drill[i], drills[i].answers));
+    }
     record_writer w;
-    w.record({file_kind, int16_t(1)});
-    w.record({int16_t(table.size())});
-    for (const entry& e : table)
-        w.record({quote_safe(e.o->set_file), quote_safe(e.o->p.mondai), quote_safe(e.o->p.kanji), e.o->p.iti,
-                  e.o->p.mojisu});
-    w.record({int16_t(drills.size())});
-    for (size_t i = 0; i < drills.size(); ++i)
-        w.record({drills[i].id, time_text(drills[i].when), kind_number(drills[i].kind),
-                  answers_text(per_drill[i], drills[i].answers)});
+    // the last line end is the plain line's own
+    w.print(t.text);
     return w;
 }
 
@@ -171,6 +222,7 @@ std::optional<answer_drill> read_drill_line(record_reader& in, const std::vector
         return std::nullopt;
     }
     d.kind = *k;
+    d.answers.reserve(marks.size());
     for (const auto& [n, right] : marks) {
         drill_outcome o = table[size_t(n)];
         o.right = right;
@@ -345,11 +397,20 @@ answer_load read_answer_bytes(const QByteArray& bytes)
         out.damaged = true;
         return out;
     }
-    bool ok = true;
-    cp932::decode(bytes, &ok);
+    // the drill lines are ASCII: only the part up to the last line with another
+    // byte needs the converter (a line end is never part of a two-byte character)
+    qsizetype cut = bytes.size();
+    while (cut > 0 && static_cast<unsigned char>(bytes[cut - 1]) < 0x80) --cut;
+    if (cut > 0) {
+        const qsizetype end = bytes.indexOf('\n', cut);
+        cut = end < 0 ? bytes.size() : end + 1;
+    }
+    bool ok = true, tail_ok = true;
+    QString text = cp932::decode(bytes.left(cut), &ok);
+    text += cp932::decode(bytes.mid(cut), &tail_ok);
     record_reader in;
-    in.open_bytes(bytes);
-    answer_load out = read_answer_records(in, !ok);
+    in.open_text(text);
+    answer_load out = read_answer_records(in, !(ok && tail_ok));
     // every line the writer makes ends so: a file without it was cut short
     if (!out.damaged && !bytes.endsWith("\r\n")) {
         // and its last drill may have lost answers
@@ -403,10 +464,9 @@ std::optional<answer_drill> read_pending_drill(const QByteArray& bytes)
 {
     if (bytes.size() > max_pending_drill_size) return std::nullopt;
     bool ok = true;
-    cp932::decode(bytes, &ok);
-    if (!ok) return std::nullopt;
     record_reader in;
-    in.open_bytes(bytes);
+    in.open_text(cp932::decode(bytes, &ok));
+    if (!ok) return std::nullopt;
     answer_drill d;
     QString when;
     int16_t kind = 0, n = 0;
@@ -428,10 +488,12 @@ std::optional<answer_drill> read_pending_drill(const QByteArray& bytes)
     return d;
 }
 
-save_outcome save_answers(const QString& path, const answer_drill& drill, std::chrono::milliseconds wait,
+save_outcome save_answers(const QString& path, const answer_drill& finished, std::chrono::milliseconds wait,
                           QString* kept_copy)
 {
     if (path.isEmpty()) return save_outcome::failed;
+    answer_drill drill = finished;
+    drill.when = wall_clock(finished.when);
     const bool trusted = locks_trusted();
     file_lock lock(path);
     QString pending_id;
@@ -446,7 +508,14 @@ save_outcome save_answers(const QString& path, const answer_drill& drill, std::c
     file_lock::state got = trusted ? lock.acquire(std::chrono::milliseconds(0)) : file_lock::state::busy;
     if (got == file_lock::state::busy || got == file_lock::state::unusable) {
         keep_pending();
-        if (got == file_lock::state::busy) got = lock.acquire(wait);
+        // as for the score file: the program holding the lock meanwhile puts the
+        // pending drill in and then removes its file, and the lock is not needed
+        // any more (a pending file the server refused is written again meanwhile)
+        const auto merged_by_another = [&] {
+            return keep_pending() && entry_at(pending_path(path, pending_id)) == entry_kind::missing;
+        };
+        if (got == file_lock::state::busy) got = lock.acquire(wait, merged_by_another);
+        if (got == file_lock::state::busy && merged_by_another()) return save_outcome::saved;
     }
     if (got == file_lock::state::busy || got == file_lock::state::unusable)
         return pending_id.isEmpty() ? save_outcome::busy : save_outcome::saved;
@@ -500,19 +569,26 @@ save_outcome record_answers(const mkanji2& st, const std::vector<drill_outcome>&
     if (path.isEmpty()) return save_outcome::failed;
     answer_drill d;
     d.id = new_drill_id();
-    d.when = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    d.when = wall_clock(now);
     d.kind = kind_of(st);
     for (const drill_outcome& a : answers) {
         if (int(d.answers.size()) >= max_drill_answers) break;
         drill_outcome o = a;
-        // the set's own kanji field: the writing drill holds it in kotae, the reading drill in kanji
-        const QString kanji = d.kind == drill_kind::writing ? a.p.kotae : a.p.kanji;
+        // the set's own kanji field, wherever the drill kind holds it
+        const QString kanji = kanji_of(a.p, d.kind);
         o.p.kanji = kanji.isEmpty() ? (a.p.kanji.isEmpty() ? a.p.kotae : a.p.kanji) : kanji;
         o.p.kotae = o.p.kanji;
         o.p.hyoji.clear();
         d.answers.push_back(std::move(o));
     }
     return save_answers(path, d);
+}
+
+QDateTime wall_clock(const QDateTime& t)
+{
+    if (!t.isValid()) return t;
+    const QTime c = t.time();
+    return QDateTime(t.date(), QTime(c.hour(), c.minute(), c.second()), Qt::UTC);
 }
 
 // ---- review ----
@@ -527,12 +603,12 @@ std::chrono::seconds review_interval(int box)
 std::vector<review_state> review_states(const std::vector<answer_row>& rows, drill_kind kind)
 {
     std::vector<review_state> states;
-    QHash<QString, size_t> at;
+    QHash<problem_key, size_t> at;
     at.reserve(qsizetype(rows.size() / 4 + 1));
     // the drills are oldest first; a problem's answers are taken in that order
     for (const answer_row& r : rows) {
         if (r.kind != kind) continue;
-        const QString key = problem_key(r);
+        const problem_key key(r);
         auto it = at.find(key);
         if (it == at.end()) {
             it = at.insert(key, states.size());
@@ -554,8 +630,9 @@ std::vector<review_state> review_states(const std::vector<answer_row>& rows, dri
 
 QString review_naiyou(drill_kind kind) { return naiyou_prefix(kind) + QStringLiteral("にがてな かんじ"); }
 
-drill_plan choose_review(const std::vector<answer_row>& rows, drill_kind kind, const QDateTime& now)
+drill_plan choose_review(const std::vector<answer_row>& rows, drill_kind kind, const QDateTime& at)
 {
+    const QDateTime now = wall_clock(at);
     std::vector<review_state> due;
     for (review_state& s : review_states(rows, kind))
         if (s.due <= now) due.push_back(std::move(s));
@@ -573,16 +650,9 @@ drill_plan choose_review(const std::vector<answer_row>& rows, drill_kind kind, c
     plan.kind = kind;
     if (due.empty()) return plan;
     plan.naiyou = review_naiyou(kind);
-    for (size_t i = 0; i < due.size() && i < size_t(max_drill_answers); ++i) {
+    for (size_t i = 0; i < due.size() && i < size_t(max_planned_problems); ++i) {
         const answer_row& r = due[i].last;
-        planned_problem pp;
-        pp.set_file = r.set_file;
-        pp.p.mondai = r.mondai;
-        pp.p.kanji = r.kanji;
-        pp.p.kotae = r.kanji;
-        pp.p.iti = r.iti;
-        pp.p.mojisu = r.mojisu;
-        plan.problems.push_back(std::move(pp));
+        plan.problems.push_back({r.set_file, make_problem(kind, r.mondai, r.kanji, r.iti, r.mojisu)});
     }
     return plan;
 }

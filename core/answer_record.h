@@ -27,7 +27,9 @@
 // damaged record is copied beside it ("<record>.damaged") before its first
 // replace, and the drill goes on.
 #include "drill_kind.h"
+#include "drill_plan.h"
 #include "mkanji2.h"
+#include "problem.h"
 #include "record_file.h"
 #include "score_record.h"
 
@@ -37,30 +39,6 @@
 #include <chrono>
 #include <optional>
 #include <vector>
-
-#if __has_include("drill_plan.h")
-#include "drill_plan.h"
-#else
-// The drill plan's types, as agreed, until their own header lands.
-struct problem {
-    QString mondai, kotae, kanji, hyoji;
-    int16_t iti = 0, mojisu = 0;
-};
-struct planned_problem {
-    QString set_file;
-    problem p;
-};
-struct drill_plan {
-    drill_kind kind = drill_kind::unknown;
-    QString naiyou;
-    std::vector<planned_problem> problems;
-};
-struct drill_outcome {
-    QString set_file;
-    problem p;
-    bool right = false;
-};
-#endif
 
 inline const QString shared_answer_file_name = QStringLiteral("minnade.kot");
 // "k4" + name + ".kot": the learner's score file name with its own extension
@@ -74,6 +52,10 @@ constexpr int max_kept_answers = 2000;
 // What an answer record may hold to be read: far above 2000 answers of ours.
 constexpr qint64 max_answer_file_size = 1024 * 1024;
 
+// Times in the record are the clock's as the pupil saw it, to the second, with no
+// time zone (kept in Qt::UTC so that nothing consults one): this of any time.
+QDateTime wall_clock(const QDateTime& t);
+
 // One answer, as the readers see the record: the problem as its set holds it
 // (sentence, the kanji of the target word, its position and length), the set's
 // file name, the drill kind, right or wrong, and when the drill ended.
@@ -85,7 +67,7 @@ struct answer_row {
     int16_t mojisu = 0;
     drill_kind kind = drill_kind::reading;
     bool right = false;
-    QDateTime when;
+    QDateTime when;  // wall_clock
 };
 
 // The same problem, whichever drill asked it.

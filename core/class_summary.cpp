@@ -3,6 +3,12 @@
 #include "learners.h"
 #include "pending_rows.h"
 
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 
 namespace {
 std::optional<int> points_or_none(const score_row& r)
@@ -53,11 +59,16 @@ score_load read_record_file(const QString& program_folder, const QString& file)
     return got;
 }
 
-class_summary read_class(const QString& program_folder)
+class_summary class_lines(const QString& program_folder)
 {
     class_summary c;
-    c.rows.push_back(summarize(shared_learner_label, shared_score_file_name,
-                               read_record_file(program_folder, shared_score_file_name)));
+    auto line = [&c](const QString& name, const QString& file) {
+        learner_summary s;
+        s.name = name;
+        s.file = file;
+        c.rows.push_back(s);
+    };
+    line(shared_learner_label, shared_score_file_name);
     // the list as the learner screen shows it, learners still pending included
     learner_store list;
     c.list_damaged = list.read(program_folder).damaged;
@@ -65,29 +76,68 @@ class_summary read_class(const QString& program_folder)
         // the name check that saving makes: a name no learner could have been
         // given has no file of ours, and its line says the list is not right
         const bool own = learner_file_name_safe(name) && check_learner_name(name) == name_fault::none;
-        const QString file = own ? learner_score_file_name(name) : QString();
-        c.rows.push_back(summarize(name, file, read_record_file(program_folder, file)));
+        line(name, own ? learner_score_file_name(name) : QString());
     }
+    return c;
+}
+
+void read_class_records(const QString& program_folder, class_summary& c)
+{
+    for (learner_summary& s : c.rows) s = summarize(s.name, s.file, read_record_file(program_folder, s.file));
+}
+
+class_summary read_class(const QString& program_folder)
+{
+    class_summary c = class_lines(program_folder);
+    read_class_records(program_folder, c);
     return c;
 }
 
 std::vector<missed_list> read_class_missed(const QString& program_folder, const class_summary& c)
 {
+    struct record {
+        QString name;  // empty: みんなで
+        QString path;
+        std::vector<answer_row> rows;
+        std::vector<missed_kanji> missed;
+    };
     // only the names whose score file the summary reads: the same name check
+    std::vector<record> records;
+    const bool with_shared = !c.rows.empty() && c.rows[0].file == shared_score_file_name;
+    if (with_shared) records.push_back({QString(), file_in(program_folder, shared_answer_file_name), {}, {}});
     QStringList names;
     for (size_t i = 1; i < c.rows.size(); ++i)
-        if (!c.rows[i].file.isEmpty() && !names.contains(c.rows[i].name, Qt::CaseSensitive)) names << c.rows[i].name;
-    const bool with_shared = !c.rows.empty() && c.rows[0].file == shared_score_file_name;
-    const std::vector<learner_answers> answers = read_class_answers(program_folder, names, with_shared);
+        if (!c.rows[i].file.isEmpty() && !names.contains(c.rows[i].name, Qt::CaseSensitive)) {
+            names << c.rows[i].name;
+            records.push_back({c.rows[i].name, file_in(program_folder, learner_answer_file_name(c.rows[i].name)), {}, {}});
+        }
+    // Each record is read and counted on its own, on the cores this process may
+    // use (up to four) but one, which the window keeps for the score files:
+    // reading 41 records of 2000 answers is most of its opening.
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < records.size();) {
+            records[i].rows = read_answers(records[i].path);
+            records[i].missed = missed_most(records[i].rows);
+        }
+    };
+    const int workers = std::clamp(QThread::idealThreadCount() - 1, 1, 4);
+    std::vector<std::thread> helpers;
+    for (int k = 1; k < workers && size_t(k) < records.size(); ++k) helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers) t.join();
+
     std::vector<missed_list> out;
-    out.push_back({whole_class_label, class_missed_most(answers)});
+    std::vector<learner_answers> everyone;
+    for (record& r : records) everyone.push_back({r.name, std::move(r.rows)});
+    out.push_back({whole_class_label, class_missed_most(everyone)});
     for (size_t i = 0; i < c.rows.size(); ++i) {
         missed_list l{c.rows[i].name, {}};
         const QString key = i == 0 && with_shared ? QString() : c.rows[i].name;
         if (i == 0 || !c.rows[i].file.isEmpty())
-            for (const learner_answers& a : answers)
-                if (a.name == key) {
-                    l.kanji = missed_most(a.rows);
+            for (const record& r : records)
+                if (r.name == key) {
+                    l.kanji = r.missed;
                     break;
                 }
         out.push_back(std::move(l));

@@ -38,6 +38,11 @@ struct class_summary {
 
 // Reads k4siyou.dat and every score file; writes nothing.
 class_summary read_class(const QString& program_folder);
+// The same in two steps: the lines (みんなで, then the list with the learners
+// still pending, each with its score file, empty for a name that has none of
+// ours) from k4siyou.dat alone, then every line's score file into it.
+class_summary class_lines(const QString& program_folder);
+void read_class_records(const QString& program_folder, class_summary& c);
 // One score file of the program folder, read the same way.
 score_load read_record_file(const QString& program_folder, const QString& file);
 
@@ -84,7 +89,8 @@ struct missed_list {
 QByteArray missed_csv(const std::vector<missed_list>& lists);
 // The kanji missed most, from the answer records: the whole class first, then
 // one list per line of the summary (empty for a name that has no file of ours).
-// The class counts each learner once, however often the list names them.
+// The class counts each learner once, however often the list names them. It
+// needs only the lines (class_lines), not their score files.
 std::vector<missed_list> read_class_missed(const QString& program_folder, const class_summary& c);
 // That file's name beside the first: "クラスの成績.csv" gives "クラスの成績_にがてな漢字.csv".
 QString missed_csv_path(const QString& first_csv);

@@ -1,6 +1,7 @@
 #include "cp932.h"
 
 #include <iconv.h>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -72,6 +73,11 @@ namespace cp932 {
 
 QByteArray encode(const QString& text, bool* lossless)
 {
+    // the code page's first half is ASCII, byte for byte: no converter needed
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        if (lossless) *lossless = true;
+        return text.toLatin1();
+    }
     static const QByteArray question("\x81\x48", 2);
     // A record file repeats its texts (the same date, content and points in
     // row after row): the last few are kept, so each is converted once per file.
@@ -100,6 +106,10 @@ QByteArray encode(const QString& text, bool* lossless)
 
 QString decode(const QByteArray& bytes, bool* ok)
 {
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        if (ok) *ok = true;
+        return QString::fromLatin1(bytes);
+    }
     static const QByteArray replacement("\xEF\xBF\xBD", 3);
     auto skip = [](unsigned char) { return 1; };
     return QString::fromUtf8(convert(direction::from_cp932, bytes, replacement, skip, ok));

@@ -323,7 +323,10 @@ pending_split split_pending(const std::vector<score_row>& record, const std::opt
 
 std::vector<score_row> with_pending_rows(std::vector<score_row> rows, const QString& record, size_t room)
 {
-    for (const pending_row& p : split_pending(rows, merge_note_of(record), pending_rows_of(record)).to_add)
+    const std::vector<pending_row> pending = pending_rows_of(record);
+    // nearly always: nothing pending, and no row to fingerprint
+    if (pending.empty()) return rows;
+    for (const pending_row& p : split_pending(rows, merge_note_of(record), pending).to_add)
         if (rows.size() < room) rows.push_back(p.row);
     return rows;
 }

@@ -315,6 +315,12 @@ void record_reader::open_bytes(const QByteArray& bytes)
     pos = 0;
 }
 
+void record_reader::open_text(const QString& decoded)
+{
+    text = decoded;
+    pos = 0;
+}
+
 bool record_reader::at_line_end() const
 {
     return pos < text.size() && (text[pos] == u'\r' || text[pos] == u'\n');

@@ -45,6 +45,8 @@ public:
     // larger than `cap` is refused unread.
     file_error open(const QString& path, qint64 cap = max_record_file_size);
     void open_bytes(const QByteArray& bytes);
+    // text already converted from the code page
+    void open_text(const QString& decoded);
 
     file_error read(QString& target);
     file_error read(int16_t& target);

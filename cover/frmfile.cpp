@@ -1,5 +1,6 @@
 #include "frmfile.h"
 
+#include "core/records.h"
 #include "pictures.h"
 #include "platform/builders.h"
 #include "platform/fault_notice.h"
@@ -55,13 +56,16 @@ QStringList frmfile::drives()
 }
 
 struct frmfile::tables : rows_of<frmfile> {
-    static inline const control controls[] = {
-        box{&self::txthenko, "txthenko", u"問題の保存場所"},
-        widget{make<&self::Drive1>, "Drive1", u"ドライブ"},
-        list{&self::Dir1, "Dir1", u"フォルダ"},
-        button{&self::cmdhenko, "cmdhenko", u"決定", QColor(), u"問題の保存場所を決定します。", &self::cmdhenko_Click},
-        button{&self::CMDCANCEL, "CMDCANCEL", u"やめる", QColor(), u"やめて元にもどります。", &self::CMDCANCEL_Click},
-        button{&self::cmdmodoru, "cmdmodoru", u"元に戻す", QColor(), u"元の保存場所に戻します。", &self::cmdmodoru_Click},
+    static inline const row controls[] = {
+        {box{&self::txthenko, "txthenko", u"問題の保存場所"}, {0, 8, 257, 25}},
+        {widget{make<&self::Drive1>, "Drive1", u"ドライブ"}, {4, 40, 137, 20}},
+        {list{&self::Dir1, "Dir1", u"フォルダ"}, {152, 40, 113, 174}},
+        {button{&self::cmdhenko, "cmdhenko", u"決定", QColor(), u"問題の保存場所を決定します。", &self::cmdhenko_Click},
+         {24, 80, 89, 25}},
+        {button{&self::CMDCANCEL, "CMDCANCEL", u"やめる", QColor(), u"やめて元にもどります。", &self::CMDCANCEL_Click},
+         {24, 120, 85, 25}},
+        {button{&self::cmdmodoru, "cmdmodoru", u"元に戻す", QColor(), u"元の保存場所に戻します。", &self::cmdmodoru_Click},
+         {24, 160, 89, 25}},
     };
 };
 
@@ -75,14 +79,7 @@ frmfile::frmfile(program& app_, QWidget* parent) : QDialog(parent), app(app_)
     fill_controls(this, this, tables::controls);
     // Enter opens a folder in the list; it must not also press a button
     for (QPushButton* b : {cmdhenko, CMDCANCEL, cmdmodoru}) b->setAutoDefault(false);
-    place_at_design_size({
-        {txthenko, 0, 8, 257, 25},
-        {Drive1, 4, 40, 137, 20},
-        {Dir1, 152, 40, 113, 174},
-        {cmdhenko, 24, 80, 89, 25},
-        {CMDCANCEL, 24, 120, 85, 25},
-        {cmdmodoru, 24, 160, 89, 25},
-    });
+    place_at_design_size(this, tables::controls);
     // the controls reach down to 214 and right to 265: the client area holds them whole
     setFixedSize(270, 220);
 

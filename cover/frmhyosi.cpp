@@ -1,5 +1,6 @@
 #include "frmhyosi.h"
 
+#include "core/records.h"
 #include "platform/fault_notice.h"
 
 #include "core/problem_set.h"
@@ -71,32 +72,41 @@ void after_first_paint(QWidget* window, std::function<void()> then)
 // control ends at 500).
 constexpr int design_height = 560;
 
-// The design units of the 800-wide drawing.
-struct placement {
-    int left, top, width, height;
-    double font;  // points; 0: none
-};
-
 }
 
 struct frmhyosi::tables : rows_of<frmhyosi> {
     static inline const QColor teal{0, 192, 192}, red{255, 0, 0};
-    static inline const control controls[] = {
-        button{&self::opyomi, "opyomi", u"よみかた", teal, nullptr, &self::opyomi_Click,
-               {&design_face::pgothic, 0, true}, red, option},
-        button{&self::opkaki, "opkaki", u"かきかた", teal, nullptr, &self::opkaki_Click,
-               {&design_face::pgothic, 0, true}, red, option},
+    // Tab takes the table's order, as the screen reads: drill, set, start,
+    // then the others. Places in the 800-wide drawing's units, face sizes in points.
+    static inline const row controls[] = {
+        {button{&self::opyomi, "opyomi", u"よみかた", teal, nullptr, &self::opyomi_Click,
+                {&design_face::pgothic, 0, true}, red, option},
+         {10, 10, 130, 40}, 16},
+        {button{&self::opkaki, "opkaki", u"かきかた", teal, nullptr, &self::opkaki_Click,
+                {&design_face::pgothic, 0, true}, red, option},
+         {10, 55, 130, 40}, 16},
         // centred: the bold face's taller line moves it down a few pixels only,
         // and measuring the design face's line would load that face at start-up
-        label{&self::lbl1, "lbl1", u"もんだいをえらんでね", {&design_face::gothic, 0, true}, Qt::AlignCenter,
-              QColor(0, 0, 255)},
-        list{&self::File1, "File1", u"もんだいの　いちらん", {&design_face::pgothic}},
-        widget{make<&self::imghyosi>, "imghyosi", u"ひょうしの　え"},
-        button{&self::cmdok, "cmdok", u"がくしゅうをはじめる", QColor(0, 255, 0), nullptr, &self::cmdok_Click,
-               {&design_face::gothic, 0, true}},
-        button{&self::cmdsiyosya, "cmdsiyosya", u"学習する人", QColor(255, 255, 255), nullptr, &self::cmdsiyosya_Click},
-        button{&self::cmdseiseki, "cmdseiseki", u"成績を見る", QColor(255, 255, 0), nullptr, &self::cmdseiseki_Click},
-        button{&self::cmdmondai, "cmdmondai", u"問題をつくる", QColor(255, 0, 255), nullptr, &self::cmdmondai_Click},
+        {label{&self::lbl1, "lbl1", u"もんだいをえらんでね", {&design_face::gothic, 0, true}, Qt::AlignCenter,
+               QColor(0, 0, 255)},
+         {100, 40, 600, 40}, 30},
+        {list{&self::File1, "File1", u"もんだいの　いちらん", {&design_face::pgothic}}, {100, 100, 300, 350}, 20},
+        {widget{make<&self::imghyosi>, "imghyosi", u"ひょうしの　え"}, {500, 100, 250, 250}},
+        {button{&self::cmdok, "cmdok", u"がくしゅうをはじめる", QColor(0, 255, 0), nullptr, &self::cmdok_Click,
+                {&design_face::gothic, 0, true}},
+         {250, 450, 300, 50}, 20},
+        {button{&self::cmdsiyosya, "cmdsiyosya", u"学習する人", QColor(255, 255, 255), nullptr,
+                &self::cmdsiyosya_Click},
+         {50, 450, 150, 50}, 20},
+        {button{&self::cmdseiseki, "cmdseiseki", u"成績を見る", QColor(255, 255, 0), nullptr, &self::cmdseiseki_Click},
+         {600, 450, 150, 50}, 20},
+        {button{&self::cmdmondai, "cmdmondai", u"問題をつくる", QColor(255, 0, 255), nullptr, &self::cmdmondai_Click},
+         {600, 380, 150, 50}, 16},
+        // the review drill, after the screen's own controls (frmhyosi_nigate.cpp): between the
+        // set list and "問題をつくる", on its row, clear of the picture above and the start below
+        {button{&self::cmdnigate, "cmdnigate", u"にがてな かんじ", QColor(255, 192, 128), nullptr,
+                &self::cmdnigate_Click, {&design_face::gothic, 0, true}},
+         {420, 380, 170, 50}, 16},
     };
 
     static inline const menu bar[] = {
@@ -155,14 +165,11 @@ frmhyosi::frmhyosi(program& app_) : QMainWindow(), app(app_)
     opyomi->setChecked(true);
     lbl1->setAttribute(Qt::WA_TranslucentBackground);
     File1->setItemDelegate(new choice_only_delegate(File1));
-    // tab order as the screen reads: drill, set, start, then the others
-    chain_tabs({opyomi, opkaki, File1, cmdok, cmdsiyosya, cmdseiseki, cmdmondai});
     connect(File1, &QListWidget::itemSelectionChanged, this, &frmhyosi::File1_Click);
     connect(File1, &QListWidget::itemDoubleClicked, this, &frmhyosi::File1_DblClick);
 
     fill_bar(this, menuBar(), tables::bar);
     add_yomitori_switch();
-    add_nigate_button();
 }
 
 void frmhyosi::Form_Load()
@@ -187,56 +194,35 @@ void frmhyosi::Form_Load()
     // 3.
     set_form();
     set_font();
-    place_nigate_button();
 
     // 4. sound on, reading drill, no set loaded
     mkanji2& st = app.st;
     st.oto = true;
     st.kakimode = false;
     opyomi->setChecked(true);
-    cmdok->setEnabled(false);
-    mnugakusyu->setEnabled(false);
+    set_chosen = false;
     st.mondai_su = 0;
     clear_sentences(st);
     nyuryoku.clear();
 
-    // 5.
-    apply_grade_table_switch();
+    // 5. (and the start, which waits for a set)
+    update_commands();
 
     File1->setFocus();
     // the form sees every key first, whichever control has the focus
     qApp->installEventFilter(this);
 }
 
-static const placement layout_table[] = {
-    {10, 10, 130, 40, 16},    // opyomi
-    {10, 55, 130, 40, 16},    // opkaki
-    {100, 40, 600, 40, 30},   // lbl1
-    {100, 100, 300, 350, 20}, // File1
-    {500, 100, 250, 250, 0},  // imghyosi
-    {600, 380, 150, 50, 16},  // cmdmondai
-    {50, 450, 150, 50, 20},   // cmdsiyosya
-    {250, 450, 300, 50, 20},  // cmdok
-    {600, 450, 150, 50, 20},  // cmdseiseki
-};
-
 void frmhyosi::set_form()
 {
-    QWidget* const controls[] = {opyomi, opkaki, lbl1, File1, imghyosi, cmdmondai, cmdsiyosya, cmdok, cmdseiseki};
-    for (size_t i = 0; i < std::size(controls); ++i) {
-        const placement& d = layout_table[i];
-        set_cont(controls[i], scaled(d.width, bairitu), scaled(d.height, bairitu),
-                 int16_t(margin + scaled(d.left, bairitu)), scaled(d.top, bairitu));
-    }
+    place_rows(client, tables::controls, bairitu, margin);
     // drawn beside the rest of the opening, ready by the first paint
     imghyosi->prepare();
 }
 
 void frmhyosi::set_font()
 {
-    QWidget* const controls[] = {opyomi, opkaki, lbl1, File1, imghyosi, cmdmondai, cmdsiyosya, cmdok, cmdseiseki};
-    for (size_t i = 0; i < std::size(controls); ++i)
-        if (layout_table[i].font > 0) set_font_size(controls[i], layout_table[i].font * double(bairitu));
+    size_rows(client, tables::controls, bairitu);
 }
 
 void frmhyosi::File1_Refresh()
@@ -254,8 +240,10 @@ void frmhyosi::File1_Refresh()
     File1->addItems(names);
 }
 
-void frmhyosi::apply_grade_table_switch()
+void frmhyosi::update_commands()
 {
+    cmdok->setEnabled(set_chosen);
+    mnugakusyu->setEnabled(set_chosen);
     const bool on = app.st.seiseki_siyou;
     mnuonsiyou->setEnabled(!on);
     mnunosiyou->setEnabled(on);
@@ -280,8 +268,8 @@ void frmhyosi::opkaki_Click()
 void frmhyosi::File1_Click()
 {
     if (File1->selectedItems().isEmpty()) return;
-    cmdok->setEnabled(true);
-    mnugakusyu->setEnabled(true);
+    set_chosen = true;
+    update_commands();
     app.nav.drill_may_start();
 }
 
@@ -325,26 +313,16 @@ void frmhyosi::mnuonsiyou_Click()
                                                          "成績表を使用しますか。"),
                                           QStringLiteral("成績表について"), buttons::yes_no);
     if (a != answer::yes) return;
-    cmdseiseki->setVisible(true);
-    cmdsiyosya->setVisible(true);
-    mnugakusyusya->setEnabled(true);
-    mnuseiseki->setEnabled(true);
-    mnuonsiyou->setEnabled(false);
-    mnunosiyou->setEnabled(true);
     app.st.seiseki_siyou = true;
+    update_commands();
     // the switch holds for this run; the user must know it will not be there next time
     if (!app.rec().settings().write_switch(app.st)) tell_fault(app.plat.ask, this, fault_notice::settings_not_saved);
 }
 
 void frmhyosi::mnunosiyou_Click()
 {
-    cmdseiseki->setVisible(false);
-    cmdsiyosya->setVisible(false);
-    mnuseiseki->setEnabled(false);
-    mnugakusyusya->setEnabled(false);
     app.st.seiseki_siyou = false;
-    mnuonsiyou->setEnabled(true);
-    mnunosiyou->setEnabled(false);
+    update_commands();
     if (!app.rec().settings().write_switch(app.st)) tell_fault(app.plat.ask, this, fault_notice::settings_not_saved);
 }
 

@@ -51,7 +51,9 @@ private:
     void set_form();
     void set_font();
     void File1_Refresh();
-    void apply_grade_table_switch();
+    // The commands and their menu items from what the cover knows: whether a
+    // set has been chosen, and the grade table's switch.
+    void update_commands();
     // feeds the credit buffer with one key press
     void credit_key(int key);
     // the set chosen in the list, or else one picked in the open dialog
@@ -62,6 +64,7 @@ private:
     int16_t margin = 0;  // left offset when the display is too wide for its height
     QString nyuryoku;
     QString file1_path;  // the folder the list shows
+    bool set_chosen = false;  // since the cover opened; a list read again keeps it
 
     QWidget* client;
     QPushButton* opyomi;
@@ -97,11 +100,8 @@ private:
     // the teacher's switch for the writing drill's second opinion, shown when
     // the recognizer is installed
     void add_yomitori_switch();  // frmhyosi_yomitori.cpp
-    void mnuyomitori_Click(bool on);
+    void mnuyomitori_Click();
     QAction* mnuyomitori = nullptr;
-    // the review drill of the learner's weak kanji, after the screen's own
-    // controls (frmhyosi_nigate.cpp)
-    void add_nigate_button();
-    void place_nigate_button();
+    // the review drill of the learner's weak kanji, after the screen's own controls
     QPushButton* cmdnigate = nullptr;
 };

@@ -75,28 +75,38 @@ struct frmmondai::tables : rows_of<frmmondai> {
     }
 
     // In this order: Label4 reaches 1 px under Text2, which is drawn over it.
-    static inline const control controls[] = {
-        label{&self::Label1, "Label1", u"第１問", large, centred},
-        label{&self::Label2, "Label2", nullptr, small, left, QColor(255, 0, 0)},
-        button{&self::cmdyomikomu, "cmdyomikomu", u"よみこむ", QColor(), u"今まで作った問題をよみこみます。",
-               &self::cmdyomikomu_Click, small},
-        label{&self::Label3, "Label3", u"問題（１０文字まで、漢字にするところはカタカナかひらがなで）", small, centred},
-        widget{sentence_box, "Text1", u"問題文", box_large},
-        label{&self::Label4, "Label4", u"答え（２文字まで）", large, centred},
-        box{&self::Text2, "Text2", u"答え", box_large, nullptr, Qt::ImhNone, keys_to_form},
-        label{&self::Label5, "Label5", u"位置", small, centred},
+    // Places in pixels of the window, which keeps its design size.
+    static inline const row controls[] = {
+        {label{&self::Label1, "Label1", u"第１問", large, centred}, {16, 8, 121, 25}},
+        {label{&self::Label2, "Label2", nullptr, small, left, QColor(255, 0, 0)}, {144, 0, 153, 33}},
+        {button{&self::cmdyomikomu, "cmdyomikomu", u"よみこむ", QColor(), u"今まで作った問題をよみこみます。",
+                &self::cmdyomikomu_Click, small},
+         {368, 0, 89, 33}},
+        {label{&self::Label3, "Label3", u"問題（１０文字まで、漢字にするところはカタカナかひらがなで）", small, centred},
+         {8, 56, 417, 25}},
+        {widget{sentence_box, "Text1", u"問題文", box_large}, {8, 80, 457, 49}},
+        {label{&self::Label4, "Label4", u"答え（２文字まで）", large, centred}, {0, 152, 153, 25}},
+        {box{&self::Text2, "Text2", u"答え", box_large, nullptr, Qt::ImhNone, keys_to_form}, {152, 136, 89, 49}},
+        {label{&self::Label5, "Label5", u"位置", small, centred}, {256, 152, 57, 33}},
         // an input method may offer digits first in the two number boxes
-        box{&self::Text3, "Text3", u"位置", small, u"答えが前から何文字めかを書く", Qt::ImhPreferNumbers,
-            keys_to_form},
-        label{&self::Label6, "Label6", u"文字数", small, left},
-        box{&self::Text4, "Text4", u"文字数", small, u"答えの文字数を書く", Qt::ImhPreferNumbers, keys_to_form},
-        button{&self::cmdmodoru, "cmdmodoru", u"もどる", yellow, u"前の問題にもどります。", &self::cmdmodoru_Click, small},
-        button{&self::cmdtugi, "cmdtugi", u"次の問題", yellow, u"次の問題を作ります。", &self::cmdtugi_Click, small},
-        button{&self::cmdkesu, "cmdkesu", u"けす", yellow, u"問題をけします。", &self::cmdkesu_Click, small},
-        button{&self::cmdhozon, "cmdhozon", u"保存する", QColor(0, 255, 0), u"作った問題を保存します。",
-               &self::cmdhozon_Click, small},
-        button{&self::cmdcancel, "cmdcancel", u"表紙へ", QColor(0, 255, 255), u"前の画面にもどります。",
-               &self::cmdcancel_Click, small},
+        {box{&self::Text3, "Text3", u"位置", small, u"答えが前から何文字めかを書く", Qt::ImhPreferNumbers,
+             keys_to_form},
+         {304, 144, 33, 33}},
+        {label{&self::Label6, "Label6", u"文字数", small, left}, {368, 152, 57, 33}},
+        {box{&self::Text4, "Text4", u"文字数", small, u"答えの文字数を書く", Qt::ImhPreferNumbers, keys_to_form},
+         {424, 144, 33, 33}},
+        {button{&self::cmdmodoru, "cmdmodoru", u"もどる", yellow, u"前の問題にもどります。", &self::cmdmodoru_Click, small},
+         {8, 192, 65, 33}},
+        {button{&self::cmdtugi, "cmdtugi", u"次の問題", yellow, u"次の問題を作ります。", &self::cmdtugi_Click, small},
+         {80, 192, 105, 33}},
+        {button{&self::cmdkesu, "cmdkesu", u"けす", yellow, u"問題をけします。", &self::cmdkesu_Click, small},
+         {192, 192, 73, 33}},
+        {button{&self::cmdhozon, "cmdhozon", u"保存する", QColor(0, 255, 0), u"作った問題を保存します。",
+                &self::cmdhozon_Click, small},
+         {280, 192, 73, 33}},
+        {button{&self::cmdcancel, "cmdcancel", u"表紙へ", QColor(0, 255, 255), u"前の画面にもどります。",
+                &self::cmdcancel_Click, small},
+         {368, 192, 65, 33}},
     };
 
     static inline const menu bar[] = {
@@ -164,24 +174,7 @@ frmmondai::frmmondai(program& app_) : QMainWindow(), app(app_)
 
 void frmmondai::set_form()
 {
-    place_at_design_size({
-        {Label1, 16, 8, 121, 25},
-        {Label2, 144, 0, 153, 33},
-        {cmdyomikomu, 368, 0, 89, 33},
-        {Label3, 8, 56, 417, 25},
-        {Text1, 8, 80, 457, 49},
-        {Label4, 0, 152, 153, 25},
-        {Text2, 152, 136, 89, 49},
-        {Label5, 256, 152, 57, 33},
-        {Text3, 304, 144, 33, 33},
-        {Label6, 368, 152, 57, 33},
-        {Text4, 424, 144, 33, 33},
-        {cmdmodoru, 8, 192, 65, 33},
-        {cmdtugi, 80, 192, 105, 33},
-        {cmdkesu, 192, 192, 73, 33},
-        {cmdhozon, 280, 192, 73, 33},
-        {cmdcancel, 368, 192, 65, 33},
-    });
+    place_at_design_size(centralWidget(), tables::controls);
 }
 
 void frmmondai::Form_Load()

@@ -75,6 +75,18 @@ void place_scaled(float bairitu, std::initializer_list<design_place> places, int
                  static_cast<int16_t>(left_margin + scaled(d.left, bairitu)), scaled(d.top, bairitu));
 }
 
+QWidget* row_build::made(QWidget* parent, const char* name)
+{
+    QWidget* w = parent->findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    if (!w) qFatal("no control %s on its form", name);
+    return w;
+}
+
+void row_build::place(QWidget* control, const design_rect& at, float bairitu, int left_margin)
+{
+    place_scaled(bairitu, {{control, at.left, at.top, at.width, at.height}}, left_margin);
+}
+
 QAction* named_bar_item(QMenuBar* bar, const char* name, const QString& caption)
 {
     QAction* a = bar->addAction(caption);
@@ -97,11 +109,12 @@ void apply_face(QWidget* w, const face_choice& face)
 namespace row_build {
 
 QPushButton* button(QWidget* parent, const char* name, const char16_t* caption, const QColor& back,
-                    const char16_t* tip, const face_choice& face, const QColor& text, bool option)
+                    const char16_t* tip, const face_choice& face, const QColor& text, button_kind kind)
 {
-    QPushButton* b = !back.isValid() ? named_button(parent, name, words(caption))
-                     : option        ? option_button(parent, name, words(caption), back, text)
-                                     : coloured_button(parent, name, words(caption), back, text);
+    QPushButton* b = !back.isValid() || kind == tinted ? named_button(parent, name, words(caption))
+                     : kind == option                ? option_button(parent, name, words(caption), back, text)
+                                                     : coloured_button(parent, name, words(caption), back, text);
+    if (kind == tinted && back.isValid()) set_ground(b, back);
     if (tip) b->setToolTip(QString::fromUtf16(tip));
     apply_face(b, face);
     return b;

@@ -3,6 +3,7 @@
 // them (tests, accessibility and screenshots speak the same names), with the
 // look helpers' exact colours and real bold.
 #include "fonts.h"
+#include "layout.h"
 
 #include <QAction>
 #include <QColor>
@@ -94,15 +95,18 @@ inline void place_at_design_size(std::initializer_list<design_place> places) { p
 // private members), derived from rows_of<Form> for the row kinds:
 //
 //     struct frmx::tables : rows_of<frmx> {
-//         static inline const control controls[] = {
-//             label{&self::Label1, "Label1", u"…", {&design_face::pgothic, 12}},
-//             button{&self::cmdok, "cmdok", u"OK", QColor(0, 255, 0), nullptr, &self::cmdok_Click},
+//         static inline const row controls[] = {
+//             {label{&self::Label1, "Label1", u"…", {&design_face::pgothic}}, {10, 10, 200, 30}, 12},
+//             {button{&self::cmdok, "cmdok", u"OK", QColor(0, 255, 0), nullptr, &self::cmdok_Click},
+//              {10, 50, 100, 40}, 16},
 //         };
 //     };
 //
-// and the constructor calls fill_controls(this, client, tables::controls).
-// Controls are made in the table's order, which is also the order they are
-// drawn in where they overlap, and the order Tab takes where no chain is set.
+// (each control with its design rectangle and face size); the constructor calls
+// fill_controls(this, client, tables::controls), set_form place_rows(client,
+// tables::controls, bairitu) and set_font size_rows(...) alike. Controls are
+// made in the table's order, which is also the order they are drawn in where
+// they overlap, and the order Tab takes where no chain is set.
 
 // A design face in a row: none leaves the control's own; points 0 leave the
 // size to be set later.
@@ -112,10 +116,24 @@ struct face_choice {
     bool bold = false;
 };
 
+// A control's place on its form's design drawing, in design units; none (no
+// size) leaves it to be placed by hand.
+struct design_rect {
+    float left = 0, top = 0, width = 0, height = 0;
+    constexpr bool none() const { return width == 0 && height == 0; }
+};
+
 // What the table rows' builders share, out of line.
 namespace row_build {
+// A button pushed once, an option that stays sunk in while chosen, or a
+// button in the platform's own look on a ground of `back`.
+enum button_kind : unsigned char { push, option, tinted };
+// The control a row made on `parent`, by its name.
+QWidget* made(QWidget* parent, const char* name);
+// Through set_cont, as place_scaled does.
+void place(QWidget* control, const design_rect& at, float bairitu, int left_margin);
 QPushButton* button(QWidget* parent, const char* name, const char16_t* caption, const QColor& back,
-                    const char16_t* tip, const face_choice& face, const QColor& text, bool option);
+                    const char16_t* tip, const face_choice& face, const QColor& text, button_kind kind);
 QLabel* label(QWidget* parent, const char* name, const char16_t* text, const face_choice& face, Qt::Alignment align,
               const QColor& colour, const QColor& ground);
 QLineEdit* box(QWidget* parent, const char* name, const char16_t* said, const face_choice& face, const char16_t* tip,
@@ -124,12 +142,15 @@ QListWidget* list(QWidget* parent, const char* name, const char16_t* said, const
 void widget(QWidget* w, const char* name, const char16_t* said, const face_choice& face, const QColor& ground);
 }
 
-template <typename Form>
+// `Place` and `Points` are how a row gives its control's place and face size:
+// design units by default; a form whose geometry is computed names the
+// layout's fields instead.
+template <typename Form, typename Place = design_rect, typename Points = double>
 struct rows_of {
     using self = Form;
 
-    // A button pushed once, or an option that stays sunk in while chosen.
-    enum button_kind : bool { push, option };
+    using button_kind = row_build::button_kind;
+    static constexpr button_kind push = row_build::push, option = row_build::option, tinted = row_build::tinted;
     // A box's frame, and whether the form's eventFilter sees its keys first.
     enum box_option : unsigned { plain = 0, frameless = 1, keys_to_form = 2 };
 
@@ -147,7 +168,7 @@ struct rows_of {
         button_kind kind = push;
         void build(Form* form, QWidget* parent) const
         {
-            QPushButton* b = row_build::button(parent, name, caption, back, tip, face, text, kind == option);
+            QPushButton* b = row_build::button(parent, name, caption, back, tip, face, text, kind);
             if (member) form->*member = b;
             if (run) QObject::connect(b, &QPushButton::clicked, form, run);
         }
@@ -220,6 +241,20 @@ struct rows_of {
 
     using control = std::variant<button, label, box, list, widget>;
 
+    // A control with its place and its face's design size (times the form's
+    // factor; a face's own points are a size that does not scale): the form's
+    // set_form and set_font go through these. None and 0 leave them to the form.
+    struct row {
+        control what;
+        Place at = {};
+        Points points = {};
+        const char* name() const
+        {
+            return std::visit([](const auto& c) { return c.name; }, what);
+        }
+        QWidget* made_on(QWidget* parent) const { return row_build::made(parent, name()); }
+    };
+
     using item = item_row<Form>;
 
     // One menu of the bar with its items; a row without items is an item of
@@ -234,18 +269,59 @@ struct rows_of {
     };
 };
 
+namespace row_build {
+template <typename... Kinds>
+const std::variant<Kinds...>& control_of(const std::variant<Kinds...>& c)
+{
+    return c;
+}
+template <typename Row>
+auto control_of(const Row& r) -> decltype((r.what))
+{
+    return r.what;
+}
+}
+
 // The rows' controls on `parent`, in the table's order.
 template <typename Form, typename Rows>
 void fill_controls(Form* form, QWidget* parent, const Rows& rows)
 {
-    for (const auto& r : rows) std::visit([&](const auto& row) { row.build(form, parent); }, r);
+    for (const auto& r : rows)
+        std::visit([&](const auto& row) { row.build(form, parent); }, row_build::control_of(r));
+}
+
+// Each row's control at its design place times the form's factor, through
+// set_cont, in the table's order; `left_margin` pixels are added to every left edge.
+template <typename Rows>
+void place_rows(QWidget* parent, const Rows& rows, float bairitu, int left_margin = 0)
+{
+    for (const auto& r : rows)
+        if (!r.at.none()) row_build::place(r.made_on(parent), r.at, bairitu, left_margin);
+}
+
+// ... and for a window that keeps its design size.
+template <typename Rows>
+void place_at_design_size(QWidget* parent, const Rows& rows)
+{
+    place_rows(parent, rows, 1.0f);
+}
+
+// Each row's face at its design size times the factor, the product taken in
+// the rows' own precision.
+template <typename Rows>
+void size_rows(QWidget* parent, const Rows& rows, float bairitu)
+{
+    for (const auto& r : rows) {
+        using points = std::remove_cv_t<decltype(r.points)>;
+        if (r.points > 0) set_font_size(r.made_on(parent), double(r.points * static_cast<points>(bairitu)));
+    }
 }
 
 // The bar's menus and items in the table's order, each item wired to its handler.
 template <typename Form, typename Rows>
 void fill_bar(Form* form, QMenuBar* bar, const Rows& menus)
 {
-    for (const typename rows_of<Form>::menu& m : menus) {
+    for (const auto& m : menus) {
         if (m.items.size() == 0) {
             QAction* a = named_bar_item(bar, m.name, QString::fromUtf16(m.caption));
             if (m.action) form->*m.action = a;

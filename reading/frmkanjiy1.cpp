@@ -55,12 +55,10 @@ struct frmkanjiy1::tables : rows_of<frmkanjiy1> {
         return f.lblhinto;
     }
 
-    // the score column, with the first of its labels
-    static QWidget* score_column(frmkanjiy1& f, QWidget* parent)
+    // the first of the score column's labels, in the column
+    static QWidget* first_score(frmkanjiy1& f, QWidget* parent)
     {
-        f.picten = new QWidget(parent);
-        f.lblten[0] = named_label(f.picten, "lblten(0)", QStringLiteral("10"));
-        return f.picten;
+        return f.lblten[0] = new QLabel(QStringLiteral("10"), parent);
     }
 
     // The board with its first key. Its 90 keys are in the classic flat bevel:
@@ -82,20 +80,31 @@ struct frmkanjiy1::tables : rows_of<frmkanjiy1> {
     }
 
     // The mark lies beneath the buttons it overlaps, as labels lie beneath
-    // windowed controls; so it is made first.
-    static inline const control controls[] = {
-        label{&self::lblmaru, "lblmaru", u"○", regular, Qt::AlignCenter, QColor(255, 0, 0)},
-        label{&self::lblkai, "lblkai", u"だい１もん", regular, Qt::Alignment(), QColor(0, 0, 255)},
-        label{&self::lblmondai, "lblmondai", nullptr, regular, top_left, QColor(0, 0, 0), QColor(255, 255, 255)},
-        label{&self::Label1, "Label1", nullptr, regular, top_left, QColor(255, 0, 0), QColor(128, 255, 255)},
-        box{&self::txtkana, "txtkana", u"こたえ", {}, nullptr, Qt::ImhNone, frameless},
-        widget{hint, "lblhinto", u"ヒント", bold},
-        button{&self::cmdmodoru, "cmdmodoru", u"もどる", QColor(128, 128, 255), nullptr, &self::cmdmodoru_Click, bold},
-        button{&self::cmdtasikame, "cmdtasikame", u"たしかめる", QColor(0, 192, 192), nullptr, &self::cmdtasikame_Click,
-               bold},
-        button{&self::cmdkesu, "cmdkesu", u"けす", QColor(255, 128, 128), nullptr, &self::cmdkesu_Click, bold},
-        widget{score_column, "picten", u"とくてん"},
-        widget{board, "picboard", u"かなのボタン", {}, QColor(255, 255, 255)},
+    // windowed controls; so it is made first. Places in the 800 x 573
+    // drawing's units, face sizes in points.
+    static inline const row controls[] = {
+        {label{&self::lblmaru, "lblmaru", u"○", regular, Qt::AlignCenter, QColor(255, 0, 0)}, {300, 60, 250, 250}, 160},
+        {label{&self::lblkai, "lblkai", u"だい１もん", regular, Qt::Alignment(), QColor(0, 0, 255)}, {30, 10, 150, 30}, 20},
+        {label{&self::lblmondai, "lblmondai", nullptr, regular, top_left, QColor(0, 0, 0), QColor(255, 255, 255)},
+         {100, 60, 600, 80}, 50},
+        {label{&self::Label1, "Label1", nullptr, regular, top_left, QColor(255, 0, 0), QColor(128, 255, 255)},
+         {50, 50, 50, 50}, 50},
+        {box{&self::txtkana, "txtkana", u"こたえ", {}, nullptr, Qt::ImhNone, frameless}, {200, 170, 400, 80}, 60},
+        {widget{hint, "lblhinto", u"ヒント", bold}, {100, 200, 100, 80}, 46},
+        {button{&self::cmdmodoru, "cmdmodoru", u"もどる", QColor(128, 128, 255), nullptr, &self::cmdmodoru_Click, bold},
+         {50, 260, 100, 50}, 16},
+        {button{&self::cmdtasikame, "cmdtasikame", u"たしかめる", QColor(0, 192, 192), nullptr,
+                &self::cmdtasikame_Click, bold},
+         {150, 260, 250, 50}, 16},
+        {button{&self::cmdkesu, "cmdkesu", u"けす", QColor(255, 128, 128), nullptr, &self::cmdkesu_Click, bold},
+         {400, 260, 100, 50}, 16},
+        {widget{make<&self::picten>, "picten", u"とくてん"}, {710, 60, 80, 250}},
+        {widget{board, "picboard", u"かなのボタン", {}, QColor(255, 255, 255)}, {40, 320, 720, 203}},
+    };
+
+    // in the score column: "10" at its foot, the copies above it
+    static inline const row score_column[] = {
+        {widget{first_score, "lblten(0)"}, {0, 225, 80, 25}, 16},
     };
 
     static inline const menu bar[] = {
@@ -112,9 +121,10 @@ frmkanjiy1::frmkanjiy1(program& app_) : QMainWindow(), app(app_)
     fill_bar(this, menuBar(), tables::bar);
     client = client_area(this);
     fill_controls(this, client, tables::controls);
+    fill_controls(this, picten, tables::score_column);
     lblmaru->hide();
     Label1->hide();
-    cmdmodoru->setEnabled(false);
+    update_commands();
     // the sentence, its overlay and the bold labels keep the design face's
     // line when a taller bold face draws them
     for (QLabel* l : {lblkai, lblmondai, static_cast<QLabel*>(lblhinto)}) keep_design_line(l);
@@ -162,20 +172,8 @@ void frmkanjiy1::Form_Load()
 void frmkanjiy1::set_form()
 {
     const float b = bairitu;
-    place_scaled(b, {
-        {lblkai, 30, 10, 150, 30},
-        {Label1, 50, 50, 50, 50},
-        {lblmondai, 100, 60, 600, 80},
-        {lblmaru, 300, 60, 250, 250},
-        {picten, 710, 60, 80, 250},
-        {lblten[0], 0, 225, 80, 25},
-        {txtkana, 200, 170, 400, 80},
-        {lblhinto, 100, 200, 100, 80},
-        {cmdmodoru, 50, 260, 100, 50},
-        {cmdtasikame, 150, 260, 250, 50},
-        {cmdkesu, 400, 260, 100, 50},
-        {picboard, 40, 320, 720, 203},
-    });
+    place_rows(client, tables::controls, b);
+    place_rows(picten, tables::score_column, b);
 
     // the score column: "10" at the bottom, each copy a segment higher
     QLabel* ten0 = lblten[0];
@@ -238,17 +236,11 @@ void frmkanjiy1::set_board()
 void frmkanjiy1::set_font()
 {
     const double b = bairitu;
-    set_font_size(lblkai, 20 * b);
-    set_font_size(Label1, 50 * b);
-    set_font_size(lblmondai, 50 * b);
-    set_font_size(lblmaru, 160 * b);
-    set_font_size(txtkana, 60 * b);
-    set_font_size(lblhinto, 46 * b);
-    set_font_size(cmdmodoru, 16 * b);
-    set_font_size(cmdtasikame, 16 * b);
-    set_font_size(cmdkesu, 16 * b);
+    size_rows(client, tables::controls, bairitu);
+    size_rows(picten, tables::score_column, bairitu);
+    // the copies of the score column's first label, at its size
     for (int i = 0; i < 10; ++i) {
-        set_font_size(lblten[i], 16 * b);
+        if (i > 0) set_font_size(lblten[i], lblten[0]->font().pointSizeF());
         lblten[i]->setText(QString::number(10 * i + 10));
     }
     for (int i = 0; i < board_buttons; ++i) set_font_size(lbl1[i], (board_small_kana(i) ? 20 : 28) * b);
@@ -369,7 +361,7 @@ void frmkanjiy1::tugi()
     set_mondai();
     lblhinto->setText(QStringLiteral("？"));
     tasikame_chu = false;
-    cmdmodoru->setEnabled(true);
+    update_commands();
 }
 
 void frmkanjiy1::cmdmodoru_Click()
@@ -377,13 +369,18 @@ void frmkanjiy1::cmdmodoru_Click()
     if (tasikame_chu) return;
     // only the question before the current one, and never before the first
     if (!drill.may_redo()) return;
-    cmdmodoru->setEnabled(false);
     drill.begin_redo();
+    update_commands();
     set_mondai();
     txtkana->clear();
     lblhinto->setText(QStringLiteral("？"));
     lblkai->setText(QStringLiteral("なおし"));
     txtkana->setFocus();
+}
+
+void frmkanjiy1::update_commands()
+{
+    cmdmodoru->setEnabled(drill.may_redo());
 }
 
 void frmkanjiy1::cmdkesu_Click()

@@ -62,6 +62,8 @@ private:
     // the rest of a marking, once the pause is over
     void tugi();
     int16_t p() const { return drill.slot(); }
+    // the commands from where the drill is (the menu's items are always there)
+    void update_commands();
 
     program& app;
     QStyle* board_style = nullptr;

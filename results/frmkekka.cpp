@@ -1,5 +1,6 @@
 #include "frmkekka.h"
 
+#include "core/records.h"
 #include "platform/builders.h"
 #include "platform/look.h"
 #include "platform/grid.h"
@@ -40,14 +41,16 @@ struct frmkekka::tables : rows_of<frmkekka> {
     static QWidget* grid(frmkekka& f, QWidget* parent) { return f.Grid1 = new flex_grid(grid_rows, grid_cols, parent); }
 
     // the name, then the grades' options (made in the constructor), then these
-    static inline const control name_row[] = {
-        label{&self::lblnamae, "lblnamae", nullptr, small},
-        box{&self::txtnamae, "txtnamae", u"なまえ", small, nullptr, Qt::ImhNone, keys_to_form},
+    static inline const row name_row[] = {
+        {label{&self::lblnamae, "lblnamae", nullptr, small}, {50, 20, 200, 20}},
+        {box{&self::txtnamae, "txtnamae", u"なまえ", small, nullptr, Qt::ImhNone, keys_to_form}, {300, 20, 150, 20}},
     };
-    static inline const control table_and_buttons[] = {
-        widget{grid, "Grid1", u"せいせきの表", {&gothic, 9}},
-        button{&self::cmdkesu, "cmdkesu", u"けす", QColor(255, 255, 0), nullptr, &self::cmdkesu_Click, small},
-        button{&self::cmdok, "cmdok", u"OK", QColor(0, 255, 0), nullptr, &self::cmdok_Click, small},
+    static inline const row table_and_buttons[] = {
+        {widget{grid, "Grid1", u"せいせきの表", {&gothic, 9}}, {30, 80, 580, 260}},
+        {button{&self::cmdkesu, "cmdkesu", u"けす", QColor(255, 255, 0), nullptr, &self::cmdkesu_Click, small},
+         {250, 350, 100, 40}},
+        {button{&self::cmdok, "cmdok", u"OK", QColor(0, 255, 0), nullptr, &self::cmdok_Click, small},
+         {400, 350, 100, 40}},
     };
 
     static inline const menu bar[] = {
@@ -133,16 +136,13 @@ void frmkekka::Form_Load()
 
 void frmkekka::set_form()
 {
-    set_cont(lblnamae, 200, 20, 50, 20);
-    set_cont(txtnamae, 150, 20, 300, 20);
+    place_at_design_size(client, tables::name_row);
     for (int i = 0; i < 6; ++i) {
         set_cont(op1[i], 50, 20, int16_t(50 + 50 * i), 50);
         op1[i]->setText(grade_text(i));
         op1[i]->show();
     }
-    set_cont(Grid1, 580, 260, 30, 80);
-    set_cont(cmdkesu, 100, 40, 250, 350);
-    set_cont(cmdok, 100, 40, 400, 350);
+    place_at_design_size(client, tables::table_and_buttons);
     select_grade(0);
 }
 

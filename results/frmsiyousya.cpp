@@ -22,19 +22,24 @@ constexpr int client_height = 246;
 struct frmsiyousya::tables : rows_of<frmsiyousya> {
     static constexpr face_choice small{&mincho, 12}, large{&mincho, 15.75};
     static constexpr QColor cyan{0, 255, 255};
-    static inline const control controls[] = {
-        button{&self::Option1, "Option1", u"みんなで学習する", cyan, u"いろいろな人が自由にするとき", &self::Option1_Click,
-               small, Qt::black, option},
-        button{&self::Option2, "Option2", u"学習者をえらぶ", cyan, u"自分だけの学習の記録をつけるとき",
-               &self::Option2_Click, small, Qt::black, option},
-        button{&self::Option3, "Option3", u"新しい学習者", cyan, u"学習者が新しくなるとき", &self::Option3_Click, small,
-               Qt::black, option},
-        button{&self::cmddel, "cmddel", u"学習者を消す", QColor(255, 0, 255), u"学習者を消します。", &self::cmddel_Click,
-               small},
-        box{&self::Text1, "Text1", u"新しい学習者の名前", large},
-        list{&self::List1, "List1", u"学習者の一覧", large},
-        button{&self::Command2, "Command2", u"決定", QColor(0, 255, 0), u"学習を始めます。", &self::Command2_Click,
-               {&mincho, 20.25, true}},
+    static inline const row controls[] = {
+        {button{&self::Option1, "Option1", u"みんなで学習する", cyan, u"いろいろな人が自由にするとき", &self::Option1_Click,
+                small, Qt::black, option},
+         {16, 8, 137, 33}},
+        {button{&self::Option2, "Option2", u"学習者をえらぶ", cyan, u"自分だけの学習の記録をつけるとき",
+                &self::Option2_Click, small, Qt::black, option},
+         {160, 8, 137, 33}},
+        {button{&self::Option3, "Option3", u"新しい学習者", cyan, u"学習者が新しくなるとき", &self::Option3_Click, small,
+                Qt::black, option},
+         {304, 8, 137, 33}},
+        {button{&self::cmddel, "cmddel", u"学習者を消す", QColor(255, 0, 255), u"学習者を消します。", &self::cmddel_Click,
+                small},
+         {304, 48, 137, 33}},
+        {box{&self::Text1, "Text1", u"新しい学習者の名前", large}, {16, 48, 217, 33}},
+        {list{&self::List1, "List1", u"学習者の一覧", large}, {32, 88, 169, 130}},
+        {button{&self::Command2, "Command2", u"決定", QColor(0, 255, 0), u"学習を始めます。", &self::Command2_Click,
+                {&mincho, 20.25, true}},
+         {264, 104, 153, 105}},
     };
 
     static inline const menu bar[] = {
@@ -81,15 +86,7 @@ frmsiyousya::frmsiyousya(program& app_, QWidget* parent) : QDialog(parent), app(
 
 void frmsiyousya::set_form()
 {
-    place_at_design_size({
-        {Option1, 16, 8, 137, 33},
-        {Option2, 160, 8, 137, 33},
-        {Option3, 304, 8, 137, 33},
-        {cmddel, 304, 48, 137, 33},
-        {Text1, 16, 48, 217, 33},
-        {List1, 32, 88, 169, 130},
-        {Command2, 264, 104, 153, 105},
-    });
+    place_at_design_size(client, tables::controls);
 }
 
 void frmsiyousya::Form_Load()

@@ -1,11 +1,11 @@
 #include "frmtokuten.h"
 
+#include "core/records.h"
 #include "platform/builders.h"
 #include "platform/look.h"
 
 #include "platform/fonts.h"
 #include "core/drill_model.h"
-#include "core/score_record.h"
 #include "platform/fault_notice.h"
 #include "platform/layout.h"
 #include "saving_notice.h"
@@ -22,22 +22,38 @@
 #include <QPushButton>
 #include <QTimer>
 
-struct frmtokuten::tables : rows_of<frmtokuten> {
+// Each control's place and face size are fields of the layout computed from
+// the screen's size.
+struct frmtokuten::tables : rows_of<frmtokuten, QRectF score_layout::*, int score_layout::*> {
     static constexpr face_choice regular{&design_face::gothic}, bold{&design_face::gothic, 0, true};
+    using l = score_layout;
     // the captions have no ground of their own: the picture shows through
-    static inline const control controls[] = {
-        label{&self::Label1, "Label1", nullptr, regular, Qt::AlignCenter, QColor(0, 0, 255)},
+    static inline const row controls[] = {
+        {label{&self::Label1, "Label1", nullptr, regular, Qt::AlignCenter, QColor(0, 0, 255)}, &l::label1,
+         &l::label1_points},
         // its bold face draws "100" within the label's two units, with a plain zero
-        label{&self::Label2, "Label2", nullptr, bold, Qt::AlignCenter, QColor(255, 0, 0)},
-        label{&self::Label3, "Label3", nullptr, regular, Qt::AlignCenter, QColor(0, 255, 0)},
-        button{&self::cmdkekka, "cmdkekka", u"せいせきを見る", QColor(0, 255, 255), nullptr, &self::cmdkekka_Click,
-               {&design_face::gothic, score_layout::cmdkekka_points, true}},
-        button{&self::Command1, "Command1", u"もういちどする", QColor(255, 255, 0), nullptr, &self::Command1_Click,
-               regular},
-        button{&self::Command2, "Command2", u"ちがうもんだいをする", QColor(0, 255, 0), nullptr,
-               &self::Command2_Click, regular},
-        button{&self::Command3, "Command3", u"おわりにする", QColor(255, 0, 255), nullptr, &self::Command3_Click,
-               regular},
+        {label{&self::Label2, "Label2", nullptr, bold, Qt::AlignCenter, QColor(255, 0, 0)}, &l::label2,
+         &l::label2_points},
+        {label{&self::Label3, "Label3", nullptr, regular, Qt::AlignCenter, QColor(0, 255, 0)}, &l::label3,
+         &l::label3_points},
+        // its size is its own, set once
+        {button{&self::cmdkekka, "cmdkekka", u"せいせきを見る", QColor(0, 255, 255), nullptr, &self::cmdkekka_Click,
+                {&design_face::gothic, score_layout::cmdkekka_points, true}},
+         &l::cmdkekka},
+        {button{&self::Command1, "Command1", u"もういちどする", QColor(255, 255, 0), nullptr, &self::Command1_Click,
+                regular},
+         &l::command1, &l::command_points},
+        {button{&self::Command2, "Command2", u"ちがうもんだいをする", QColor(0, 255, 0), nullptr,
+                &self::Command2_Click, regular},
+         &l::command2, &l::command_points},
+        {button{&self::Command3, "Command3", u"おわりにする", QColor(255, 0, 255), nullptr, &self::Command3_Click,
+                regular},
+         &l::command3, &l::command_points},
+        // the problems just missed, below the column (frmtokuten_matigai.cpp); its
+        // size is fitted to its caption
+        {button{&self::cmdmatigai, "cmdmatigai", u"まちがえた もんだいを もういちど", QColor(255, 192, 128), nullptr,
+                &self::cmdmatigai_Click, regular},
+         &l::cmdmatigai},
     };
 };
 
@@ -48,7 +64,7 @@ frmtokuten::frmtokuten(program& app_) : QWidget(), app(app_)
                          Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint});
     fill_controls(this, this, tables::controls);
     for (QLabel* l : {Label1, Label2, Label3}) keep_design_line(l);
-    add_matigai();
+    cmdmatigai->hide();
 }
 
 frmtokuten::~frmtokuten() = default;
@@ -63,7 +79,7 @@ void frmtokuten::Form_Load()
     const QSize inner = place_on_display();
     const score_layout layout = layout_score(inner.width(), inner.height());
     set_form(layout);
-    place_matigai(layout);
+    fit_matigai(layout);
 
     Label1->setText(QStringLiteral("あなたのとくてんは"));
     Label2->setText(QString::number(drill_points(app.st)));
@@ -79,6 +95,10 @@ void frmtokuten::Form_Load()
         if (app.st.kiroku_mati) {
             const save_outcome o = record_finished_drill(*kiroku, app.st, app.plat.clock.today());
             if (o == save_outcome::failed || o == save_outcome::busy) tell_not_saved();
+            // every answer of the drill besides its points; a failure here has no box of its
+            // own (what the pupil is told is the score's), the drill goes on
+            app.rec().answers().record(app.st, app.st.last_drill,
+                                       QDateTime(app.plat.clock.today(), QTime::currentTime()));
         }
         cmdkekka->show();
     }
@@ -88,20 +108,12 @@ void frmtokuten::Form_Load()
 
 void frmtokuten::set_form(const score_layout& l)
 {
-    const struct { QWidget* control; const QRectF& place; int points; } table[] = {
-        {Label1, l.label1, l.label1_points},
-        {Label2, l.label2, l.label2_points},
-        {Label3, l.label3, l.label3_points},
-        {cmdkekka, l.cmdkekka, -1},  // its size is its own, set once
-        {Command1, l.command1, l.command_points},
-        {Command2, l.command2, l.command_points},
-        {Command3, l.command3, l.command_points},
-    };
-    for (const auto& row : table) {
-        const QRect px = whole_pixels(row.place);
-        set_cont(row.control, static_cast<int16_t>(px.width()), static_cast<int16_t>(px.height()),
+    for (const tables::row& row : tables::controls) {
+        QWidget* control = row.made_on(this);
+        const QRect px = whole_pixels(l.*row.at);
+        set_cont(control, static_cast<int16_t>(px.width()), static_cast<int16_t>(px.height()),
                  static_cast<int16_t>(px.x()), static_cast<int16_t>(px.y()));
-        if (row.points >= 0) set_font_size(row.control, row.points);
+        if (row.points) set_font_size(control, l.*row.points);
     }
 }
 

@@ -45,9 +45,9 @@ private:
     void leave();
 
     void tell_not_saved();
-    // the missed problems' button, after the column of the four (frmtokuten_matigai.cpp)
-    void add_matigai();
-    void place_matigai(const score_layout& l);
+    // the missed problems' button (a row after the column of the four): its face
+    // fitted to its caption, shown after a drill with a miss (frmtokuten_matigai.cpp)
+    void fit_matigai(const score_layout& l);
 
     program& app;
     QLabel* Label1;

@@ -2,30 +2,16 @@
 #include "frmtokuten.h"
 
 #include "core/drill_plan.h"
-#include "platform/builders.h"
-#include "platform/fonts.h"
 #include "platform/layout.h"
-#include "platform/look.h"
 
 #include <QFontMetricsF>
 #include <QPushButton>
 
 #include <algorithm>
 
-void frmtokuten::add_matigai()
-{
-    cmdmatigai = coloured_button(this, "cmdmatigai", QStringLiteral("まちがえた もんだいを もういちど"),
-                                 QColor(255, 192, 128));
-    set_face(cmdmatigai, design_face::gothic);
-    connect(cmdmatigai, &QPushButton::clicked, this, &frmtokuten::cmdmatigai_Click);
-    cmdmatigai->hide();
-}
-
-void frmtokuten::place_matigai(const score_layout& l)
+void frmtokuten::fit_matigai(const score_layout& l)
 {
     const QRect px = whole_pixels(l.cmdmatigai);
-    set_cont(cmdmatigai, static_cast<int16_t>(px.width()), static_cast<int16_t>(px.height()),
-             static_cast<int16_t>(px.x()), static_cast<int16_t>(px.y()));
     // the column's size where it fits; its longer caption smaller where it does not
     QFont f = cmdmatigai->font();
     const double room = px.width() - 8.0;

@@ -1,5 +1,6 @@
 #include "class_window.h"
 
+#include "core/records.h"
 #include "screens/program.h"
 #include "platform/fonts.h"
 #include "platform/fault_notice.h"
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <future>
 
 namespace {
 
@@ -149,7 +152,11 @@ void class_window::cmbmissed_Change(int index)
 
 void class_window::Form_Load()
 {
-    data = read_class(app.program_folder);
+    // the answer records are read and counted beside the score files
+    data = app.rec().scores().class_lines();
+    std::future<std::vector<missed_list>> missed = std::async(
+        std::launch::async, [&answers = app.rec().answers(), lines = data] { return answers.class_missed(lines); });
+    app.rec().scores().read_records(data);
     tblclass->setSortingEnabled(false);
     tblclass->clearContents();
     tblclass->setRowCount(int(data.rows.size()));
@@ -188,7 +195,7 @@ void class_window::Form_Load()
     tblclass->setSortingEnabled(true);
     tblclass->horizontalHeader()->setSortIndicatorShown(true);
     if (tblclass->rowCount() > 0) tblclass->selectRow(0);
-    show_missed(read_class_missed(app.program_folder, data));
+    show_missed(missed.get());
 }
 
 const learner_summary* class_window::chosen() const
@@ -209,14 +216,13 @@ std::vector<missed_kanji> class_window::missed_of(const learner_summary& s) cons
 void class_window::cmdgraph_Click()
 {
     if (const learner_summary* s = chosen())
-        tools.show_graph_with(app, this, s->name, read_record_file(app.program_folder, s->file).rows, missed_of(*s));
+        tools.show_graph_with(app, this, s->name, app.rec().scores().rows_of(*s), missed_of(*s));
 }
 
 void class_window::cmdrecordcsv_Click()
 {
     if (const learner_summary* s = chosen())
-        tools.export_record_with(app, this, s->name, read_record_file(app.program_folder, s->file).rows,
-                                 missed_of(*s));
+        tools.export_record_with(app, this, s->name, app.rec().scores().rows_of(*s), missed_of(*s));
 }
 
 void class_window::cmdcsv_Click()

@@ -171,6 +171,9 @@ graph_window::graph_window(const QString& who, const std::vector<score_row>& row
     constexpr int missed_height = 190;
     tblmissed->setFixedHeight(missed_height);
     tblmissed->show_list(missed, false);
+    // the window's only control that takes focus: given it on opening, its first
+    // kanji would look chosen
+    tblmissed->setFocusPolicy(Qt::ClickFocus);
     below->addWidget(heading);
     below->addWidget(tblmissed);
     layout->addLayout(below);

@@ -60,11 +60,19 @@ void missed_table::show_list(const std::vector<missed_kanji>& list, bool class_w
         if (!class_wide) item(r, col_last_missed)->setTextAlignment(Qt::AlignCenter);
     }
     setColumnHidden(col_learners, !class_wide);
-    // headings and numbers whole; the kanji column wide enough for a word of four
-    resizeColumnsToContents();
-    const int four = QFontMetrics(big).horizontalAdvance(QString(4, QChar(u'漢'))) + 16;
-    if (columnWidth(col_kanji) < four) setColumnWidth(col_kanji, four);
-    if (columnWidth(col_kanji) > 2 * four) setColumnWidth(col_kanji, 2 * four);
+    // Headings and numbers whole, measured on the widest text each column can
+    // hold rather than cell by cell (a class has a few hundred lines); the kanji
+    // column as wide as its longest word, from four kanji to eight.
+    const QFontMetrics cells(font()), heads(horizontalHeader()->font()), kanji_face(big);
+    const QString widest[columns] = {QString(), QStringLiteral("9999回"), QStringLiteral("9999回"),
+                                     QStringLiteral("100%"), QStringLiteral("88/88/88"), QStringLiteral("999人")};
+    constexpr int room = 18;  // the cell's margins and the sort arrow's place
+    int longest = kanji_face.horizontalAdvance(QString(4, QChar(u'漢')));
+    for (const missed_kanji& k : list) longest = std::max(longest, kanji_face.horizontalAdvance(k.kanji));
+    setColumnWidth(col_kanji, std::min(longest, kanji_face.horizontalAdvance(QString(8, QChar(u'漢')))) + room);
+    for (int c = col_missed; c < columns; ++c)
+        setColumnWidth(c, std::max(heads.horizontalAdvance(horizontalHeaderItem(c)->text()),
+                                   cells.horizontalAdvance(widest[c])) + room);
     horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
     setSortingEnabled(true);
 }

@@ -15,9 +15,10 @@ const char16_t* const captions[5] = {u"もっとほそい", u"ほそい", u"ふ�
 
 struct frmfutosa::tables : rows_of<frmfutosa> {
     // in the window's yellow, as the choices
-    static inline const control ok[] = {
-        button{&self::Command1, "Command1", u"OK", yellow, u"太さをえらんだらおしてね", &self::Command1_Click,
-               {&design_face::pgothic, 15.75, true}},
+    static inline const row ok[] = {
+        {button{&self::Command1, "Command1", u"OK", yellow, u"太さをえらんだらおしてね", &self::Command1_Click,
+                {&design_face::pgothic, 15.75, true}},
+         {32, 192, 97, 33}},
     };
 };
 
@@ -42,7 +43,7 @@ frmfutosa::frmfutosa(program& app_, QWidget* parent) : QDialog(parent), app(app_
     }
     fill_controls(this, this, tables::ok);
     Command1->setDefault(true);
-    set_cont(Command1, 97, 33, 32, 192);
+    place_at_design_size(this, tables::ok);
 
     // The design's outer size; here it is the inside, so that the frame the
     // window manager adds cannot cut off the OK button (bottom edge at 225).

@@ -5,6 +5,7 @@
 #include "drawing_pad.h"
 #include "platform/builders.h"
 #include "platform/fonts.h"
+#include "platform/handwriting.h"
 #include "platform/layout.h"
 #include "platform/look.h"
 #include "shosha_rules.h"
@@ -54,7 +55,7 @@ QPixmap batu_picture()
     return pm;
 }
 
-struct frmshosha::tables : rows_of<frmshosha> {
+struct frmshosha::tables : rows_of<frmshosha, design_rect, float> {
     static inline const QColor yellow{255, 255, 0}, cyan{0, 255, 255}, red{255, 0, 0};
     static constexpr Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
     static constexpr Qt::Alignment top_left = Qt::AlignLeft | Qt::AlignTop;
@@ -66,32 +67,60 @@ struct frmshosha::tables : rows_of<frmshosha> {
     }
 
     // The tools' box comes before the buttons below the pad, and its own
-    // buttons after them: that is the order Tab takes.
-    static inline const control controls[] = {
-        label{&self::lblkai, "lblkai", nullptr, bold, centred, QColor(0, 0, 255)},
-        label{&self::lblten, "lblten", nullptr, bold, centred, QColor(255, 0, 255)},
-        label{&self::lblmondai, "lblmondai", nullptr, {}, top_left},
-        label{&self::lblkotae, "lblkotae", nullptr, {}, centred, red},
-        label{&self::lblkana, "lblkana", nullptr, {}, top_left, red, cyan},
-        widget{undo_picture, "picback", u"やりなおし用の絵"},
-        widget{make<&self::pickotae>, "pickotae", u"かんじをかくところ"},
-        widget{make<&self::pichozon>, "pichozon", u"今までの答え"},
-        widget{make<&self::pictool>, "pictool", u"どうぐ", {}, QColor(0, 255, 0)},
-        button{&self::cmdtasikame, "cmdtasikame", nullptr, yellow, u"答えをたしかめます。", &self::cmdtasikame_Click},
-        button{&self::cmdmaru, "cmdmaru", nullptr, yellow, u"答えが合っていたらおす。", &self::cmdmaru_Click},
-        button{&self::cmdbatu, "cmdbatu", nullptr, yellow, u"まちがえたときにおす。", &self::cmdbatu_Click},
-        button{&self::cmdrensyu, "cmdrensyu", nullptr, yellow, u"かんじのれんしゅうをするときにおす。",
-               &self::cmdrensyu_Click},
-        button{&self::cmdtugi, "cmdtugi", nullptr, yellow, u"つぎのもんだいを出すときにおす。", &self::cmdtugi_Click},
+    // buttons after them: that is the order Tab takes. Places in the
+    // 1016-wide drawing's units (the tools' in their box), face sizes in points.
+    static inline const row controls[] = {
+        {label{&self::lblkai, "lblkai", nullptr, bold, centred, QColor(0, 0, 255)}, {100, 20, 300, 60}, 30},
+        {label{&self::lblten, "lblten", nullptr, bold, centred, QColor(255, 0, 255)}, {600, 20, 300, 60}, 30},
+        {label{&self::lblmondai, "lblmondai", nullptr, {}, top_left}, {50, 80, 900, 100}, 64},
+        {label{&self::lblkotae, "lblkotae", nullptr, {}, centred, red}, {0, 180, 400, 300}, 120},
+        // placed under the kana it covers, question by question
+        {label{&self::lblkana, "lblkana", nullptr, {}, top_left, red, cyan}, {}, 64},
+        {widget{undo_picture, "picback", u"やりなおし用の絵"}, {0, 180, 500, 380}},
+        // its face is also the practice text's, until the answer sets its size
+        {widget{make<&self::pickotae>, "pickotae", u"かんじをかくところ"}, {400, 180, 500, 380}, 120},
+        {widget{make<&self::pichozon>, "pichozon", u"今までの答え"}, {0, 0, 1000, 400}},
+        {widget{make<&self::pictool>, "pictool", u"どうぐ", {}, QColor(0, 255, 0)}, {900, 180, 100, 380}},
+        {button{&self::cmdtasikame, "cmdtasikame", u"たしかめ", yellow, u"答えをたしかめます。",
+                &self::cmdtasikame_Click},
+         {100, 580, 200, 70}, 24},
+        {button{&self::cmdmaru, "cmdmaru", nullptr, yellow, u"答えが合っていたらおす。", &self::cmdmaru_Click},
+         {330, 580, 70, 70}},
+        {button{&self::cmdbatu, "cmdbatu", nullptr, yellow, u"まちがえたときにおす。", &self::cmdbatu_Click},
+         {430, 580, 70, 70}},
+        {button{&self::cmdrensyu, "cmdrensyu", u"れんしゅう", yellow, u"かんじのれんしゅうをするときにおす。",
+                &self::cmdrensyu_Click},
+         {530, 580, 150, 70}, 20},
+        {button{&self::cmdtugi, "cmdtugi", u"つぎ", yellow, u"つぎのもんだいを出すときにおす。", &self::cmdtugi_Click},
+         {700, 580, 150, 70}, 24},
     };
 
-    static inline const control tools[] = {
-        button{&self::cmdsen, "cmdsen", nullptr, cyan, u"せんをかく。", &self::cmdsen_Click},
-        button{&self::cmdkesu, "cmdkesu", nullptr, cyan, u"せんをけす。", &self::cmdkesu_Click},
-        button{&self::cmdyarinaosi, "cmdyarinaosi", nullptr, cyan, u"今かいたものをけす。", &self::cmdyarinaosi_Click},
-        button{&self::cmdclear, "cmdclear", nullptr, cyan, u"ぜんぶけす。", &self::cmdclear_Click},
-        button{&self::cmdfutosa, "cmdfutosa", nullptr, cyan, u"せんの太さをかえる。", &self::cmdfutosa_Click},
-        button{&self::cmdcolor, "cmdcolor", nullptr, cyan, u"せんの色をかえる。", &self::cmdcolor_Click},
+    static inline const row tools[] = {
+        {button{&self::cmdsen, "cmdsen", u"せん", cyan, u"せんをかく。", &self::cmdsen_Click}, {10, 10, 80, 30}, 12},
+        {button{&self::cmdkesu, "cmdkesu", u"けしごむ", cyan, u"せんをけす。", &self::cmdkesu_Click},
+         {10, 50, 80, 30}, 12},
+        {button{&self::cmdyarinaosi, "cmdyarinaosi", u"やりなおす", cyan, u"今かいたものをけす。",
+                &self::cmdyarinaosi_Click},
+         {10, 90, 80, 30}, 10},
+        {button{&self::cmdclear, "cmdclear", u"けす", cyan, u"ぜんぶけす。", &self::cmdclear_Click},
+         {10, 130, 80, 30}, 12},
+        {button{&self::cmdfutosa, "cmdfutosa", u"線の太さ", cyan, u"せんの太さをかえる。", &self::cmdfutosa_Click},
+         {10, 170, 80, 30}, 12},
+        {button{&self::cmdcolor, "cmdcolor", u"線の色", cyan, u"せんの色をかえる。", &self::cmdcolor_Click},
+         {10, 210, 80, 30}, 12},
+    };
+
+    // the stroke order, when its data is installed: after the drill's own
+    static inline const row kakijun[] = {
+        {button{&self::cmdkakijun, "cmdkakijun", u"かきじゅん", QColor(255, 200, 120),
+                u"かきじゅんを見る。もういちどおすと とまる。", &self::cmdkakijun_Click, {}, Qt::black, tinted},
+         {870, 580, 130, 70}, 16},
+    };
+    static inline const menu kakijun_bar[] = {
+        {&self::mnukakijun, "mnukakijun", u"かきじゅん", {
+            {&self::mnukakijunmiru, "mnukakijunmiru", u"かきじゅんを見る", &self::cmdkakijun_Click},
+            {&self::mnukakijuntomeru, "mnukakijuntomeru", u"とめる", &self::mnukakijuntomeru_Click},
+        }},
     };
 
     static inline const menu bar[] = {
@@ -158,7 +187,11 @@ frmshosha::frmshosha(program& app_) : QMainWindow(), app(app_)
     fill_bar(this, menuBar(), tables::bar);
     if (yomitori::wanted(app)) yomitori = new yomitori_panel(app, client, cmdmaru, lblkotae, pickotae,
                                                                 [this] { return app.st.problems[p()].kotae; });
-    add_kakijun();
+    if (app.reader && app.reader->installed()) {
+        fill_controls(this, client, tables::kakijun);
+        pickakijun = new kakijun_view(pickotae);
+        fill_bar(this, menuBar(), tables::kakijun_bar);
+    }
     // the saved answers lie over everything in their area
     pichozon->raise();
 }
@@ -193,64 +226,20 @@ void frmshosha::Form_Load()
 
 void frmshosha::set_form()
 {
-    place_scaled(bairitu, {
-        {lblkai, 100, 20, 300, 60},
-        {lblten, 600, 20, 300, 60},
-        {lblmondai, 50, 80, 900, 100},
-        {lblkotae, 0, 180, 400, 300},
-        {picback, 0, 180, 500, 380},
-        {pickotae, 400, 180, 500, 380},
-        {pichozon, 0, 0, 1000, 400},
-        {pictool, 900, 180, 100, 380},
-        {cmdtasikame, 100, 580, 200, 70},
-        {cmdmaru, 330, 580, 70, 70},
-        {cmdbatu, 430, 580, 70, 70},
-        {cmdrensyu, 530, 580, 150, 70},
-        {cmdtugi, 700, 580, 150, 70},
-        {cmdsen, 10, 10, 80, 30},
-        {cmdkesu, 10, 50, 80, 30},
-        {cmdyarinaosi, 10, 90, 80, 30},
-        {cmdclear, 10, 130, 80, 30},
-        {cmdfutosa, 10, 170, 80, 30},
-        {cmdcolor, 10, 210, 80, 30},
-    });
+    place_rows(client, tables::controls, bairitu);
+    size_rows(client, tables::controls, bairitu);
+    place_rows(pictool, tables::tools, bairitu);
+    size_rows(pictool, tables::tools, bairitu);
+    if (cmdkakijun) {
+        place_rows(client, tables::kakijun, bairitu);
+        size_rows(client, tables::kakijun, bairitu);
+    }
 
     lblkai->setText(shosha::question_label(0));
-    cmdtasikame->setText(QStringLiteral("たしかめ"));
-    cmdrensyu->setText(QStringLiteral("れんしゅう"));
-    cmdtugi->setText(QStringLiteral("つぎ"));
-    cmdsen->setText(QStringLiteral("せん"));
-    cmdkesu->setText(QStringLiteral("けしごむ"));
-    cmdyarinaosi->setText(QStringLiteral("やりなおす"));
-    cmdclear->setText(QStringLiteral("けす"));
-    cmdfutosa->setText(QStringLiteral("線の太さ"));
-    cmdcolor->setText(QStringLiteral("線の色"));
-
-    const auto size = [this](QWidget* w, float points) { set_font_size(w, bairitu * points); };
-    size(lblkai, 30);
-    size(lblten, 30);
-    size(lblmondai, 64);
-    size(lblkana, 64);
-    size(lblkotae, 120);
-    size(cmdtasikame, 24);
-    size(cmdrensyu, 20);
-    size(cmdtugi, 24);
-    size(cmdsen, 12);
-    size(cmdkesu, 12);
-    size(cmdyarinaosi, 10);
-    size(cmdclear, 12);
-    size(cmdfutosa, 12);
-    size(cmdcolor, 12);
-    QFont pad_font = pickotae->font();
-    pad_font.setPointSizeF(bairitu * 120.0f);
-    pickotae->set_text_font(pad_font);
+    pickotae->set_text_font(pickotae->font());
 
     pickotae->set_pen_width(scaled(10, bairitu));
     if (yomitori) yomitori->place(bairitu);
-    if (cmdkakijun) {
-        place_scaled(bairitu, {{cmdkakijun, 870, 580, 130, 70}});
-        size(cmdkakijun, 16);
-    }
 }
 
 void frmshosha::apply_display_font()

@@ -120,7 +120,6 @@ private:
     void update_commands();
     float bairitu = 1.0f;
     yomitori_panel* yomitori = nullptr;
-    void add_kakijun();  // frmshosha_kakijun.cpp
     QPushButton* cmdkakijun = nullptr;
     QMenu* mnukakijun = nullptr;
     QAction* mnukakijunmiru = nullptr;

@@ -1,32 +1,10 @@
-// The writing drill's stroke order control and menu, beside the drill's own.
+// The writing drill's stroke order: its button and menu run these (their rows are
+// with the drill's own).
 #include "screens/program.h"
 #include "frmshosha.h"
 #include "drawing_pad.h"
 #include "kakijun_view.h"
-#include "platform/builders.h"
 #include "platform/handwriting.h"
-#include "platform/look.h"
-
-#include <QAction>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPushButton>
-
-void frmshosha::add_kakijun()
-{
-    if (!app.reader || !app.reader->installed()) return;
-    cmdkakijun = named_button(centralWidget(), "cmdkakijun", QStringLiteral("かきじゅん"));
-    cmdkakijun->setToolTip(QStringLiteral("かきじゅんを見る。もういちどおすと とまる。"));
-    set_ground(cmdkakijun, QColor(255, 200, 120));
-    pickakijun = new kakijun_view(pickotae);
-
-    connect(cmdkakijun, &QPushButton::clicked, this, &frmshosha::cmdkakijun_Click);
-    mnukakijun = named_menu(menuBar(), "mnukakijun", QStringLiteral("かきじゅん"));
-    fill_menu<frmshosha>(this, mnukakijun, {
-        {&frmshosha::mnukakijunmiru, "mnukakijunmiru", u"かきじゅんを見る", &frmshosha::cmdkakijun_Click},
-        {&frmshosha::mnukakijuntomeru, "mnukakijuntomeru", u"とめる", &frmshosha::mnukakijuntomeru_Click},
-    });
-}
 
 void frmshosha::cmdkakijun_Click()
 {

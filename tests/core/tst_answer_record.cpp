@@ -12,12 +12,15 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <thread>
 
 #include <unistd.h>
 
 namespace {
 
-const QDateTime t0(QDate(2027, 1, 5), QTime(9, 30, 0));
+const QDateTime t0(QDate(2027, 1, 5), QTime(9, 30, 0), Qt::UTC);
 
 // problem k of set s: sentence, kanji, position, length
 drill_outcome outcome(int set, int k, bool right)
@@ -75,6 +78,7 @@ private slots:
     void link_refused();
     void merged_with_pending();
     void busy_lock_leaves_pending();
+    void merged_by_another_while_waiting();
     void record_answers_by_learner();
     void schedule_data();
     void schedule();
@@ -260,6 +264,45 @@ void tst_answer_record::busy_lock_leaves_pending()
     QCOMPARE(save_answers(path, drill_of(2, "o", t0.addSecs(40))), save_outcome::saved);
     QCOMPARE(read_answer_file(path).drills.size(), size_t(2));
     QCOMPARE(read_answer_file(path).drills.front().id, a.id);
+    QCOMPARE(pending_count(dir.path()), 0);
+}
+
+// While it waits for the lock, the program holding it puts the pending drill in
+// and removes its file: the wait ends there, saved, the drill in the record once.
+void tst_answer_record::merged_by_another_while_waiting()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(shared_answer_file_name);
+    const answer_drill a = drill_of(1, "ox", t0);
+    file_lock other(path);
+    QCOMPARE(other.acquire(), file_lock::state::held);
+    save_outcome got = save_outcome::failed;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 waited = -1;
+    std::thread waiter([&] {
+        got = save_answers(path, a, std::chrono::seconds(20));
+        waited = clock.elapsed();
+    });
+    struct joined {
+        std::thread& t;
+        ~joined() { t.join(); }
+    } join_at_end{waiter};
+    std::vector<pending_file> p;
+    while ((p = pending_files_of(path, 8192)).empty() && clock.elapsed() < 5000) QThread::msleep(5);
+    if (p.size() != 1) other.release();  // let the waiter go before failing
+    QCOMPARE(p.size(), size_t(1));
+    const std::optional<answer_drill> d = read_pending_drill(p[0].bytes);
+    QVERIFY(d);
+    QCOMPARE(commit_bytes(path, answer_file_bytes({*d})), file_error::none);
+    QVERIFY(remove_pending(path, p[0].id));
+    waiter.join();
+    waiter = std::thread([] {});
+    QCOMPARE(got, save_outcome::saved);
+    QVERIFY2(waited < 5000, qPrintable(QString::number(waited)));
+    QVERIFY(other.held());
+    QCOMPARE(read_answer_file(path).drills.size(), size_t(1));
+    QCOMPARE(read_answer_file(path).drills[0].id, a.id);
     QCOMPARE(pending_count(dir.path()), 0);
 }
 

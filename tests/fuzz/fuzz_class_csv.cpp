@@ -1,6 +1,7 @@
-// CSV of score records of any content: read back by the spreadsheet's rules it
-// holds every row and every text as the record has it (a text that would be
-// computed kept as text behind one apostrophe), and nothing more.
+// CSV of score records and of the kanji missed most, of any content: read back
+// by the spreadsheet's rules it holds every row and every text as the record
+// has it (a text that would be computed kept as text behind one apostrophe),
+// and nothing more.
 #include "core/class_summary.h"
 
 #include <QStringDecoder>
@@ -102,5 +103,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (got[2] != as_kept(csv_date(c.rows[r].last_date))) __builtin_trap();
         if (c.rows[r].average && got[3] != average_text(*c.rows[r].average)) __builtin_trap();
     }
+
+    // the kanji missed most: every list's every kanji one line, texts kept, counts as numbers
+    std::vector<missed_list> lists{{piece(0), {}}, {whole_class_label, {}}};
+    for (qsizetype k = 1; k < pieces.size() && k < 40; ++k) {
+        missed_kanji m;
+        m.kanji = piece(k);
+        m.asked = int(pieces[k].size());
+        m.missed = int(pieces[k].count('x'));
+        m.learners = int(k);
+        if (k % 2) m.last_missed = QDateTime(QDate(2026, 12, 1).addDays(k), QTime(9, int(k)));
+        lists[size_t(k % 2)].kanji.push_back(m);
+    }
+    const auto missed = read_csv(missed_csv(lists));
+    if (!missed || missed->size() != 1 + lists[0].kanji.size() + lists[1].kanji.size()) __builtin_trap();
+    size_t line = 1;
+    for (const missed_list& l : lists)
+        for (const missed_kanji& m : l.kanji) {
+            const QStringList& got = (*missed)[line++];
+            if (got.size() != 7 || got[0] != as_kept(l.who) || got[1] != as_kept(m.kanji) ||
+                got[2] != QString::number(m.missed) || got[3] != QString::number(m.asked) ||
+                got[6] != QString::number(m.learners))
+                __builtin_trap();
+            if (got[5].isEmpty() != !m.last_missed.isValid()) __builtin_trap();
+        }
     return 0;
 }

@@ -2,6 +2,7 @@
 // them: each child process below is this test program started again with
 // --child, running the code the screens run (the score screen's opening, the
 // learner list's add) into the one folder.
+#include "core/answer_record.h"
 #include "core/file_lock.h"
 #include "core/learners.h"
 #include "core/pending_rows.h"
@@ -39,7 +40,8 @@ int env_int(const char* name, int fallback)
 // --- the children ---------------------------------------------------------
 
 // `record FOLDER COUNT TAG`: COUNT finished drills, each through the score
-// screen's opening, with naiyou "よむ,TAG-i" so every row can be told apart.
+// screen's opening, with naiyou "よむ,TAG-i" so every row can be told apart;
+// the drill's ten answers come from the set "TAG-i" (its answer record).
 int child_record(const QString& folder, int count, const QString& tag)
 {
     for (int i = 0; i < count; ++i) {
@@ -50,6 +52,11 @@ int child_record(const QString& folder, int count, const QString& tag)
         t.st.kiroku_mati = true;
         t.st.seikai_su = int16_t(i % 11);
         t.st.naiyou = QStringLiteral("よむ,%1-%2").arg(tag).arg(i);
+        for (int k = 0; k < 10; ++k)
+            t.st.last_drill.push_back({QStringLiteral("%1-%2").arg(tag).arg(i),
+                                       make_problem(drill_kind::reading, QStringLiteral("もんだい%1").arg(k),
+                                                    QStringLiteral("字%1").arg(k), 1, 2),
+                                       k < t.st.seikai_su});
         frmtokuten f(t.app);
         f.Form_Load();
         QCoreApplication::processEvents();
@@ -157,13 +164,13 @@ QStringList contents_of(const score_load& got)
     return out;
 }
 
-// Files of the folder that are neither the record nor the learner files: a
-// lock left behind, a temporary file of a replace.
+// Files of the folder that are neither the records nor the learner files: a
+// lock left behind, a temporary file of a replace, a pending drill.
 QStringList litter(const QString& folder)
 {
     QStringList out;
     for (const QString& f : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (f.endsWith(u".lock") || !f.endsWith(u".dat")) out << f;
+        if (f.endsWith(u".lock") || !(f.endsWith(u".dat") || f.endsWith(u".kot"))) out << f;
     return out;
 }
 
@@ -197,7 +204,8 @@ private slots:
     void hostile_names_stay_in_the_folder();
 };
 
-// 4 programs x 25 drills into one minnade.dat: exactly 100 rows, each once.
+// 4 programs x 25 drills into one minnade.dat: exactly 100 rows, each once;
+// and into minnade.kot beside it: the 100 drills' 1000 answers, each drill once.
 void tst_shared_folder::drills_recorded_at_once()
 {
     const int rounds = env_int("FUDEMARU_SHARED_ROUNDS", 2);
@@ -215,6 +223,17 @@ void tst_shared_folder::drills_recorded_at_once()
         QCOMPARE(seen.size(), 100);
         for (int p = 0; p < 4; ++p)
             for (int i = 0; i < 25; ++i) QVERIFY(seen.contains(QStringLiteral("よむ,p%1-%2").arg(p).arg(i)));
+        const answer_load answers = read_answer_file(file_in(dir.path(), shared_answer_file_name));
+        QVERIFY(!answers.damaged);
+        QCOMPARE(int(answers.drills.size()), 100);
+        QSet<QString> drills;
+        for (const answer_drill& d : answers.drills) {
+            QCOMPARE(d.answers.size(), size_t(10));
+            for (const drill_outcome& o : d.answers) QCOMPARE(o.set_file, d.answers[0].set_file);
+            drills.insert(d.answers[0].set_file);
+        }
+        for (int p = 0; p < 4; ++p)
+            for (int i = 0; i < 25; ++i) QVERIFY(drills.contains(QStringLiteral("p%1-%2").arg(p).arg(i)));
         QCOMPARE(litter(dir.path()), QStringList());
     }
 }

@@ -1,5 +1,7 @@
+#include "core/answer_record.h"
 #include "core/record_file.h"
 #include "core/score_record.h"
+#include "platform/fault_notice.h"
 #include "platform/grid.h"
 #include "results/frmkekka.h"
 #include "results/frmtokuten.h"
@@ -17,8 +19,12 @@ namespace {
 struct score {
     test_program t;
     std::unique_ptr<frmtokuten> f;
-    explicit score(int seikai_su = 7, bool siyou = false, bool kakimode = false, QRect display = QRect(0, 0, 1024, 768))
+    explicit score(int seikai_su = 7, bool siyou = false, bool kakimode = false, QRect display = QRect(0, 0, 1024, 768),
+                   bool refuse_writes = false)
     {
+        // what the screen records, not how a file holds it
+        t.keep_in_memory();
+        t.memory.score_rows.refuse_writes = refuse_writes;
         t.screen.rect = display;
         t.st.seikai_su = int16_t(seikai_su);
         t.st.seiseki_siyou = siyou;
@@ -44,19 +50,18 @@ void close_when_shown(frmtokuten& f, int* shown)
     });
 }
 
-// The grade table's real screen, once it is there, records into minnade.dat.
+// The grade table's real screen, once it is there, records into everybody's record.
 bool grade_table_records(frmtokuten& f)
 {
     return f.grade_table() && f.grade_table()->windowTitle() == QStringLiteral("ふでまる　４ねん　せいせきだよ");
 }
 
+// the results kept in everybody's record; -1: it was never opened
 int16_t rows_in(const test_program& t)
 {
-    record_reader r;
-    if (r.open(t.path("minnade.dat")) != file_error::none) return -1;
-    int16_t n = -1;
-    r.read(n);
-    return n;
+    const auto& kept = t.memory.score_rows.kept;
+    const auto shared = kept.find(memory_scores::shared);
+    return shared == kept.end() ? int16_t(-1) : int16_t(shared->second.size());
 }
 }
 
@@ -71,7 +76,10 @@ private slots:
     void layout_figures();
     void grade_table_off();
     void grade_table_on();
+    void result_not_saved();
     void grade_table_shown_again();
+    void answers_recorded_data();
+    void answers_recorded();
     void enter_shows_the_grade_table();
     void ways_on_data();
     void ways_on();
@@ -196,7 +204,22 @@ void tst_frmtokuten::grade_table_off()
     QVERIFY(!control<QPushButton>(f, "cmdkekka")->isVisibleTo(&f));
     QVERIFY(!f.grade_table());
     QVERIFY(!s.t.st.kiroku_mati);
+    QCOMPARE(rows_in(s.t), int16_t(-1));
+    QCOMPARE(s.t.memory.score_rows.saves, 0);
     QVERIFY(QDir(s.t.folder()).entryList(QDir::Files).isEmpty());
+}
+
+// A record that cannot be written: the pupil is told once the screen is up, and
+// the grade table still shows the result.
+void tst_frmtokuten::result_not_saved()
+{
+    score s(8, true, false, QRect(0, 0, 1024, 768), true);
+    frmtokuten& f = *s.f;
+    f.show();
+    QTRY_COMPARE(s.t.ask.texts(), QStringList{fault_text(fault_notice::score_not_saved)});
+    QCOMPARE(rows_in(s.t), int16_t(0));
+    QCOMPARE(f.record()->kaisu(), int16_t(1));
+    QVERIFY(control<QPushButton>(f, "cmdkekka")->isVisibleTo(&f));
 }
 
 void tst_frmtokuten::grade_table_on()
@@ -222,6 +245,61 @@ void tst_frmtokuten::grade_table_on()
     QCOMPARE(points, QStringLiteral("80点"));
     QCOMPARE(f.grade_table()->parentWidget(), static_cast<QWidget*>(&f));
     QCOMPARE(rows_in(s.t), int16_t(1));
+}
+
+// Each answer of the drill goes to the answer record beside the score file,
+// the learner's or everybody's, only while the grade table is in use.
+void tst_frmtokuten::answers_recorded_data()
+{
+    QTest::addColumn<bool>("siyou");
+    QTest::addColumn<QString>("learner");
+    QTest::addColumn<bool>("writing");
+    QTest::newRow("grade table off: nothing") << false << QString() << false;
+    QTest::newRow("everybody, reading") << true << QString() << false;
+    QTest::newRow("a learner, writing") << true << QStringLiteral("たろう") << true;
+}
+
+void tst_frmtokuten::answers_recorded()
+{
+    QFETCH(bool, siyou);
+    QFETCH(QString, learner);
+    QFETCH(bool, writing);
+    test_program t;
+    t.st.seikai_su = 8;
+    t.st.seiseki_siyou = siyou;
+    t.st.kakimode = writing;
+    t.st.kojin = !learner.isEmpty();
+    t.st.namae = learner;
+    t.st.naiyou = QStringLiteral("よむ,よみかき１");
+    t.st.kiroku_mati = true;
+    for (int i = 0; i < 10; ++i) {
+        const QString kanji = QStringLiteral("字%1").arg(i);
+        drill_outcome o{QStringLiteral("よみかき１.ka4"), make_problem(writing ? drill_kind::writing : drill_kind::reading,
+                                                                   QStringLiteral("もんだい%1").arg(i), kanji, 1, 2),
+                        i != 3 && i != 7};
+        // the reading drill derives the reading into kotae
+        if (!writing) o.p.kotae = QStringLiteral("よみ");
+        t.st.last_drill.push_back(o);
+    }
+    t.nav.on_score_table = [&t](QWidget* parent, score_book& r) { return load_score_table(t.app, r, parent); };
+    frmtokuten f(t.app);
+    f.Form_Load();
+    const QString record = t.path(learner.isEmpty() ? QStringLiteral("minnade.kot") : learner_answer_file_name(learner));
+    if (!siyou) {
+        QVERIFY(QDir(t.folder()).entryList(QDir::Files).isEmpty());
+        return;
+    }
+    const std::vector<answer_row> rows = read_answers(record);
+    QCOMPARE(rows.size(), size_t(10));
+    for (int i = 0; i < 10; ++i) {
+        QCOMPARE(rows[size_t(i)].kanji, QStringLiteral("字%1").arg(i));
+        QCOMPARE(rows[size_t(i)].right, i != 3 && i != 7);
+        QCOMPARE(rows[size_t(i)].kind, writing ? drill_kind::writing : drill_kind::reading);
+        QCOMPARE(rows[size_t(i)].when.date(), t.clock.day);
+    }
+    const std::vector<missed_kanji> missed = missed_most(rows);
+    QCOMPARE(missed.size(), size_t(2));
+    QCOMPARE(missed[0].kanji, QStringLiteral("字3"));
 }
 
 void tst_frmtokuten::grade_table_shown_again()

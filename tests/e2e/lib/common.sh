@@ -252,21 +252,27 @@ e2e_type() {
   e2e_fail "'$text' did not arrive in $* (it holds '$now')"
 }
 
+# e2e_wait_question N WINDOW_ID: waits until the reading drill (that window) shows
+# its Nth question; the window takes the keys once, at the first, and each next
+# question gives the answer box the focus
+e2e_wait_question() {
+  local drill='ことりノート　4ねん' label="だい${1}もん"
+  [ "$1" = 1 ] && label='だい１もん'
+  e2e_wait_for "$label" --window "$drill" --role label
+  if [ "$1" = 1 ]; then
+    xdotool windowfocus "$2" 2>/dev/null || true
+    e2e_wait_for 'こたえ' --window "$drill" --focused
+  fi
+}
+
 # e2e_answer_all ANSWER: the reading drill from its first question on: ANSWER typed
 # (none when empty) and Enter, each question once it shows, ten times; prints the
 # score screen's window id
 e2e_answer_all() {
-  local drill='ことりノート　4ねん' id n label
+  local drill='ことりノート　4ねん' id n
   id=$(e2e_wait_window "$drill")
   for ((n = 1; n <= 10; n++)); do
-    label="だい${n}もん"
-    [ "$n" = 1 ] && label='だい１もん'
-    e2e_wait_for "$label" --window "$drill" --role label
-    # the window takes the keys once; each next question gives the box the focus
-    if [ "$n" = 1 ]; then
-      xdotool windowfocus "$id" 2>/dev/null || true
-      e2e_wait_for 'こたえ' --window "$drill" --focused
-    fi
+    e2e_wait_question "$n" "$id"
     [ -n "$1" ] && e2e_type "$1" 'こたえ' --window "$drill"
     xdotool key Return
   done
