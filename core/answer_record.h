@@ -44,6 +44,8 @@
 inline const QString shared_answer_file_name = QStringLiteral("minnade.kot");
 // "k4" + name + ".kot": the learner's score file name with its own extension
 QString learner_answer_file_name(const QString& learner);
+// The answer record of the same results as a score file ("X.dat" -> "X.kot").
+QString answer_file_of(const QString& score_file);
 // The current answer record by kojin and namae; empty when the name is not safe
 // for a file name (as for the score file).
 QString current_answer_file(const mkanji2& st, const QString& program_folder);
