@@ -76,7 +76,7 @@ fi
 # others and take minutes under the sanitizers: the ordinary pass runs them, this one
 # runs every other test (a two-core machine stays well inside its time). So does the
 # class folder on the file servers: its programs preload a library of their own.
-asan_args=(-E '^(e2e_(package|folder|wm_.*|faults_.*|teacher|cover_wide|start)|netfs_.*)$' "${ctest_args[@]}")
+asan_args=(-E '^(e2e_(package|folder|wm_.*|faults_.*|teacher|review|cover_wide|start)|netfs_.*)$' "${ctest_args[@]}")
 run_tests build-asan asan_args
 
 if $fuzz; then

@@ -8,7 +8,6 @@
 
 #include <QHash>
 #include <QRandomGenerator>
-#include <QSet>
 #include <QThread>
 
 #include <algorithm>

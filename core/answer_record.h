@@ -27,7 +27,9 @@
 // damaged record is copied beside it ("<record>.damaged") before its first
 // replace, and the drill goes on.
 #include "drill_kind.h"
+#include "drill_plan.h"
 #include "mkanji2.h"
+#include "problem.h"
 #include "record_file.h"
 #include "score_record.h"
 
@@ -37,9 +39,6 @@
 #include <chrono>
 #include <optional>
 #include <vector>
-
-#include "drill_plan.h"
-#include "problem.h"
 
 inline const QString shared_answer_file_name = QStringLiteral("minnade.kot");
 // "k4" + name + ".kot": the learner's score file name with its own extension

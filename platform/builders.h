@@ -95,15 +95,18 @@ inline void place_at_design_size(std::initializer_list<design_place> places) { p
 // private members), derived from rows_of<Form> for the row kinds:
 //
 //     struct frmx::tables : rows_of<frmx> {
-//         static inline const control controls[] = {
-//             label{&self::Label1, "Label1", u"…", {&design_face::pgothic, 12}},
-//             button{&self::cmdok, "cmdok", u"OK", QColor(0, 255, 0), nullptr, &self::cmdok_Click},
+//         static inline const row controls[] = {
+//             {label{&self::Label1, "Label1", u"…", {&design_face::pgothic}}, {10, 10, 200, 30}, 12},
+//             {button{&self::cmdok, "cmdok", u"OK", QColor(0, 255, 0), nullptr, &self::cmdok_Click},
+//              {10, 50, 100, 40}, 16},
 //         };
 //     };
 //
-// and the constructor calls fill_controls(this, client, tables::controls).
-// Controls are made in the table's order, which is also the order they are
-// drawn in where they overlap, and the order Tab takes where no chain is set.
+// (each control with its design rectangle and face size); the constructor calls
+// fill_controls(this, client, tables::controls), set_form place_rows(client,
+// tables::controls, bairitu) and set_font size_rows(...) alike. Controls are
+// made in the table's order, which is also the order they are drawn in where
+// they overlap, and the order Tab takes where no chain is set.
 
 // A design face in a row: none leaves the control's own; points 0 leave the
 // size to be set later.

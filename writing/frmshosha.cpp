@@ -77,7 +77,8 @@ struct frmshosha::tables : rows_of<frmshosha, design_rect, float> {
         // placed under the kana it covers, question by question
         {label{&self::lblkana, "lblkana", nullptr, {}, top_left, red, cyan}, {}, 64},
         {widget{undo_picture, "picback", u"やりなおし用の絵"}, {0, 180, 500, 380}},
-        {widget{make<&self::pickotae>, "pickotae", u"かんじをかくところ"}, {400, 180, 500, 380}},
+        // its face is also the practice text's, until the answer sets its size
+        {widget{make<&self::pickotae>, "pickotae", u"かんじをかくところ"}, {400, 180, 500, 380}, 120},
         {widget{make<&self::pichozon>, "pichozon", u"今までの答え"}, {0, 0, 1000, 400}},
         {widget{make<&self::pictool>, "pictool", u"どうぐ", {}, QColor(0, 255, 0)}, {900, 180, 100, 380}},
         {button{&self::cmdtasikame, "cmdtasikame", u"たしかめ", yellow, u"答えをたしかめます。",
@@ -235,9 +236,7 @@ void frmshosha::set_form()
     }
 
     lblkai->setText(shosha::question_label(0));
-    QFont pad_font = pickotae->font();
-    pad_font.setPointSizeF(bairitu * 120.0f);
-    pickotae->set_text_font(pad_font);
+    pickotae->set_text_font(pickotae->font());
 
     pickotae->set_pen_width(scaled(10, bairitu));
     if (yomitori) yomitori->place(bairitu);

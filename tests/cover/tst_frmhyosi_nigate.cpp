@@ -79,24 +79,6 @@ void remember(test_program& t, const QString& learner, const std::vector<answer_
 
 QImage grab_of(frmhyosi& f) { return f.centralWidget()->grab().toImage(); }
 
-// Marks one question of the reading drill wrong and waits out its pause.
-void miss_reading(QPointer<frmkanjiy1> drill)
-{
-    control<QLineEdit>(drill, "txtkana")->setText(QStringLiteral("ん"));
-    control<QPushButton>(drill, "cmdtasikame")->click();
-    for (int spin = 0; spin < 1000 && drill && drill->isVisible() && drill->marking(); ++spin)
-        QCoreApplication::processEvents();
-    settle();
-}
-
-void miss_writing(frmshosha* drill)
-{
-    control<QAbstractButton>(drill, "cmdtasikame")->click();
-    control<QAbstractButton>(drill, "cmdbatu")->click();
-    control<QAbstractButton>(drill, "cmdtugi")->click();
-    settle();
-}
-
 }
 
 Q_DECLARE_METATYPE(std::vector<answer_drill>)
@@ -222,17 +204,72 @@ void tst_frmhyosi_nigate::review_asks_the_missed_problems_data()
 {
     QTest::addColumn<bool>("writing");
     QTest::addColumn<QStringList>("asked");
-    QTest::addRow("reading") << false << QStringList{QStringLiteral("旗をふる"), QStringLiteral("芽がでる")};
-    QTest::addRow("writing") << true << QStringList{QStringLiteral("かがみをみる")};
+    QTest::addColumn<bool>("right");
+    const QStringList reading{QStringLiteral("旗をふる"), QStringLiteral("芽がでる")};
+    const QStringList writing{QStringLiteral("かがみをみる")};
+    QTest::addRow("reading, missed again") << false << reading << false;
+    QTest::addRow("reading, right this time") << false << reading << true;
+    QTest::addRow("writing, missed again") << true << writing << false;
+    QTest::addRow("writing, right this time") << true << writing << true;
+}
+
+namespace {
+// the readings of the problems the reading review asks, by the sentence shown
+QString reading_of(const QString& shown)
+{
+    return shown.startsWith(QStringLiteral("旗")) ? QStringLiteral("はた") : QStringLiteral("め");
+}
+
+// From the cover: the drill chosen there, then にがてな かんじ.
+void press_nigate(bool writing)
+{
+    frmhyosi* cover = shown_screen<frmhyosi>();
+    QVERIFY(cover);
+    if (writing) control<QAbstractButton>(cover, "opkaki")->click();
+    control<QPushButton>(cover, "cmdnigate")->click();
+    settle();
+}
+
+// Answers the drill on show to its end, every answer right or wrong; the
+// sentences it asked.
+QStringList answer_review(test_program& prog, bool writing, bool right)
+{
+    QStringList seen;
+    if (writing) prog.ask.script = {answer::no};  // "今までの答えを見ますか"
+    for (int q = 0; q < 10 && !shown_screen<frmtokuten>(); ++q) {
+        if (writing) {
+            frmshosha* drill = shown_screen<frmshosha>();
+            if (!drill) return seen << QStringLiteral("(no writing drill)");
+            seen << control<QLabel>(drill, "lblmondai")->text();
+            control<QAbstractButton>(drill, "cmdtasikame")->click();
+            control<QAbstractButton>(drill, right ? "cmdmaru" : "cmdbatu")->click();
+            control<QAbstractButton>(drill, "cmdtugi")->click();
+            settle();
+        } else {
+            QPointer<frmkanjiy1> drill = shown_screen<frmkanjiy1>();
+            if (!drill) return seen << QStringLiteral("(no reading drill)");
+            const QString shown = control<QLabel>(drill, "lblmondai")->text();
+            seen << shown;
+            control<QLineEdit>(drill, "txtkana")->setText(right ? reading_of(shown) : QStringLiteral("ん"));
+            control<QPushButton>(drill, "cmdtasikame")->click();
+            for (int spin = 0; spin < 1000 && drill && drill->isVisible() && drill->marking(); ++spin)
+                QCoreApplication::processEvents();
+            settle();
+        }
+    }
+    return seen;
+}
 }
 
 // Through the real screens: the cover's button opens the drill of the kind
-// chosen there over exactly the due problems, and its score is recorded as
-// any drill's, its content telling it apart.
+// chosen there over exactly the due problems; its score is recorded as any
+// drill's, its content telling it apart, and its answers are remembered, so
+// that what was right this time is not due again at once and what was missed is.
 void tst_frmhyosi_nigate::review_asks_the_missed_problems()
 {
     QFETCH(bool, writing);
     QFETCH(QStringList, asked);
+    QFETCH(bool, right);
     const drill_kind kind = writing ? drill_kind::writing : drill_kind::reading;
     real_program r;
     r.prog.st.seiseki_siyou = true;
@@ -244,40 +281,43 @@ void tst_frmhyosi_nigate::review_asks_the_missed_problems()
 
     r.nav.open_cover();
     settle();
-    frmhyosi* cover = shown_screen<frmhyosi>();
-    QVERIFY(cover);
-    if (writing) control<QAbstractButton>(cover, "opkaki")->click();
-    control<QPushButton>(cover, "cmdnigate")->click();
-    settle();
+    press_nigate(writing);
     QVERIFY(!shown_screen<frmhyosi>());
     QVERIFY(r.prog.ask.shown.empty());
-
-    QStringList seen;
-    if (writing) r.prog.ask.script = {answer::no};  // "今までの答えを見ますか"
-    for (int q = 0; q < 10 && !shown_screen<frmtokuten>(); ++q) {
-        if (writing) {
-            frmshosha* drill = shown_screen<frmshosha>();
-            QVERIFY2(drill, "no writing drill");
-            seen << control<QLabel>(drill, "lblmondai")->text();
-            miss_writing(drill);
-        } else {
-            QPointer<frmkanjiy1> drill = shown_screen<frmkanjiy1>();
-            QVERIFY2(drill, "no reading drill");
-            seen << control<QLabel>(drill, "lblmondai")->text();
-            miss_reading(drill);
-        }
-    }
-    QCOMPARE(seen, asked);
+    QCOMPARE(answer_review(r.prog, writing, right), asked);
     frmtokuten* score = shown_screen<frmtokuten>();
     QVERIFY(score);
-    QCOMPARE(control<QLabel>(score, "Label2")->text(), QStringLiteral("0"));
+    const QString points = right ? QStringLiteral("100") : QStringLiteral("0");
+    QCOMPARE(control<QLabel>(score, "Label2")->text(), points);
 
     // one row in たろう's score file, none in everybody's
     const QString tarou = r.prog.path(learner_score_file_name(QStringLiteral("たろう")));
     QCOMPARE(rows_in(tarou), int16_t(1));
-    QVERIFY(bytes_of(tarou).contains(sjis(QLatin1Char('"') + review_naiyou(kind) + QStringLiteral("\"\r\n\"0点\"\r\n"))));
+    QVERIFY(bytes_of(tarou).contains(
+        sjis(QStringLiteral("\"%1\"\r\n\"%2点\"\r\n").arg(review_naiyou(kind), points))));
     QVERIFY(review_naiyou(kind).startsWith(naiyou_prefix(kind)));
     QCOMPARE(rows_in(r.prog.path(shared_score_file_name)), int16_t(-1));
+    // the review's answers joined たろう's record, in the order asked
+    const answer_load kept = read_answer_file(r.prog.path(learner_answer_file_name(QStringLiteral("たろう"))));
+    QCOMPARE(kept.drills.size(), size_t(3));
+    const answer_drill& review = kept.drills.back();
+    QCOMPARE(review.kind, kind);
+    QCOMPARE(int(review.answers.size()), asked.size());
+    for (const drill_outcome& o : review.answers) QCOMPARE(o.right, right);
+
+    // back on the cover, the button again
+    control<QPushButton>(score, "Command2")->click();
+    settle();
+    r.prog.ask.shown.clear();
+    press_nigate(writing);
+    if (right) {
+        QCOMPARE(r.prog.ask.texts(), QStringList{nothing_due_text});
+        QVERIFY(shown_screen<frmhyosi>());
+    } else {
+        QVERIFY(r.prog.ask.shown.empty());
+        QCOMPARE(answer_review(r.prog, writing, true), asked);
+        QCOMPARE(rows_in(tarou), int16_t(2));
+    }
 }
 
 FUDEMARU_TEST_MAIN(tst_frmhyosi_nigate)
