@@ -53,6 +53,9 @@ QString current_answer_file(const mkanji2& st, const QString& program_folder);
 constexpr int max_kept_answers = 2000;
 // What an answer record may hold to be read: far above 2000 answers of ours.
 constexpr qint64 max_answer_file_size = 1024 * 1024;
+// Far above any pending file of ours (a drill, a score row): what removing and
+// erasing look at to take them along.
+constexpr qint64 max_pending_file_size = 64 * 1024;
 
 // Times in the record are the clock's as the pupil saw it, to the second, with no
 // time zone (kept in Qt::UTC so that nothing consults one): this of any time.

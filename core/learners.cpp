@@ -147,9 +147,6 @@ struct set_aside {
     bool moved = false;
 };
 
-// What other programs left pending beside a record: far below this each
-constexpr qint64 max_pending_file_size = 64 * 1024;
-
 bool rename_file(const QString& from, const QString& to)
 {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;

@@ -230,7 +230,7 @@ struct answers_aside {
     bool move(const QString& answers)
     {
         path = answers;
-        for (const pending_file& f : pending_files_of(path, 64 * 1024)) pending.push_back(f.id);
+        for (const pending_file& f : pending_files_of(path, max_pending_file_size)) pending.push_back(f.id);
         const entry_kind there = entry_at(path);
         if (there == entry_kind::missing) return true;
         if (there == entry_kind::folder || there == entry_kind::unknown) return false;

@@ -166,6 +166,7 @@ private slots:
     void damaged_copy_name_taken_by_a_link();
     void answer_record_planted_data();
     void answer_record_planted();
+    void hostile_name_reaches_nothing_outside();
 };
 
 // Cover screen: a set is chosen and started, for each drill.
@@ -837,6 +838,40 @@ void tst_bad_files::answer_record_planted()
     QCOMPARE(QFileInfo(kept_as).symLinkTarget(), link);
     if (op == u"add") QCOMPARE(t.read_bytes(learner_score_file_name(name)), QByteArray(" 0 \r\n"));
     else QCOMPARE(t.read_bytes(learner_score_file_name(name)), QByteArray("0\r\n"));
+}
+
+// A hand-edited list naming a learner "/../<a folder outside>/victim" (with a
+// folder k4 planted so that the path would resolve): removing that learner, one
+// by one or all at once, and erasing under that name read, move or delete
+// nothing outside, neither the score file nor the answer record there.
+void tst_bad_files::hostile_name_reaches_nothing_outside()
+{
+    QTemporaryDir elsewhere;
+    test_program t;
+    QVERIFY(QDir(t.folder()).mkpath("k4"));
+    const QString name = "/../" + QDir(t.folder()).relativeFilePath(elsewhere.path()) + "/victim";
+    for (const QString& f : {learner_score_file_name(name), learner_answer_file_name(name)}) {
+        QFile out(t.path(f));
+        QVERIFY2(out.open(QIODevice::WriteOnly), "the planted path does not resolve outside");
+        out.write(f.endsWith(u".dat") ? score_bytes("2", 2) : QByteArray("\"fudemaru4 answers\",1\r\n0\r\n0\r\n"));
+    }
+    QVERIFY(QFileInfo::exists(elsewhere.path() + "/victim.kot"));
+    const auto outside = folder_tree(elsewhere.path());
+    for (int all = 0; all < 2; ++all) {
+        t.write_bytes(learner_list_file_name, QByteArray(" 1 \r\n") + sjis(name) + "\r\n");
+        learner_store store;
+        QCOMPARE(store.read(t.folder()).names, QStringList{name});
+        QVERIFY(all ? store.remove_all(t.folder()) : store.remove(t.folder(), 0));
+        QCOMPARE(learner_store().read(t.folder()).names, QStringList());
+        QCOMPARE(folder_tree(elsewhere.path()), outside);
+    }
+    t.st.kojin = true;
+    t.st.namae = name;
+    score_record rec;
+    rec.load(current_score_file(t.st, t.folder()));
+    QVERIFY(rec.erase() != file_error::none);
+    QVERIFY(current_answer_file(t.st, t.folder()).isEmpty());
+    QCOMPARE(folder_tree(elsewhere.path()), outside);
 }
 
 FUDEMARU_TEST_MAIN(tst_bad_files)
