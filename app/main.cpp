@@ -1,6 +1,7 @@
 #include "app/navigation.h"
 #include "app/sheets_command.h"
 #include "core/file_lock.h"
+#include "core/file_records.h"
 #include "core/program_folder.h"
 #include "core/version.h"
 #include "core/time_zone.h"

@@ -24,3 +24,18 @@ bool file_settings::write_switch(const mkanji2& st) { return settei_hozon(st); }
 bool file_settings::yomitori(bool when_absent) { return yomitori_yomi(when_absent); }
 
 void file_settings::set_yomitori(bool on) { yomitori_hozon(on); }
+
+std::vector<answer_row> file_answers::read(const mkanji2& st)
+{
+    return read_answers(current_answer_file(st, folder));
+}
+
+save_outcome file_answers::record(const mkanji2& st, const std::vector<drill_outcome>& answers, const QDateTime& now)
+{
+    return record_answers(st, answers, folder, now);
+}
+
+std::vector<learner_answers> file_answers::read_class(const QStringList& names, bool with_shared)
+{
+    return read_class_answers(folder, names, with_shared);
+}

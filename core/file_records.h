@@ -11,6 +11,12 @@ public:
     explicit file_scores(QString program_folder) : folder(std::move(program_folder)) {}
     // minnade.dat, or "k4" + namae + ".dat" (an empty record where the name is no file of ours)
     std::unique_ptr<score_book> open(const mkanji2& st) override;
+    class_summary class_lines() override { return ::class_lines(folder); }
+    void read_records(class_summary& lines) override { read_class_records(folder, lines); }
+    std::vector<score_row> rows_of(const learner_summary& line) override
+    {
+        return read_record_file(folder, line.file).rows;
+    }
 
 private:
     QString folder;
@@ -44,18 +50,37 @@ private:
     QString folder;
 };
 
+// "k4" + name + ".kot" and minnade.kot beside the score files
+class file_answers : public answer_repository {
+public:
+    explicit file_answers(QString program_folder) : folder(std::move(program_folder)) {}
+    std::vector<answer_row> read(const mkanji2& st) override;
+    save_outcome record(const mkanji2& st, const std::vector<drill_outcome>& answers, const QDateTime& now) override;
+    std::vector<learner_answers> read_class(const QStringList& names, bool with_shared) override;
+    std::vector<missed_list> class_missed(const class_summary& lines) override
+    {
+        return read_class_missed(folder, lines);
+    }
+
+private:
+    QString folder;
+};
+
 class file_records : public records {
 public:
     explicit file_records(const QString& program_folder)
-        : score_files(program_folder), learner_files(program_folder), settings_files(program_folder)
+        : score_files(program_folder), learner_files(program_folder), settings_files(program_folder),
+          answer_files(program_folder)
     {
     }
     score_repository& scores() override { return score_files; }
     learner_repository& learners() override { return learner_files; }
     settings_repository& settings() override { return settings_files; }
+    answer_repository& answers() override { return answer_files; }
 
 private:
     file_scores score_files;
     file_learners learner_files;
     file_settings settings_files;
+    file_answers answer_files;
 };

@@ -1,5 +1,6 @@
 #include "frmfile.h"
 
+#include "core/records.h"
 #include "pictures.h"
 #include "platform/builders.h"
 #include "platform/fault_notice.h"

@@ -1,5 +1,6 @@
 #include "frmhyosi.h"
 
+#include "core/records.h"
 #include "platform/fault_notice.h"
 
 #include "core/problem_set.h"

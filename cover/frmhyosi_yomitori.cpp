@@ -2,6 +2,7 @@
 // check, after the cover screen's own options.
 #include "frmhyosi.h"
 #include "platform/builders.h"
+#include "core/records.h"
 #include "platform/handwriting.h"
 
 #include <QAction>

@@ -1,5 +1,6 @@
 #include "frmkekka.h"
 
+#include "core/records.h"
 #include "platform/builders.h"
 #include "platform/look.h"
 #include "platform/grid.h"

@@ -1,12 +1,11 @@
 #include "frmtokuten.h"
 
+#include "core/records.h"
 #include "platform/builders.h"
 #include "platform/look.h"
 
 #include "platform/fonts.h"
-#include "core/answer_record.h"
 #include "core/drill_model.h"
-#include "core/score_record.h"
 #include "platform/fault_notice.h"
 #include "platform/layout.h"
 #include "saving_notice.h"
@@ -98,8 +97,8 @@ void frmtokuten::Form_Load()
             if (o == save_outcome::failed || o == save_outcome::busy) tell_not_saved();
             // every answer of the drill besides its points; a failure here has no box of its
             // own (what the pupil is told is the score's), the drill goes on
-            record_answers(app.st, app.st.last_drill, app.program_folder,
-                           QDateTime(app.plat.clock.today(), QTime::currentTime()));
+            app.rec().answers().record(app.st, app.st.last_drill,
+                                       QDateTime(app.plat.clock.today(), QTime::currentTime()));
         }
         cmdkekka->show();
     }

@@ -2,7 +2,6 @@
 // What every screen is handed: the shared state, the two folders, the machine,
 // where the records are kept and the way to the other screens.
 #include "core/drill_kind.h"
-#include "core/file_records.h"
 #include "core/mkanji2.h"
 #include "platform/platform.h"
 
@@ -14,6 +13,7 @@ struct handwriting;
 class QDialog;
 class QWidget;
 class score_book;
+struct records;
 struct teacher_tools;
 struct word_dictionary;
 
@@ -55,14 +55,10 @@ struct program {
     QString modules{};
     // the recognizer of the writing drill's second opinion; none: the drill as it always was
     handwriting* reader = nullptr;
-    // the score records, the learners and the settings; none handed in: the
-    // files of program_folder
-    std::shared_ptr<records> kept{};
+    // the score records, the learners, the settings and the answers; none
+    // handed in: the files of program_folder, from the first use on
+    mutable std::shared_ptr<records> kept{};
 
     QString problem_folder() const { return ::problem_folder(st, program_folder); }
-    records& rec()
-    {
-        if (!kept) kept = std::make_shared<file_records>(program_folder);
-        return *kept;
-    }
+    records& rec() const;
 };

@@ -1,5 +1,6 @@
 #include "class_window.h"
 
+#include "core/records.h"
 #include "screens/program.h"
 #include "platform/fonts.h"
 #include "platform/fault_notice.h"
@@ -152,10 +153,10 @@ void class_window::cmbmissed_Change(int index)
 void class_window::Form_Load()
 {
     // the answer records are read and counted beside the score files
-    data = class_lines(app.program_folder);
-    std::future<std::vector<missed_list>> missed =
-        std::async(std::launch::async, [folder = app.program_folder, lines = data] { return read_class_missed(folder, lines); });
-    read_class_records(app.program_folder, data);
+    data = app.rec().scores().class_lines();
+    std::future<std::vector<missed_list>> missed = std::async(
+        std::launch::async, [&answers = app.rec().answers(), lines = data] { return answers.class_missed(lines); });
+    app.rec().scores().read_records(data);
     tblclass->setSortingEnabled(false);
     tblclass->clearContents();
     tblclass->setRowCount(int(data.rows.size()));
@@ -215,14 +216,13 @@ std::vector<missed_kanji> class_window::missed_of(const learner_summary& s) cons
 void class_window::cmdgraph_Click()
 {
     if (const learner_summary* s = chosen())
-        tools.show_graph_with(app, this, s->name, read_record_file(app.program_folder, s->file).rows, missed_of(*s));
+        tools.show_graph_with(app, this, s->name, app.rec().scores().rows_of(*s), missed_of(*s));
 }
 
 void class_window::cmdrecordcsv_Click()
 {
     if (const learner_summary* s = chosen())
-        tools.export_record_with(app, this, s->name, read_record_file(app.program_folder, s->file).rows,
-                                 missed_of(*s));
+        tools.export_record_with(app, this, s->name, app.rec().scores().rows_of(*s), missed_of(*s));
 }
 
 void class_window::cmdcsv_Click()

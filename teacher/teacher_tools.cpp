@@ -1,5 +1,6 @@
 #include "teacher_tools.h"
 
+#include "core/records.h"
 #include "screens/program.h"
 #include "class_window.h"
 #include "graph_window.h"
@@ -67,9 +68,7 @@ void qt_teacher_tools::print_sheets(program& app, QWidget* parent, const QString
 
 sheet_set current_review_sheet(const program& app)
 {
-    const QString record = current_answer_file(app.st, app.program_folder);
-    if (record.isEmpty()) return {};
-    return review_sheet_set(app.st.kojin ? app.st.namae : shared_learner_label, read_answers(record));
+    return review_sheet_set(app.st.kojin ? app.st.namae : shared_learner_label, app.rec().answers().read(app.st));
 }
 
 void qt_teacher_tools::print_review(program& app, QWidget* parent)
@@ -105,7 +104,7 @@ void qt_teacher_tools::show_class(program& app, QWidget* parent)
 
 std::vector<missed_kanji> current_missed(const program& app)
 {
-    return missed_most(read_answers(current_answer_file(app.st, app.program_folder)));
+    return missed_most(app.rec().answers().read(app.st));
 }
 
 void qt_teacher_tools::show_graph(program& app, QWidget* parent, const QString& who,

@@ -1,4 +1,5 @@
 #include "yomitori.h"
+#include "core/records.h"
 #include "platform/fonts.h"
 
 #include "screens/program.h"

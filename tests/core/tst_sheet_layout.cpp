@@ -127,7 +127,7 @@ void tst_sheet_layout::rows_fit_the_page()
         parts.insert(parts.end(), squares.begin(), squares.end());
         parts.push_back(t.reading);
 
-        const answer_row a = answer_row_layout(i, p);
+        const sheet::answer_row a = answer_row_layout(i, p);
         QVERIFY(!a.shown.overlaps(a.reading));
         QVERIFY(a.key_mm * (char_count(p.reading()) + 1 + answer_chars) <= a.reading.w + 1e-9);
         parts.push_back(a.shown);

@@ -376,7 +376,9 @@ void tst_frmhyosi::grade_table_switch()
     QFETCH(bool, asked);
     QFETCH(bool, end_on);
     QFETCH(QString, stored);
+    // what the screen stores, not how the store keeps it
     test_program t;
+    t.keep_in_memory();
     t.st.seiseki_siyou = start_on;
     for (answer a : answers) t.ask.script.push_back(a);
     frmhyosi f(t.app);
@@ -393,7 +395,8 @@ void tst_frmhyosi::grade_table_switch()
         QVERIFY(t.ask.shown.empty());
     }
     QCOMPARE(t.st.seiseki_siyou, end_on);
-    QCOMPARE(stored_switch(), stored);
+    const std::optional<bool> kept = t.memory.saved.seiseki_siyou;
+    QCOMPARE(kept ? QString(*kept ? "True" : "False") : QString(), stored);
     QCOMPARE(find<QAction>(f, "mnuonsiyou")->isEnabled(), !end_on);
     QCOMPARE(find<QAction>(f, "mnunosiyou")->isEnabled(), end_on);
     QCOMPARE(find<QAction>(f, "mnugakusyusya")->isEnabled(), end_on);
@@ -403,7 +406,7 @@ void tst_frmhyosi::grade_table_switch()
 
     // what was stored is what the next start reads
     mkanji2 next;
-    settei_yomi(next);
+    t.app.rec().settings().read_switch(next);
     QCOMPARE(next.seiseki_siyou, stored == u"True");
 }
 

@@ -1,12 +1,10 @@
 // The teacher's switch for the writing drill's second opinion on the cover screen.
-#include "core/settings.h"
 #include "cover/frmhyosi.h"
 #include "support/fakes.h"
 #include "support/test_main.h"
 
 #include <QAction>
 #include <QMenu>
-#include <QSettings>
 
 class tst_frmhyosi_yomitori : public QObject {
     Q_OBJECT
@@ -17,8 +15,8 @@ private slots:
 
 void tst_frmhyosi_yomitori::switch_after_the_options()
 {
-    QSettings(QStringLiteral("morinoapri"), QString()).clear();
     test_program t;
+    t.keep_in_memory();
     fake_handwriting reader;
     t.app.reader = &reader;
     frmhyosi f(t.app);
@@ -35,11 +33,9 @@ void tst_frmhyosi_yomitori::switch_after_the_options()
     QVERIFY(item->isChecked());  // on by default
     item->trigger();
     QVERIFY(!item->isChecked());
-    QSettings s(QStringLiteral("morinoapri"), QString());
-    QCOMPARE(s.value(QStringLiteral("password/yomitori")).toString(), QStringLiteral("False"));
+    QCOMPARE(t.memory.saved.yomitori_switch, std::optional<bool>(false));
     emit options->aboutToShow();
     QVERIFY(!item->isChecked());
-    QVERIFY(!yomitori_yomi(true));
 }
 
 void tst_frmhyosi_yomitori::nothing_without_the_recognizer()

@@ -1,3 +1,4 @@
+#include "platform/fault_notice.h"
 #include "results/frmkekka.h"
 #include "platform/grid.h"
 #include "support/fakes.h"
@@ -81,6 +82,7 @@ private slots:
     void menu_shortcuts_win_in_the_name_box();
     void damaged_file_keeps_its_copy_data();
     void damaged_file_keeps_its_copy();
+    void a_record_that_refuses_writes();
 };
 
 void tst_frmkekka::layout_and_look()
@@ -428,6 +430,48 @@ void tst_frmkekka::damaged_file_keeps_its_copy()
     QCOMPARE(t.read_bytes("minnade.dat.damaged"), bytes);
     QCOMPARE(t.read_bytes("minnade.dat.damaged2"), QByteArray("5\r\n"));
     QVERIFY(t.read_bytes("minnade.dat").startsWith("1\r\n"));
+}
+
+// Over the records in memory: a hand-edited result shows as it was written, the
+// newest takes the name and grade at OK; a record that refuses writes is told,
+// and a refused erase leaves the table as it was.
+void tst_frmkekka::a_record_that_refuses_writes()
+{
+    test_program t;
+    t.keep_in_memory();
+    std::vector<score_row>& kept = t.memory.score_rows.of(memory_scores::shared);
+    kept.emplace_back("あき", "2026/12/1", "４年生", "よむ,よみかき１", "８０点");
+    kept.emplace_back("ふゆ", "26/12/02", "２年", "かく,よみかき２", "90点");
+    frmkekka f(t.app);
+    f.Form_Load();
+    QCOMPARE(grid_row(f, 1), (row{"あき", "2026/12/1", "４年生", "よむ,よみかき１", "８０点"}));
+    QCOMPARE(control<QLineEdit>(f, "txtnamae")->text(), QStringLiteral("ふゆ"));
+    run_modal(f, [&] {
+        control<QLineEdit>(f, "txtnamae")->setText("なつ");
+        QTest::mouseClick(control<QPushButton>(f, "op1", 3), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(f, "cmdok"), Qt::LeftButton);
+    });
+    QCOMPARE(kept.back().cells(), (std::array<QString, 5>{"なつ", "26/12/02", "４年", "かく,よみかき２", "90点"}));
+    QCOMPARE(kept.front().grade_cell(), QStringLiteral("４年生"));
+    QVERIFY(t.ask.shown.empty());
+
+    t.memory.score_rows.refuse_writes = true;
+    frmkekka g(t.app);
+    g.Form_Load();
+    t.ask.script = {answer::yes};
+    run_modal(g, [&] {
+        control<QLineEdit>(g, "txtnamae")->setText("はる");
+        QTest::mouseClick(control<QPushButton>(g, "cmdkesu"), Qt::LeftButton);
+        QVERIFY(g.isVisible());
+        QTest::mouseClick(control<QPushButton>(g, "cmdok"), Qt::LeftButton);
+    });
+    // the table is hidden when it is told it was not saved: the box comes once it is gone
+    QTRY_COMPARE(t.ask.texts(), (QStringList{QStringLiteral("成績を消していいですか。"),
+                                             fault_text(fault_notice::score_not_erased),
+                                             fault_text(fault_notice::score_not_saved)}));
+    QCOMPARE(kept.size(), size_t(2));
+    QCOMPARE(kept.back().name, QStringLiteral("なつ"));
+    QVERIFY(QDir(t.folder()).entryList(QDir::Files).isEmpty());
 }
 
 FUDEMARU_TEST_MAIN(tst_frmkekka)

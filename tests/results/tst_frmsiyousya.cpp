@@ -1,3 +1,4 @@
+#include "platform/fault_notice.h"
 #include "results/frmsiyousya.h"
 #include "support/fakes.h"
 #include "support/controls.h"
@@ -49,6 +50,7 @@ private slots:
     void deleting_the_last_learner_goes_to_the_shared_mode();
     void deletes_all();
     void decides_and_closes_by_mode();
+    void refused_changes_are_told();
     void a_comma_in_an_old_list_splits_the_name();
     void a_damaged_list_and_a_lost_learners_results_are_kept();
 };
@@ -300,8 +302,10 @@ void tst_frmsiyousya::deletes_all()
 
 void tst_frmsiyousya::decides_and_closes_by_mode()
 {
+    // how the screen decides, not what a file holds
     test_program t;
-    add_learners(t, {"たろう", "はなこ"});
+    t.keep_in_memory();
+    t.memory.learner_list.listed = QStringList{"たろう", "はなこ"};
     {
         // a listed learner
         frmsiyousya f(t.app);
@@ -349,13 +353,40 @@ void tst_frmsiyousya::decides_and_closes_by_mode()
         QVERIFY(!t.st.kojin);
         QCOMPARE(t.st.namae, QString());
     }
-    QCOMPARE(t.read_bytes("k4siyou.dat"), list_bytes({"たろう", "はなこ"}));
+    QCOMPARE(t.memory.learner_list.listed, (QStringList{"たろう", "はなこ"}));
+    QVERIFY(QDir(t.folder()).entryList(QDir::Files).isEmpty());
     {
         frmsiyousya f(t.app);
         f.Form_Load();
         control<QAction>(f, "mnuend")->trigger();
         QCOMPARE(t.nav.calls, QStringList{"end"});
     }
+}
+
+// A list that cannot be written: the pupil is told, and the screen shows the
+// list as it is kept.
+void tst_frmsiyousya::refused_changes_are_told()
+{
+    test_program t;
+    t.keep_in_memory();
+    t.memory.learner_list.listed = QStringList{"たろう", "はなこ"};
+    t.memory.learner_list.refuse_writes = true;
+    frmsiyousya f(t.app);
+    f.Form_Load();
+    f.show();
+    QTest::mouseClick(control<QPushButton>(f, "Option3"), Qt::LeftButton);
+    control<QLineEdit>(f, "Text1")->setText(QStringLiteral("さぶろう"));
+    QTest::mouseClick(control<QPushButton>(f, "Command2"), Qt::LeftButton);
+    QVERIFY(f.isVisible());
+    QCOMPARE(t.ask.texts(), QStringList{fault_text(fault_notice::learner_not_saved)});
+
+    QTest::mouseClick(control<QPushButton>(f, "Option2"), Qt::LeftButton);
+    control<QListWidget>(f, "List1")->setCurrentRow(0);
+    t.ask.script = {answer::yes};
+    QTest::mouseClick(control<QPushButton>(f, "cmddel"), Qt::LeftButton);
+    QCOMPARE(t.ask.texts().last(), fault_text(fault_notice::learner_not_removed));
+    QCOMPARE(control<QListWidget>(f, "List1")->count(), 2);
+    QCOMPARE(t.memory.learner_list.listed, (QStringList{"たろう", "はなこ"}));
 }
 
 void tst_frmsiyousya::a_comma_in_an_old_list_splits_the_name()

@@ -1,6 +1,7 @@
 #include "core/answer_record.h"
 #include "core/record_file.h"
 #include "core/score_record.h"
+#include "platform/fault_notice.h"
 #include "platform/grid.h"
 #include "results/frmkekka.h"
 #include "results/frmtokuten.h"
@@ -18,8 +19,12 @@ namespace {
 struct score {
     test_program t;
     std::unique_ptr<frmtokuten> f;
-    explicit score(int seikai_su = 7, bool siyou = false, bool kakimode = false, QRect display = QRect(0, 0, 1024, 768))
+    explicit score(int seikai_su = 7, bool siyou = false, bool kakimode = false, QRect display = QRect(0, 0, 1024, 768),
+                   bool refuse_writes = false)
     {
+        // what the screen records, not how a file holds it
+        t.keep_in_memory();
+        t.memory.score_rows.refuse_writes = refuse_writes;
         t.screen.rect = display;
         t.st.seikai_su = int16_t(seikai_su);
         t.st.seiseki_siyou = siyou;
@@ -45,19 +50,18 @@ void close_when_shown(frmtokuten& f, int* shown)
     });
 }
 
-// The grade table's real screen, once it is there, records into minnade.dat.
+// The grade table's real screen, once it is there, records into everybody's record.
 bool grade_table_records(frmtokuten& f)
 {
     return f.grade_table() && f.grade_table()->windowTitle() == QStringLiteral("ふでまる　４ねん　せいせきだよ");
 }
 
+// the results kept in everybody's record; -1: it was never opened
 int16_t rows_in(const test_program& t)
 {
-    record_reader r;
-    if (r.open(t.path("minnade.dat")) != file_error::none) return -1;
-    int16_t n = -1;
-    r.read(n);
-    return n;
+    const auto& kept = t.memory.score_rows.kept;
+    const auto shared = kept.find(memory_scores::shared);
+    return shared == kept.end() ? int16_t(-1) : int16_t(shared->second.size());
 }
 }
 
@@ -72,6 +76,7 @@ private slots:
     void layout_figures();
     void grade_table_off();
     void grade_table_on();
+    void result_not_saved();
     void grade_table_shown_again();
     void answers_recorded_data();
     void answers_recorded();
@@ -199,7 +204,22 @@ void tst_frmtokuten::grade_table_off()
     QVERIFY(!control<QPushButton>(f, "cmdkekka")->isVisibleTo(&f));
     QVERIFY(!f.grade_table());
     QVERIFY(!s.t.st.kiroku_mati);
+    QCOMPARE(rows_in(s.t), int16_t(-1));
+    QCOMPARE(s.t.memory.score_rows.saves, 0);
     QVERIFY(QDir(s.t.folder()).entryList(QDir::Files).isEmpty());
+}
+
+// A record that cannot be written: the pupil is told once the screen is up, and
+// the grade table still shows the result.
+void tst_frmtokuten::result_not_saved()
+{
+    score s(8, true, false, QRect(0, 0, 1024, 768), true);
+    frmtokuten& f = *s.f;
+    f.show();
+    QTRY_COMPARE(s.t.ask.texts(), QStringList{fault_text(fault_notice::score_not_saved)});
+    QCOMPARE(rows_in(s.t), int16_t(0));
+    QCOMPARE(f.record()->kaisu(), int16_t(1));
+    QVERIFY(control<QPushButton>(f, "cmdkekka")->isVisibleTo(&f));
 }
 
 void tst_frmtokuten::grade_table_on()

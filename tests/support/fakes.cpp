@@ -93,6 +93,12 @@ test_program::test_program()
     st.font_name = QStringLiteral("ＭＳ 明朝");
 }
 
+void test_program::keep_in_memory()
+{
+    // not owned: the memory lives as long as the test program
+    app.kept = std::shared_ptr<records>(std::shared_ptr<records>(), &memory);
+}
+
 QString source_path(const QString& relative)
 {
     return QDir(QStringLiteral(FUDEMARU_SOURCE_DIR)).filePath(relative);

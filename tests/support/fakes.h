@@ -3,6 +3,7 @@
 // answer from a script.
 #include "screens/program.h"
 #include "platform/handwriting.h"
+#include "support/memory_records.h"
 
 #include <QDialog>
 #include <QDir>
@@ -110,7 +111,8 @@ struct fake_navigator : navigator {
     void end_run() override { calls << "end"; }
 };
 
-// A whole program on fakes, in a fresh temporary program folder.
+// A whole program on fakes, in a fresh temporary program folder. Its records
+// are the folder's files unless the test keeps them in memory.
 struct test_program {
     QTemporaryDir dir;
     mkanji2 st;
@@ -123,7 +125,11 @@ struct test_program {
     fake_navigator nav;
     program app;
 
+    memory_records memory;
+
     test_program();
+    // the screens' records in `memory` from now on, not in the folder's files
+    void keep_in_memory();
     QString folder() const { return dir.path(); }
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
     // Copies a fixture from tests/data (or a bundled sample with "samples/...") into the program folder.
