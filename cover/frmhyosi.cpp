@@ -252,6 +252,9 @@ void frmhyosi::update_commands()
     mnuseiseki->setEnabled(on);
     cmdseiseki->setVisible(on);
     cmdsiyosya->setVisible(on);
+    // the review reads the learner's remembered answers: with the table off none are
+    // kept, the learner cannot be chosen, and a review would never change
+    cmdnigate->setVisible(on);
 }
 
 void frmhyosi::opyomi_Click()
