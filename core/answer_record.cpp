@@ -146,34 +146,43 @@ struct line_text {
     void end() { text += QLatin1String("\r\n"); }
 };
 
-record_writer answer_lines(const std::vector<answer_drill>& drills)
-{
-    QHash<problem_key, int> numbers;
-    std::vector<const drill_outcome*> table;
+// The problems the drills ask, each once in the order first asked, and each
+// drill's answers as numbers into that table.
+struct problem_table {
+    std::vector<const drill_outcome*> problems;
     std::vector<std::vector<int>> per_drill;
-    per_drill.reserve(drills.size());
+};
+
+problem_table number_problems(const std::vector<answer_drill>& drills)
+{
+    problem_table out;
+    QHash<problem_key, int> numbers;
+    out.per_drill.reserve(drills.size());
     for (const answer_drill& d : drills) {
         std::vector<int> ns;
         for (const drill_outcome& o : d.answers) {
             const problem_key key(o);
             auto it = numbers.find(key);
             if (it == numbers.end()) {
-                it = numbers.insert(key, int(table.size()));
-                table.push_back(&o);
+                it = numbers.insert(key, int(out.problems.size()));
+                out.problems.push_back(&o);
             }
             ns.push_back(*it);
         }
-        per_drill.push_back(std::move(ns));
+        out.per_drill.push_back(std::move(ns));
     }
-    // the whole file as one text, converted to the code page once
-    line_text t;
-    t.text.reserve(qsizetype(table.size() * 40 + drills.size() * 64 + 64));
+    return out;
+}
+
+// The kind line, then the problem count and one line per problem.
+void put_problem_lines(line_text& t, const std::vector<const drill_outcome*>& problems)
+{
     t.quoted(file_kind, true);
     t.number(1);
     t.end();
-    t.text += QString::number(table.size());
+    t.text += QString::number(problems.size());
     t.end();
-    for (const drill_outcome* o : table) {
+    for (const drill_outcome* o : problems) {
         t.quoted(o->set_file, true);
         t.quoted(o->p.mondai);
         t.quoted(o->p.kanji);
@@ -181,6 +190,12 @@ record_writer answer_lines(const std::vector<answer_drill>& drills)
         t.number(o->p.mojisu);
         t.end();
     }
+}
+
+// The drill count, then one line per drill; the last line gets no line end here.
+void put_drill_lines(line_text& t, const std::vector<answer_drill>& drills,
+                     const std::vector<std::vector<int>>& per_drill)
+{
     t.text += QString::number(drills.size());
     for (size_t i = 0; i < drills.size(); ++i) {
         t.end();
@@ -189,6 +204,16 @@ record_writer answer_lines(const std::vector<answer_drill>& drills)
         t.number(kind_number(drills[i].kind));
         t.quoted(answers_text(per_drill[i], drills[i].answers));
     }
+}
+
+record_writer answer_lines(const std::vector<answer_drill>& drills)
+{
+    const problem_table table = number_problems(drills);
+    // the whole file as one text, converted to the code page once
+    line_text t;
+    t.text.reserve(qsizetype(table.problems.size() * 40 + drills.size() * 64 + 64));
+    put_problem_lines(t, table.problems);
+    put_drill_lines(t, drills, table.per_drill);
     record_writer w;
     // the last line end is the plain line's own
     w.print(t.text);
@@ -242,48 +267,57 @@ bool read_problem_line(record_reader& in, drill_outcome& o, file_error& e)
     return true;
 }
 
-answer_load read_answer_records(record_reader& in, bool bad_bytes)
+// Marks a load damaged; an error the reader did not name is an overflow.
+void mark_damaged(answer_load& out, file_error e)
 {
-    answer_load out;
-    bool whole = false;
-    file_error e = file_error::none;
-    int16_t problems = 0, drills = 0;
-    std::vector<drill_outcome> table;
-    if (!opened_as(in, file_kind) || (e = in.read(problems)) != file_error::none || problems < 0) {
-        out.damaged = true;
-        out.error = e == file_error::none ? file_error::overflow : e;
-        return out;
-    }
+    out.damaged = true;
+    out.error = e == file_error::none ? file_error::overflow : e;
+}
+
+// The kind line and the problem table; false when either is not whole.
+bool read_problem_table(record_reader& in, std::vector<drill_outcome>& table, file_error& e)
+{
+    int16_t problems = 0;
+    if (!opened_as(in, file_kind) || (e = in.read(problems)) != file_error::none || problems < 0) return false;
     table.reserve(size_t(problems));
     for (int16_t i = 0; i < problems; ++i) {
         drill_outcome o;
-        if (!read_problem_line(in, o, e)) {
-            // without the whole table no drill can be read
-            out.damaged = true;
-            out.error = e;
-            return out;
-        }
+        if (!read_problem_line(in, o, e)) return false;
         table.push_back(std::move(o));
     }
-    if ((e = in.read(drills)) == file_error::none && drills >= 0) {
-        whole = true;
-        for (int16_t i = 0; i < drills && whole; ++i) {
-            std::optional<answer_drill> d = read_drill_line(in, table, e);
-            if (d)
-                out.drills.push_back(std::move(*d));
-            else
-                whole = false;
-        }
-        if (whole) whole = in.only_blanks_follow();
+    return true;
+}
+
+// The drill count and the drill lines up to the first that is none; true when
+// all are read and nothing but blanks follows.
+bool read_drill_lines(record_reader& in, const std::vector<drill_outcome>& table, answer_load& out, file_error& e)
+{
+    int16_t drills = 0;
+    if ((e = in.read(drills)) != file_error::none || drills < 0) return false;
+    for (int16_t i = 0; i < drills; ++i) {
+        std::optional<answer_drill> d = read_drill_line(in, table, e);
+        if (!d) return false;
+        out.drills.push_back(std::move(*d));
     }
+    return in.only_blanks_follow();
+}
+
+answer_load read_answer_records(record_reader& in, bool bad_bytes)
+{
+    answer_load out;
+    file_error e = file_error::none;
+    std::vector<drill_outcome> table;
+    // without the whole table no drill can be read
+    if (!read_problem_table(in, table, e)) {
+        mark_damaged(out, e);
+        return out;
+    }
+    bool whole = read_drill_lines(in, table, out, e);
     if (bad_bytes) {
         whole = false;
         e = file_error::bad_encoding;
     }
-    if (!whole) {
-        out.damaged = true;
-        out.error = e == file_error::none ? file_error::overflow : e;
-    }
+    if (!whole) mark_damaged(out, e);
     return out;
 }
 
@@ -494,73 +528,113 @@ std::optional<answer_drill> read_pending_drill(const QByteArray& bytes)
     return d;
 }
 
-save_outcome save_answers(const QString& path, const answer_drill& finished, std::chrono::milliseconds wait,
-                          QString* kept_copy)
-{
-    if (path.isEmpty()) return save_outcome::failed;
-    answer_drill drill = finished;
-    drill.when = wall_clock(finished.when);
-    const bool trusted = locks_trusted();
-    file_lock lock(path);
+namespace {
+
+// One save's drill and the pending file it is kept in, once there is one.
+struct answer_saving {
+    const QString& path;
+    answer_drill drill;
     QString pending_id;
-    auto keep_pending = [&] {
+
+    // Keeps the drill in a pending file, once; false when it cannot be written.
+    bool keep_pending()
+    {
         if (!pending_id.isEmpty()) return true;
         const QString id = new_pending_id();
         if (write_pending(path, id, pending_drill_bytes(drill)) != file_error::none) return false;
         pending_id = id;
         return true;
-    };
+    }
+    // as for the score file: the program holding the lock meanwhile puts the
+    // pending drill in and then removes its file, and the lock is not needed
+    // any more (a pending file the server refused is written again meanwhile)
+    bool merged_by_another()
+    {
+        return keep_pending() && entry_at(pending_path(path, pending_id)) == entry_kind::missing;
+    }
+};
+
+// Takes the record's lock into `got`; the outcome when the save ends here.
+std::optional<save_outcome> take_lock(answer_saving& s, file_lock& lock, bool trusted,
+                                      std::chrono::milliseconds wait, file_lock::state& got)
+{
     // where a lock cannot be trusted, the pending file comes first whatever the lock says
-    file_lock::state got = trusted ? lock.acquire(std::chrono::milliseconds(0)) : file_lock::state::busy;
+    got = trusted ? lock.acquire(std::chrono::milliseconds(0)) : file_lock::state::busy;
     if (got == file_lock::state::busy || got == file_lock::state::unusable) {
-        keep_pending();
-        // as for the score file: the program holding the lock meanwhile puts the
-        // pending drill in and then removes its file, and the lock is not needed
-        // any more (a pending file the server refused is written again meanwhile)
-        const auto merged_by_another = [&] {
-            return keep_pending() && entry_at(pending_path(path, pending_id)) == entry_kind::missing;
-        };
-        if (got == file_lock::state::busy) got = lock.acquire(wait, merged_by_another);
-        if (got == file_lock::state::busy && merged_by_another()) return save_outcome::saved;
+        s.keep_pending();
+        if (got == file_lock::state::busy) got = lock.acquire(wait, [&] { return s.merged_by_another(); });
+        if (got == file_lock::state::busy && s.merged_by_another()) return save_outcome::saved;
     }
     if (got == file_lock::state::busy || got == file_lock::state::unusable)
-        return pending_id.isEmpty() ? save_outcome::busy : save_outcome::saved;
+        return s.pending_id.isEmpty() ? save_outcome::busy : save_outcome::saved;
+    return std::nullopt;
+}
+
+// The record as read, the pending drills not in it yet and the finished drill.
+std::vector<answer_drill> merged_drills(const answer_load& now, const std::vector<pending_drill>& pending,
+                                        const answer_drill& drill)
+{
+    std::vector<answer_drill> merged = now.drills;
+    for (const pending_drill& p : pending)
+        if (!taken_in(merged, p.drill)) merged.push_back(p.drill);
+    if (!holds(merged, drill.id)) merged.push_back(drill);
+    bound_drills(merged);
+    return merged;
+}
+
+// After a replace that failed: what is kept pending is saved all the same,
+// unless something that is no record stands in the record's place.
+save_outcome after_failed_replace(answer_saving& s)
+{
+    const entry_kind there = entry_at(s.path);
+    const bool record_possible = there == entry_kind::regular || there == entry_kind::missing;
+    if (!record_possible) {
+        if (!s.pending_id.isEmpty()) remove_pending(s.path, s.pending_id);
+        return save_outcome::failed;
+    }
+    return s.keep_pending() ? save_outcome::saved : save_outcome::failed;
+}
+
+// A pending file goes once the record, read again, is seen to hold it; true
+// when this save's own drill is in the record.
+bool clear_merged_pending(const answer_saving& s, const std::vector<pending_drill>& pending,
+                          const answer_load& now, bool held)
+{
+    const answer_load after = read_answer_file(s.path);
+    bool mine_in = s.pending_id.isEmpty();
+    for (const pending_drill& p : pending) {
+        const bool in_after = taken_in(after.drills, p.drill);
+        if (p.file_id == s.pending_id) mine_in = mine_in || in_after;
+        // where two programs may merge at once, only what a read before this merge held
+        if (in_after && (held || taken_in(now.drills, p.drill))) remove_pending(s.path, p.file_id);
+    }
+    return mine_in;
+}
+
+}  // namespace
+
+save_outcome save_answers(const QString& path, const answer_drill& finished, std::chrono::milliseconds wait,
+                          QString* kept_copy)
+{
+    if (path.isEmpty()) return save_outcome::failed;
+    answer_saving s{path, finished, {}};
+    s.drill.when = wall_clock(finished.when);
+    const bool trusted = locks_trusted();
+    file_lock lock(path);
+    file_lock::state got = file_lock::state::busy;
+    if (const std::optional<save_outcome> ended = take_lock(s, lock, trusted, wait, got)) return *ended;
 
     replace_guard guard;
     const bool held = trusted && got == file_lock::state::held;
     for (int attempt = 0;; ++attempt) {
         const answer_load now = read_guarded(guard, path);
         const std::vector<pending_drill> pending = pending_drills_of(path);
-        std::vector<answer_drill> merged = now.drills;
-        for (const pending_drill& p : pending)
-            if (!taken_in(merged, p.drill)) merged.push_back(p.drill);
-        if (!holds(merged, drill.id)) merged.push_back(drill);
-        bound_drills(merged);
-        const record_writer w = answer_lines(merged);
-        if (soon([&] { return guard.replace(path, w); }) != file_error::none) {
-            if (kept_copy) *kept_copy = guard.kept_copy();
-            // what is kept pending is saved all the same, unless something that is
-            // no record stands in the record's place
-            const entry_kind there = entry_at(path);
-            const bool record_possible = there == entry_kind::regular || there == entry_kind::missing;
-            if (!record_possible) {
-                if (!pending_id.isEmpty()) remove_pending(path, pending_id);
-                return save_outcome::failed;
-            }
-            return keep_pending() ? save_outcome::saved : save_outcome::failed;
-        }
+        const record_writer w = answer_lines(merged_drills(now, pending, s.drill));
+        const file_error replaced = soon([&] { return guard.replace(path, w); });
         if (kept_copy) *kept_copy = guard.kept_copy();
+        if (replaced != file_error::none) return after_failed_replace(s);
         if (pending.empty()) return save_outcome::saved;
-
-        // a pending file goes once the record, read again, is seen to hold it
-        const answer_load after = read_answer_file(path);
-        bool mine_in = pending_id.isEmpty();
-        for (const pending_drill& p : pending) {
-            const bool in_after = taken_in(after.drills, p.drill);
-            if (p.file_id == pending_id) mine_in = mine_in || in_after;
-            // where two programs may merge at once, only what a read before this merge held
-            if (in_after && (held || taken_in(now.drills, p.drill))) remove_pending(path, p.file_id);
-        }
+        const bool mine_in = clear_merged_pending(s, pending, now, held);
         if (held || mine_in || attempt >= 3) return save_outcome::saved;
         // another program's replace won over this one's: merge once more, a little later
         QThread::msleep(50 + QRandomGenerator::global()->bounded(250));
