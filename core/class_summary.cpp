@@ -93,17 +93,20 @@ class_summary read_class(const QString& program_folder)
     return c;
 }
 
-std::vector<missed_list> read_class_missed(const QString& program_folder, const class_summary& c)
+namespace {
+
+// One answer record a summary line reads, and what it holds.
+struct missed_source {
+    QString name;  // empty: みんなで
+    QString path;
+    std::vector<answer_row> rows;
+    std::vector<missed_kanji> missed;
+};
+
+// Only the names whose score file the summary reads: the same name check.
+std::vector<missed_source> missed_sources(const QString& program_folder, const class_summary& c, bool with_shared)
 {
-    struct record {
-        QString name;  // empty: みんなで
-        QString path;
-        std::vector<answer_row> rows;
-        std::vector<missed_kanji> missed;
-    };
-    // only the names whose score file the summary reads: the same name check
-    std::vector<record> records;
-    const bool with_shared = !c.rows.empty() && c.rows[0].file == shared_score_file_name;
+    std::vector<missed_source> records;
     if (with_shared) records.push_back({QString(), file_in(program_folder, shared_answer_file_name), {}, {}});
     QStringList names;
     for (size_t i = 1; i < c.rows.size(); ++i)
@@ -111,9 +114,14 @@ std::vector<missed_list> read_class_missed(const QString& program_folder, const 
             names << c.rows[i].name;
             records.push_back({c.rows[i].name, file_in(program_folder, learner_answer_file_name(c.rows[i].name)), {}, {}});
         }
-    // Each record is read and counted on its own, on the cores this process may
-    // use (up to four) but one, which the window keeps for the score files:
-    // reading 41 records of 2000 answers is most of its opening.
+    return records;
+}
+
+// Each record is read and counted on its own, on the cores this process may
+// use (up to four) but one, which the window keeps for the score files:
+// reading 41 records of 2000 answers is most of its opening.
+void read_missed(std::vector<missed_source>& records)
+{
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i; (i = next++) < records.size();) {
@@ -126,16 +134,20 @@ std::vector<missed_list> read_class_missed(const QString& program_folder, const 
     for (int k = 1; k < workers && size_t(k) < records.size(); ++k) helpers.emplace_back(work);
     work();
     for (std::thread& t : helpers) t.join();
+}
 
+// The whole class's list, then one per summary line; the records' rows are used up.
+std::vector<missed_list> missed_lists_of(const class_summary& c, bool with_shared, std::vector<missed_source>& records)
+{
     std::vector<missed_list> out;
     std::vector<learner_answers> everyone;
-    for (record& r : records) everyone.push_back({r.name, std::move(r.rows)});
+    for (missed_source& r : records) everyone.push_back({r.name, std::move(r.rows)});
     out.push_back({whole_class_label, class_missed_most(everyone)});
     for (size_t i = 0; i < c.rows.size(); ++i) {
         missed_list l{c.rows[i].name, {}};
         const QString key = i == 0 && with_shared ? QString() : c.rows[i].name;
         if (i == 0 || !c.rows[i].file.isEmpty())
-            for (const record& r : records)
+            for (const missed_source& r : records)
                 if (r.name == key) {
                     l.kanji = r.missed;
                     break;
@@ -143,6 +155,16 @@ std::vector<missed_list> read_class_missed(const QString& program_folder, const 
         out.push_back(std::move(l));
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<missed_list> read_class_missed(const QString& program_folder, const class_summary& c)
+{
+    const bool with_shared = !c.rows.empty() && c.rows[0].file == shared_score_file_name;
+    std::vector<missed_source> records = missed_sources(program_folder, c, with_shared);
+    read_missed(records);
+    return missed_lists_of(c, with_shared, records);
 }
 
 std::vector<progress_point> progress_points(const std::vector<score_row>& rows)

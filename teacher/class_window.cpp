@@ -56,7 +56,25 @@ class_window::class_window(program& app_, teacher_tools& tools_, QWidget* parent
     setObjectName(QStringLiteral("class_window"));
     setWindowTitle(QStringLiteral("クラスの成績"));
     setFont(design_font(gothic, 11));
+    make_class_table();
+    make_list_notice();
+    auto* hint = new QLabel(QStringLiteral("見出しをおすと　ならびかえます。名前を　ダブルクリックすると　グラフが出ます。"), this);
+    QHBoxLayout* buttons = make_buttons();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lbllist);
+    layout->addWidget(hint);
+    layout->addWidget(tblclass);
+    layout->addLayout(buttons);
+    // the window grows by what was added, as far as the display lets it
+    const int grown = 520 + add_missed_part(layout);
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().height() - 40 : grown;
+    resize(760, std::max(520, std::min(grown, room)));
+    connect_commands();
+}
 
+void class_window::make_class_table()
+{
     tblclass = new QTableWidget(0, columns, this);
     tblclass->setObjectName(QStringLiteral("tblclass"));
     tblclass->setAccessibleName(QStringLiteral("クラスの成績の表"));
@@ -67,7 +85,13 @@ class_window::class_window(program& app_, teacher_tools& tools_, QWidget* parent
     tblclass->setSelectionMode(QAbstractItemView::SingleSelection);
     tblclass->verticalHeader()->hide();
     tblclass->horizontalHeader()->setStretchLastSection(true);
+    // a very long name is cut short with an ellipsis; the numbers stay in view
+    tblclass->setTextElideMode(Qt::ElideRight);
+    tblclass->setWordWrap(false);
+}
 
+void class_window::make_list_notice()
+{
     lbllist = new QLabel(QStringLiteral("学習者のリスト（k4siyou.dat）に　読めないところがあります。読めた名前だけを　出しています。"),
                          this);
     lbllist->setObjectName(QStringLiteral("lbllist"));
@@ -75,28 +99,25 @@ class_window::class_window(program& app_, teacher_tools& tools_, QWidget* parent
     lbllist->setAutoFillBackground(true);
     set_ground(lbllist, damaged_ground);
     lbllist->hide();
-    // a very long name is cut short with an ellipsis; the numbers stay in view
-    tblclass->setTextElideMode(Qt::ElideRight);
-    tblclass->setWordWrap(false);
+}
 
-    auto* hint = new QLabel(QStringLiteral("見出しをおすと　ならびかえます。名前を　ダブルクリックすると　グラフが出ます。"), this);
+QHBoxLayout* class_window::make_buttons()
+{
     cmdgraph = make_button(this, "cmdgraph", QStringLiteral("グラフを見る"));
     cmdrecordcsv = make_button(this, "cmdrecordcsv", QStringLiteral("この人の記録をCSVに…"));
     cmdcsv = make_button(this, "cmdcsv", QStringLiteral("クラスの表をCSVに…"));
     cmdclose = make_button(this, "cmdclose", QStringLiteral("とじる"));
-
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdgraph);
     buttons->addWidget(cmdrecordcsv);
     buttons->addWidget(cmdcsv);
     buttons->addStretch();
     buttons->addWidget(cmdclose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lbllist);
-    layout->addWidget(hint);
-    layout->addWidget(tblclass);
-    layout->addLayout(buttons);
+    return buttons;
+}
 
+int class_window::add_missed_part(QVBoxLayout* layout)
+{
     // the kanji missed most, below everything above, which keeps its place
     lblmissed = new QLabel(QStringLiteral("よくまちがえる漢字："), this);
     lblmissed->setObjectName(QStringLiteral("lblmissed"));
@@ -117,12 +138,11 @@ class_window::class_window(program& app_, teacher_tools& tools_, QWidget* parent
     chooser->addStretch();
     layout->addLayout(chooser);
     layout->addWidget(tblmissed);
-    // the window grows by what was added, as far as the display lets it
-    const int grown = 520 + missed_height + chooser->sizeHint().height() + 2 * layout->spacing();
-    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    const int room = screen ? screen->availableGeometry().height() - 40 : grown;
-    resize(760, std::max(520, std::min(grown, room)));
+    return missed_height + chooser->sizeHint().height() + 2 * layout->spacing();
+}
 
+void class_window::connect_commands()
+{
     connect(cmdgraph, &QPushButton::clicked, this, &class_window::cmdgraph_Click);
     connect(cmdcsv, &QPushButton::clicked, this, &class_window::cmdcsv_Click);
     connect(cmdrecordcsv, &QPushButton::clicked, this, &class_window::cmdrecordcsv_Click);
@@ -157,34 +177,16 @@ void class_window::Form_Load()
     std::future<std::vector<missed_list>> missed = std::async(
         std::launch::async, [&answers = app.rec().answers(), lines = data] { return answers.class_missed(lines); });
     app.rec().scores().read_records(data);
+    fill_table();
+    show_missed(missed.get());
+}
+
+void class_window::fill_table()
+{
     tblclass->setSortingEnabled(false);
     tblclass->clearContents();
     tblclass->setRowCount(int(data.rows.size()));
-    for (int r = 0; r < int(data.rows.size()); ++r) {
-        const learner_summary& s = data.rows[size_t(r)];
-        auto* name = new QTableWidgetItem(s.name);
-        name->setToolTip(s.name);
-        // the line's own place in the summary, whatever the sorting makes of rows
-        name->setData(Qt::UserRole, r);
-        tblclass->setItem(r, col_name, name);
-        // an unreadable name's record is not known: no count rather than 0
-        tblclass->setItem(r, col_drills, new number_item(s.name_unreadable ? QString() : QString::number(s.drills),
-                                                         s.name_unreadable ? -1 : s.drills));
-        tblclass->setItem(r, col_last_date, new date_item(s.last_date));
-        tblclass->setItem(r, col_average,
-                          new number_item(s.average ? average_text(*s.average) : QString(), s.average.value_or(-1)));
-        tblclass->setItem(r, col_last_points,
-                          new number_item(s.last_points ? QString::number(*s.last_points) + u'点' : QString(),
-                                          s.last_points.value_or(-1)));
-        tblclass->setItem(r, col_state,
-                          new QTableWidgetItem(s.name_unreadable ? QStringLiteral("名前が読めません")
-                                               : s.damaged       ? QStringLiteral("読めないところがあります")
-                                                                 : QString()));
-        for (int c = col_drills; c <= col_last_points; ++c)
-            tblclass->item(r, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (s.damaged)
-            for (int c = 0; c < columns; ++c) tblclass->item(r, c)->setBackground(damaged_ground);
-    }
+    for (int r = 0; r < int(data.rows.size()); ++r) fill_row(r, data.rows[size_t(r)]);
     tblclass->resizeColumnsToContents();
     // the name column no wider than some twelve characters
     const int widest_name = fontMetrics().horizontalAdvance(QString(12, QChar(u'あ'))) + 12;
@@ -195,7 +197,32 @@ void class_window::Form_Load()
     tblclass->setSortingEnabled(true);
     tblclass->horizontalHeader()->setSortIndicatorShown(true);
     if (tblclass->rowCount() > 0) tblclass->selectRow(0);
-    show_missed(missed.get());
+}
+
+void class_window::fill_row(int r, const learner_summary& s)
+{
+    auto* name = new QTableWidgetItem(s.name);
+    name->setToolTip(s.name);
+    // the line's own place in the summary, whatever the sorting makes of rows
+    name->setData(Qt::UserRole, r);
+    tblclass->setItem(r, col_name, name);
+    // an unreadable name's record is not known: no count rather than 0
+    tblclass->setItem(r, col_drills, new number_item(s.name_unreadable ? QString() : QString::number(s.drills),
+                                                     s.name_unreadable ? -1 : s.drills));
+    tblclass->setItem(r, col_last_date, new date_item(s.last_date));
+    tblclass->setItem(r, col_average,
+                      new number_item(s.average ? average_text(*s.average) : QString(), s.average.value_or(-1)));
+    tblclass->setItem(r, col_last_points,
+                      new number_item(s.last_points ? QString::number(*s.last_points) + u'点' : QString(),
+                                      s.last_points.value_or(-1)));
+    tblclass->setItem(r, col_state,
+                      new QTableWidgetItem(s.name_unreadable ? QStringLiteral("名前が読めません")
+                                           : s.damaged       ? QStringLiteral("読めないところがあります")
+                                                             : QString()));
+    for (int c = col_drills; c <= col_last_points; ++c)
+        tblclass->item(r, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (s.damaged)
+        for (int c = 0; c < columns; ++c) tblclass->item(r, c)->setBackground(damaged_ground);
 }
 
 const learner_summary* class_window::chosen() const

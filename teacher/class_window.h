@@ -6,10 +6,12 @@
 #include <QDialog>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class missed_table;
 class QTableWidget;
+class QVBoxLayout;
 struct program;
 struct teacher_tools;
 
@@ -44,6 +46,16 @@ public:
     missed_table* tblmissed;
 
 private:
+    void make_class_table();
+    void make_list_notice();
+    // the commands, in their row
+    QHBoxLayout* make_buttons();
+    // the kanji missed most at the foot of `layout`; the height they add
+    int add_missed_part(QVBoxLayout* layout);
+    void connect_commands();
+    // the summary into the table, in the list's order
+    void fill_table();
+    void fill_row(int r, const learner_summary& s);
     // the summary line of the table's current row, whatever the sorting
     const learner_summary* chosen() const;
     // the kanji that line's learner missed most

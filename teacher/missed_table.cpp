@@ -40,29 +40,38 @@ void missed_table::show_list(const std::vector<missed_kanji>& list, bool class_w
     clearContents();
     setRowCount(int(list.size()));
     const QFont big = design_font(design_face::gothic, kanji_points);
-    for (int r = 0; r < int(list.size()); ++r) {
-        const missed_kanji& k = list[size_t(r)];
-        auto* kanji = new QTableWidgetItem(k.kanji);
-        kanji->setFont(big);
-        kanji->setToolTip(k.kanji);
-        setItem(r, col_kanji, kanji);
-        setItem(r, col_missed, new number_item(QString::number(k.missed) + u'回', k.missed));
-        setItem(r, col_asked, new number_item(QString::number(k.asked) + u'回', k.asked));
-        setItem(r, col_rate, new number_item(rate_text(k.rate()), k.rate()));
-        setItem(r, col_last_missed,
-                new number_item(k.last_missed.isValid() ? k.last_missed.toString(QStringLiteral("yy/MM/dd")) : QString(),
-                                k.last_missed.isValid() ? double(k.last_missed.toMSecsSinceEpoch()) : -1));
-        setItem(r, col_learners, new number_item(QString::number(k.learners) + u'人', k.learners));
-        for (int c = col_missed; c < columns; ++c) item(r, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        kanji->setTextAlignment(Qt::AlignCenter);
-        // the last column stretches: its number stays under its heading
-        item(r, col_learners)->setTextAlignment(Qt::AlignCenter);
-        if (!class_wide) item(r, col_last_missed)->setTextAlignment(Qt::AlignCenter);
-    }
+    for (int r = 0; r < int(list.size()); ++r) fill_row(r, list[size_t(r)], big, class_wide);
     setColumnHidden(col_learners, !class_wide);
-    // Headings and numbers whole, measured on the widest text each column can
-    // hold rather than cell by cell (a class has a few hundred lines); the kanji
-    // column as wide as its longest word, from four kanji to eight.
+    fit_columns(list, big);
+    horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
+    setSortingEnabled(true);
+}
+
+void missed_table::fill_row(int r, const missed_kanji& k, const QFont& big, bool class_wide)
+{
+    auto* kanji = new QTableWidgetItem(k.kanji);
+    kanji->setFont(big);
+    kanji->setToolTip(k.kanji);
+    setItem(r, col_kanji, kanji);
+    setItem(r, col_missed, new number_item(QString::number(k.missed) + u'回', k.missed));
+    setItem(r, col_asked, new number_item(QString::number(k.asked) + u'回', k.asked));
+    setItem(r, col_rate, new number_item(rate_text(k.rate()), k.rate()));
+    setItem(r, col_last_missed,
+            new number_item(k.last_missed.isValid() ? k.last_missed.toString(QStringLiteral("yy/MM/dd")) : QString(),
+                            k.last_missed.isValid() ? double(k.last_missed.toMSecsSinceEpoch()) : -1));
+    setItem(r, col_learners, new number_item(QString::number(k.learners) + u'人', k.learners));
+    for (int c = col_missed; c < columns; ++c) item(r, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    kanji->setTextAlignment(Qt::AlignCenter);
+    // the last column stretches: its number stays under its heading
+    item(r, col_learners)->setTextAlignment(Qt::AlignCenter);
+    if (!class_wide) item(r, col_last_missed)->setTextAlignment(Qt::AlignCenter);
+}
+
+// Headings and numbers whole, measured on the widest text each column can
+// hold rather than cell by cell (a class has a few hundred lines); the kanji
+// column as wide as its longest word, from four kanji to eight.
+void missed_table::fit_columns(const std::vector<missed_kanji>& list, const QFont& big)
+{
     const QFontMetrics cells(font()), heads(horizontalHeader()->font()), kanji_face(big);
     const QString widest[columns] = {QString(), QStringLiteral("9999回"), QStringLiteral("9999回"),
                                      QStringLiteral("100%"), QStringLiteral("88/88/88"), QStringLiteral("999人")};
@@ -73,8 +82,6 @@ void missed_table::show_list(const std::vector<missed_kanji>& list, bool class_w
     for (int c = col_missed; c < columns; ++c)
         setColumnWidth(c, std::max(heads.horizontalAdvance(horizontalHeaderItem(c)->text()),
                                    cells.horizontalAdvance(widest[c])) + room);
-    horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
-    setSortingEnabled(true);
 }
 
 void missed_table::paintEvent(QPaintEvent* e)

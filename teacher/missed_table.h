@@ -18,4 +18,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+
+private:
+    void fill_row(int r, const missed_kanji& k, const QFont& big, bool class_wide);
+    // every column wide enough for what it can hold
+    void fit_columns(const std::vector<missed_kanji>& list, const QFont& big);
 };
