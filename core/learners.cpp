@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -210,6 +211,71 @@ struct leftover_answers {
     }
 };
 
+bool refused(const learner_store& store, learner_store::remove_step s) { return store.refuse && store.refuse(s); }
+
+// What was moved aside goes back where it was.
+void put_back(const learner_store& store, const std::vector<set_aside>& moved)
+{
+    for (const set_aside& f : moved)
+        if (f.moved && !refused(store, learner_store::remove_step::put_back)) rename_file(f.aside, f.path);
+}
+
+// All of the learner's files go aside, or none and the learner stays (nullopt).
+std::optional<std::vector<set_aside>> set_learner_aside(const learner_store& store, const QString& program_folder,
+                                                        const QString& name, const QString& tag)
+{
+    std::vector<set_aside> mine;
+    const QStringList paths = record_files_of(program_folder, name);
+    for (int k = 0; k < paths.size(); ++k) {
+        set_aside f;
+        f.path = paths[k];
+        f.aside = f.path + QStringLiteral(".removing-") + tag;
+        const entry_kind kind = entry_at(f.path);
+        const bool there = kind != entry_kind::missing;
+        // a folder in a record's place is no file of ours: it stays, and so does the learner
+        // (a link, a FIFO or a device goes as it is, never opened)
+        const bool ours = kind != entry_kind::folder && kind != entry_kind::unknown;
+        if (there && (!ours || refused(store, learner_store::remove_step::move_aside) || !rename_file(f.path, f.aside))) {
+            // a pending file taken meanwhile by the program that merged it is no loss
+            if (k < own_record_files || entry_at(f.path) != entry_kind::missing) {
+                put_back(store, mine);
+                return std::nullopt;
+            }
+            continue;
+        }
+        f.moved = there;
+        mine.push_back(f);
+    }
+    return mine;
+}
+
+// A full disk: the list needs the room the files leave. Their bytes wait in
+// memory meanwhile and are written back if the list fails again. True when the
+// list is written (the files set aside are gone then).
+bool write_in_room(learner_store& store, const QString& program_folder, const QStringList& next,
+                   const std::vector<set_aside>& files)
+{
+    std::vector<std::pair<QString, QByteArray>> held;
+    for (const set_aside& f : files) {
+        if (!f.moved) continue;
+        // only a regular file's bytes can be held (a link, a FIFO is never opened)
+        QByteArray bytes;
+        if (read_regular_file(f.aside, max_answer_file_size, bytes) != file_error::none) {
+            put_back(store, files);
+            return false;
+        }
+        held.emplace_back(f.path, bytes);
+    }
+    for (const set_aside& f : files)
+        if (f.moved) QFile::remove(f.aside);
+    if (refused(store, learner_store::remove_step::rewrite_list) || store.write(program_folder, next) != file_error::none) {
+        for (const auto& [path, bytes] : held)
+            if (!refused(store, learner_store::remove_step::put_back)) commit_bytes(path, bytes);
+        return false;
+    }
+    return true;
+}
+
 }
 
 add_outcome learner_store::add(const QString& program_folder, const QString& name)
@@ -221,27 +287,36 @@ add_outcome learner_store::add(const QString& program_folder, const QString& nam
     const QString list = file_in(program_folder, learner_list_file_name);
     file_lock lock(list);
     const file_lock::state got = lock.acquire(wait);
-    if (got == file_lock::state::busy || got == file_lock::state::unusable) {
-        // no lock to be had: the name is kept in a file of its own until a later change
-        if (!reread(program_folder)) return add_outcome::not_saved;
-        if (listed.contains(name, Qt::CaseSensitive)) return add_outcome::same_name;
-        const bool existed = QFileInfo::exists(file_in(program_folder, learner_score_file_name(name)));
-        leftover_answers answers;
-        if (!answers.put_aside(program_folder, name)) return add_outcome::not_saved;
-        if (create_score_file(program_folder, name) != file_error::none) {
-            answers.undo();
-            return add_outcome::not_saved;
-        }
-        const QString id = new_pending_id();
-        if (write_pending(list, id, pending_learner_bytes({id, name})) != file_error::none) {
-            if (!existed) delete_score_file(program_folder, name);
-            answers.undo();
-            return add_outcome::not_saved;
-        }
-        answers.finish();
-        listed << name;
-        return add_outcome::added;
+    if (got == file_lock::state::busy || got == file_lock::state::unusable) return add_pending(program_folder, name);
+    return add_listed(program_folder, name);
+}
+
+add_outcome learner_store::add_pending(const QString& program_folder, const QString& name)
+{
+    // no lock to be had: the name is kept in a file of its own until a later change
+    if (!reread(program_folder)) return add_outcome::not_saved;
+    if (listed.contains(name, Qt::CaseSensitive)) return add_outcome::same_name;
+    const bool existed = QFileInfo::exists(file_in(program_folder, learner_score_file_name(name)));
+    leftover_answers answers;
+    if (!answers.put_aside(program_folder, name)) return add_outcome::not_saved;
+    if (create_score_file(program_folder, name) != file_error::none) {
+        answers.undo();
+        return add_outcome::not_saved;
     }
+    const QString id = new_pending_id();
+    const QString list = file_in(program_folder, learner_list_file_name);
+    if (write_pending(list, id, pending_learner_bytes({id, name})) != file_error::none) {
+        if (!existed) delete_score_file(program_folder, name);
+        answers.undo();
+        return add_outcome::not_saved;
+    }
+    answers.finish();
+    listed << name;
+    return add_outcome::added;
+}
+
+add_outcome learner_store::add_listed(const QString& program_folder, const QString& name)
+{
     if (!reread(program_folder)) return add_outcome::not_saved;
     if (listed.contains(name, Qt::CaseSensitive)) return add_outcome::same_name;
     const QString path = file_in(program_folder, learner_score_file_name(name));
@@ -270,8 +345,6 @@ add_outcome learner_store::add(const QString& program_folder, const QString& nam
     return add_outcome::added;
 }
 
-
-
 bool learner_store::remove(const QString& program_folder, int index)
 {
     if (index < 0 || index >= listed.size()) return false;
@@ -293,84 +366,39 @@ bool learner_store::remove(const QString& program_folder, int index)
 QStringList learner_store::remove_learners(const QString& program_folder, const QStringList& going,
                                            const QStringList& rest)
 {
-    auto refused = [this](remove_step s) { return refuse && refuse(s); };
     std::vector<set_aside> files;
     QStringList stay;
-    QStringList next = rest;
     const QString tag = new_pending_id();
-    auto put_back = [&](const std::vector<set_aside>& moved) {
-        for (const set_aside& f : moved)
-            if (f.moved && !refused(remove_step::put_back)) rename_file(f.aside, f.path);
-    };
     for (const QString& name : going) {
         // a name that is no file name of the folder has no file of ours to move
         if (!learner_file_name_safe(name)) continue;
-        // all of the learner's files go aside, or none and the learner stays
-        std::vector<set_aside> mine;
-        bool stays = false;
-        const QStringList paths = record_files_of(program_folder, name);
-        for (int k = 0; k < paths.size() && !stays; ++k) {
-            set_aside f;
-            f.path = paths[k];
-            f.aside = f.path + QStringLiteral(".removing-") + tag;
-            const entry_kind kind = entry_at(f.path);
-            const bool there = kind != entry_kind::missing;
-            // a folder in a record's place is no file of ours: it stays, and so does the learner
-            // (a link, a FIFO or a device goes as it is, never opened)
-            const bool ours = kind != entry_kind::folder && kind != entry_kind::unknown;
-            if (there && (!ours || refused(remove_step::move_aside) || !rename_file(f.path, f.aside))) {
-                // a pending file taken meanwhile by the program that merged it is no loss
-                stays = k < own_record_files || entry_at(f.path) != entry_kind::missing;
-                continue;
-            }
-            f.moved = there;
-            mine.push_back(f);
-        }
-        if (stays) {
-            put_back(mine);
+        const std::optional<std::vector<set_aside>> mine = set_learner_aside(*this, program_folder, name, tag);
+        if (!mine) {
             stay << name;
             continue;
         }
-        files.insert(files.end(), mine.begin(), mine.end());
+        files.insert(files.end(), mine->begin(), mine->end());
     }
     // those that stay keep their place in the list
+    QStringList next = rest;
     if (!stay.isEmpty()) {
         next.clear();
         for (const QString& n : listed)
             if (rest.contains(n) || stay.contains(n)) next << n;
     }
     if (stay.size() == going.size()) {
-        put_back(files);
+        put_back(*this, files);
         return stay;
     }
-    if (refused(remove_step::rewrite_list) || write(program_folder, next) != file_error::none) {
-        // a full disk: the list needs the room the files leave. Their bytes wait
-        // in memory meanwhile and are written back if the list fails again.
-        std::vector<std::pair<QString, QByteArray>> held;
-        for (const set_aside& f : files) {
-            if (!f.moved) continue;
-            // only a regular file's bytes can be held (a link, a FIFO is never opened)
-            QByteArray bytes;
-            if (read_regular_file(f.aside, max_answer_file_size, bytes) != file_error::none) {
-                put_back(files);
-                return going;
-            }
-            held.emplace_back(f.path, bytes);
-        }
-        for (const set_aside& f : files)
-            if (f.moved) QFile::remove(f.aside);
-        if (refused(remove_step::rewrite_list) || write(program_folder, next) != file_error::none) {
-            for (const auto& [path, bytes] : held)
-                if (!refused(remove_step::put_back)) commit_bytes(path, bytes);
-            return going;
-        }
+    if (refused(*this, remove_step::rewrite_list) || write(program_folder, next) != file_error::none) {
+        if (!write_in_room(*this, program_folder, next, files)) return going;
         files.clear();
     }
     for (const QString& n : going)
         if (!stay.contains(n)) drop_pending_seen(program_folder, n);
     // the learner is gone; a file that will not go now stays aside under its own name
     for (const set_aside& f : files)
-        if (f.moved && !refused(remove_step::delete_file)) QFile::remove(f.aside);
+        if (f.moved && !refused(*this, remove_step::delete_file)) QFile::remove(f.aside);
     return stay;
 }
 

@@ -95,6 +95,10 @@ public:
     std::function<bool(remove_step)> refuse;
 
 private:
+    // add without the list's lock: the name kept pending
+    add_outcome add_pending(const QString& program_folder, const QString& name);
+    // add under the list's lock: the name appended to the list
+    add_outcome add_listed(const QString& program_folder, const QString& name);
     // Moves the records of `going` aside, rewrites the list as `rest` (with
     // those whose files cannot all be moved still in it), then deletes them;
     // when the list cannot be rewritten the files are put back. The names that
