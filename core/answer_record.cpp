@@ -363,6 +363,12 @@ QString learner_answer_file_name(const QString& learner)
     return QStringLiteral("k4") + learner + QStringLiteral(".kot");
 }
 
+QString answer_file_of(const QString& score_file)
+{
+    if (!score_file.endsWith(QLatin1String(".dat"))) return {};
+    return score_file.chopped(4) + QStringLiteral(".kot");
+}
+
 QString current_answer_file(const mkanji2& st, const QString& program_folder)
 {
     if (!st.kojin) return file_in(program_folder, shared_answer_file_name);

@@ -43,6 +43,8 @@
 inline const QString shared_answer_file_name = QStringLiteral("minnade.kot");
 // "k4" + name + ".kot": the learner's score file name with its own extension
 QString learner_answer_file_name(const QString& learner);
+// The answer record of the same results as a score file ("X.dat" -> "X.kot").
+QString answer_file_of(const QString& score_file);
 // The current answer record by kojin and namae; empty when the name is not safe
 // for a file name (as for the score file).
 QString current_answer_file(const mkanji2& st, const QString& program_folder);
@@ -51,6 +53,9 @@ QString current_answer_file(const mkanji2& st, const QString& program_folder);
 constexpr int max_kept_answers = 2000;
 // What an answer record may hold to be read: far above 2000 answers of ours.
 constexpr qint64 max_answer_file_size = 1024 * 1024;
+// Far above any pending file of ours (a drill, a score row): what removing and
+// erasing look at to take them along.
+constexpr qint64 max_pending_file_size = 64 * 1024;
 
 // Times in the record are the clock's as the pupil saw it, to the second, with no
 // time zone (kept in Qt::UTC so that nothing consults one): this of any time.

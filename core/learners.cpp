@@ -1,5 +1,6 @@
 #include "learners.h"
 
+#include "answer_record.h"
 #include "cp932.h"
 #include "file_lock.h"
 #include "pending_rows.h"
@@ -137,6 +138,80 @@ bool learner_store::reread(const QString& program_folder)
     return false;
 }
 
+namespace {
+
+// A file of a learner's on its way out: moved aside first, so that it can be
+// put back when the list cannot be rewritten.
+struct set_aside {
+    QString path, aside;
+    bool moved = false;
+};
+
+bool rename_file(const QString& from, const QString& to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// Every file that holds a learner's results: the score file and the answer
+// record first (the learner's own: something else at their names keeps the
+// learner), then what other programs left pending beside them, which only a
+// later reader of the same name would take in.
+QStringList record_files_of(const QString& program_folder, const QString& name)
+{
+    const QString score = file_in(program_folder, learner_score_file_name(name));
+    const QString answers = file_in(program_folder, learner_answer_file_name(name));
+    QStringList out{score, answers};
+    for (const QString& record : {score, answers})
+        for (const pending_file& f : pending_files_of(record, max_pending_file_size))
+            out << pending_path(record, f.id);
+    if (entry_at(merge_note_path(score)) == entry_kind::regular) out << merge_note_path(score);
+    return out;
+}
+constexpr int own_record_files = 2;
+
+// The answer record a lost learner of that name left: put aside as ".old"
+// (a link or anything else there is moved, never followed), so that a new
+// learner of the name starts without it. Its pending drills go aside under
+// their own names + ".old". Empty `kept` and true: nothing was there.
+struct leftover_answers {
+    QString path, kept;
+    bool copied = false;  // a regular file copied: the original is still to go
+    QStringList pending;
+    bool put_aside(const QString& program_folder, const QString& name)
+    {
+        path = file_in(program_folder, learner_answer_file_name(name));
+        for (const pending_file& f : pending_files_of(path, max_pending_file_size)) pending << pending_path(path, f.id);
+        const entry_kind there = entry_at(path);
+        if (there == entry_kind::missing) return true;
+        // one that holds nothing has nothing to keep
+        if (there == entry_kind::regular) {
+            const answer_load got = read_answer_file(path);
+            if (!got.damaged && got.drills.empty()) {
+                copied = true;
+                return true;
+            }
+        }
+        kept = keep_copy_beside(path, QStringLiteral("old"));
+        copied = there == entry_kind::regular;
+        return !kept.isEmpty();
+    }
+    // the learner could not be added: as it was
+    void undo()
+    {
+        if (kept.isEmpty()) return;
+        if (copied) QFile::remove(kept);
+        else rename_file(kept, path);
+    }
+    // the learner is added
+    void finish()
+    {
+        if (copied) QFile::remove(path);
+        for (const QString& p : pending) rename_file(p, p + QStringLiteral(".old"));
+    }
+};
+
+}
+
 add_outcome learner_store::add(const QString& program_folder, const QString& name)
 {
     if (check_learner_name(name) != name_fault::none) return add_outcome::refused;
@@ -151,12 +226,19 @@ add_outcome learner_store::add(const QString& program_folder, const QString& nam
         if (!reread(program_folder)) return add_outcome::not_saved;
         if (listed.contains(name, Qt::CaseSensitive)) return add_outcome::same_name;
         const bool existed = QFileInfo::exists(file_in(program_folder, learner_score_file_name(name)));
-        if (create_score_file(program_folder, name) != file_error::none) return add_outcome::not_saved;
+        leftover_answers answers;
+        if (!answers.put_aside(program_folder, name)) return add_outcome::not_saved;
+        if (create_score_file(program_folder, name) != file_error::none) {
+            answers.undo();
+            return add_outcome::not_saved;
+        }
         const QString id = new_pending_id();
         if (write_pending(list, id, pending_learner_bytes({id, name})) != file_error::none) {
             if (!existed) delete_score_file(program_folder, name);
+            answers.undo();
             return add_outcome::not_saved;
         }
+        answers.finish();
         listed << name;
         return add_outcome::added;
     }
@@ -168,28 +250,27 @@ add_outcome learner_store::add(const QString& program_folder, const QString& nam
     const bool existed = entry_at(path) != entry_kind::missing;
     // one larger than any file of ours, or no file (a link), is not read back; its copy beside stays then
     const bool restorable = existed && read_regular_file(path, max_record_file_size, before) == file_error::none;
+    // nor does the new learner start from the lost one's answers
+    leftover_answers answers;
+    if (!answers.put_aside(program_folder, name)) return add_outcome::not_saved;
     QString kept;
-    if (create_score_file(program_folder, name, &kept) != file_error::none) return add_outcome::not_saved;
+    if (create_score_file(program_folder, name, &kept) != file_error::none) {
+        answers.undo();
+        return add_outcome::not_saved;
+    }
     if (write(program_folder, QStringList(listed) << name) != file_error::none) {
         if (!existed) delete_score_file(program_folder, name);
         else if (restorable && commit_bytes(path, before) == file_error::none && !kept.isEmpty())
             QFile::remove(kept);
+        answers.undo();
         return add_outcome::not_saved;
     }
+    answers.finish();
     drop_pending_seen(program_folder);
     return add_outcome::added;
 }
 
-namespace {
 
-// A learner's score file on its way out: moved aside first, so that it can be
-// put back when the list cannot be rewritten.
-struct set_aside {
-    QString path, aside;
-    bool moved = false;
-};
-
-}
 
 bool learner_store::remove(const QString& program_folder, int index)
 {
@@ -217,23 +298,40 @@ QStringList learner_store::remove_learners(const QString& program_folder, const 
     QStringList stay;
     QStringList next = rest;
     const QString tag = new_pending_id();
+    auto put_back = [&](const std::vector<set_aside>& moved) {
+        for (const set_aside& f : moved)
+            if (f.moved && !refused(remove_step::put_back)) rename_file(f.aside, f.path);
+    };
     for (const QString& name : going) {
         // a name that is no file name of the folder has no file of ours to move
         if (!learner_file_name_safe(name)) continue;
-        set_aside f;
-        f.path = file_in(program_folder, learner_score_file_name(name));
-        f.aside = f.path + QStringLiteral(".removing-") + tag;
-        const QFileInfo info(f.path);
-        const bool there = info.exists() || info.isSymLink();
-        // something that is not a file of ours in its place stays, and so does the learner
-        const bool ours = !there || info.isSymLink() || info.isFile();
-        if (there && (!ours || refused(remove_step::move_aside)
-                      || std::rename(QFile::encodeName(f.path).constData(), QFile::encodeName(f.aside).constData()) != 0)) {
+        // all of the learner's files go aside, or none and the learner stays
+        std::vector<set_aside> mine;
+        bool stays = false;
+        const QStringList paths = record_files_of(program_folder, name);
+        for (int k = 0; k < paths.size() && !stays; ++k) {
+            set_aside f;
+            f.path = paths[k];
+            f.aside = f.path + QStringLiteral(".removing-") + tag;
+            const entry_kind kind = entry_at(f.path);
+            const bool there = kind != entry_kind::missing;
+            // a folder in a record's place is no file of ours: it stays, and so does the learner
+            // (a link, a FIFO or a device goes as it is, never opened)
+            const bool ours = kind != entry_kind::folder && kind != entry_kind::unknown;
+            if (there && (!ours || refused(remove_step::move_aside) || !rename_file(f.path, f.aside))) {
+                // a pending file taken meanwhile by the program that merged it is no loss
+                stays = k < own_record_files || entry_at(f.path) != entry_kind::missing;
+                continue;
+            }
+            f.moved = there;
+            mine.push_back(f);
+        }
+        if (stays) {
+            put_back(mine);
             stay << name;
             continue;
         }
-        f.moved = there;
-        files.push_back(f);
+        files.insert(files.end(), mine.begin(), mine.end());
     }
     // those that stay keep their place in the list
     if (!stay.isEmpty()) {
@@ -241,13 +339,8 @@ QStringList learner_store::remove_learners(const QString& program_folder, const 
         for (const QString& n : listed)
             if (rest.contains(n) || stay.contains(n)) next << n;
     }
-    auto put_back = [&] {
-        for (const set_aside& f : files)
-            if (f.moved && !refused(remove_step::put_back))
-                std::rename(QFile::encodeName(f.aside).constData(), QFile::encodeName(f.path).constData());
-    };
     if (stay.size() == going.size()) {
-        put_back();
+        put_back(files);
         return stay;
     }
     if (refused(remove_step::rewrite_list) || write(program_folder, next) != file_error::none) {
@@ -256,12 +349,13 @@ QStringList learner_store::remove_learners(const QString& program_folder, const 
         std::vector<std::pair<QString, QByteArray>> held;
         for (const set_aside& f : files) {
             if (!f.moved) continue;
-            QFile in(f.aside);
-            if (QFileInfo(f.aside).isSymLink() || in.size() > max_record_file_size || !in.open(QIODevice::ReadOnly)) {
-                put_back();
+            // only a regular file's bytes can be held (a link, a FIFO is never opened)
+            QByteArray bytes;
+            if (read_regular_file(f.aside, max_answer_file_size, bytes) != file_error::none) {
+                put_back(files);
                 return going;
             }
-            held.emplace_back(f.path, in.readAll());
+            held.emplace_back(f.path, bytes);
         }
         for (const set_aside& f : files)
             if (f.moved) QFile::remove(f.aside);

@@ -1,6 +1,8 @@
 #pragma once
 // The learner list k4siyou.dat: a plain count line, then one plain line per
-// name, exactly as typed. Each learner has a score file "k4" + name + ".dat".
+// name, exactly as typed. Each learner has a score file "k4" + name + ".dat"
+// and, once they have drilled with the grade table in use, an answer record
+// "k4" + name + ".kot"; both go with the learner.
 #include "file_lock.h"
 #include "guarded_replace.h"
 #include "record_file.h"
@@ -60,16 +62,19 @@ public:
     // Creates the learner's score file holding the count 0, appends the name and
     // rewrites the list. When the list cannot be rewritten, the score file is
     // removed again, or, where a file of that name was there before, put back.
+    // An answer record a lost learner of that name left goes aside as ".old"
+    // (its pending drills as their names + ".old") once the learner is added.
     add_outcome add(const QString& program_folder, const QString& name);
-    // Removes learner `index` (0-based, of names()) and the learner's score
-    // file: the file is moved aside, the list rewritten without the learner,
-    // then the file deleted. False: the learner is still listed, in names() as
-    // in the file, and the score file is where it was (something that is not a
-    // file of ours in its place, a list that could not be locked, read or
-    // rewritten).
+    // Removes learner `index` (0-based, of names()) and the learner's records:
+    // the score file, the answer record and what others left pending beside
+    // them are moved aside, the list rewritten without the learner, then the
+    // files deleted. False: the learner is still listed, in names() as in the
+    // file, and every file of theirs is where it was (something that is not a
+    // file of ours in a record's place, a list that could not be locked, read
+    // or rewritten).
     bool remove(const QString& program_folder, int index);
-    // Deletes every learner's score file, in list order, then rewrites the list.
-    // A learner whose file would not go stays listed. False when anybody stayed or
+    // Deletes every learner's records, in list order, then rewrites the list.
+    // A learner whose files would not go stays listed, with all of them. False when anybody stayed or
     // the list could not be rewritten; names() is then what the list file holds.
     bool remove_all(const QString& program_folder);
 
@@ -90,8 +95,8 @@ public:
     std::function<bool(remove_step)> refuse;
 
 private:
-    // Moves the score files of `going` aside, rewrites the list as `rest` (with
-    // those whose file cannot be moved still in it), then deletes the files;
+    // Moves the records of `going` aside, rewrites the list as `rest` (with
+    // those whose files cannot all be moved still in it), then deletes them;
     // when the list cannot be rewritten the files are put back. The names that
     // stayed listed.
     QStringList remove_learners(const QString& program_folder, const QStringList& going, const QStringList& rest);

@@ -1,11 +1,15 @@
 #include "score_record.h"
 
+#include "answer_record.h"
 #include "drill_model.h"
 #include "file_lock.h"
 #include "pending_rows.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QThread>
+
+#include <cstdio>
 
 entry_defaults defaults_of(const std::vector<score_row>& rows)
 {
@@ -215,25 +219,76 @@ save_outcome score_record::merge(bool trusted)
     }
 }
 
+namespace {
+
+// The answer record of the results being erased: it goes with them, or, when
+// they stay, it stays as it was. Moved aside while the score file is emptied.
+struct answers_aside {
+    QString path, aside;
+    std::vector<QString> pending;
+    // false: it cannot go (a folder in its place, a rename refused)
+    bool move(const QString& answers)
+    {
+        path = answers;
+        for (const pending_file& f : pending_files_of(path, max_pending_file_size)) pending.push_back(f.id);
+        const entry_kind there = entry_at(path);
+        if (there == entry_kind::missing) return true;
+        if (there == entry_kind::folder || there == entry_kind::unknown) return false;
+        // a damaged record is kept beside, as a replace would; a link, a FIFO or
+        // a device in its place goes there whole, never opened
+        if ((there == entry_kind::other || read_answer_file(path).damaged)
+            && keep_copy_beside(path, QStringLiteral("damaged")).isEmpty())
+            return false;
+        if (entry_at(path) == entry_kind::missing) return true;
+        aside = path + QStringLiteral(".erasing-") + new_pending_id();
+        if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0) return true;
+        aside.clear();
+        return false;
+    }
+    void put_back()
+    {
+        if (!aside.isEmpty()) std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(path).constData());
+    }
+    void finish()
+    {
+        if (!aside.isEmpty()) QFile::remove(aside);
+        for (const QString& id : pending) remove_pending(path, id);
+    }
+};
+
+}
+
 file_error score_record::erase()
 {
     if (file.isEmpty()) return file_error::write_failed;
     file_lock lock(file);
     const file_lock::state got = lock.acquire(wait);
     if (got == file_lock::state::busy || got == file_lock::state::unusable) return file_error::write_failed;
+    // the record of every answer of the same results starts over with them
+    const QString answer_path = answer_file_of(file);
+    std::optional<file_lock> answer_lock;
+    if (!answer_path.isEmpty()) {
+        const file_lock::state a = answer_lock.emplace(answer_path).acquire(wait);
+        if (a == file_lock::state::busy || a == file_lock::state::unusable) return file_error::write_failed;
+    }
+    answers_aside answers;
+    if (!answer_path.isEmpty() && !answers.move(answer_path)) return file_error::write_failed;
     // what the file is now decides whether a copy is kept before it goes
     read_score_settled(store, file);
     const std::vector<pending_row> pending = pending_rows_of(file);
     const file_error e = store.erase(file);
-    if (e == file_error::none) {
-        // the record first: a failure in between brings rows back, and loses none
-        for (const pending_row& p : pending) remove_pending(file, p.id);
-        remove_merge_note(file);
-        results.clear();
-        from_file = 0;
-        mine.clear();
-        edit.reset();
+    if (e != file_error::none) {
+        answers.put_back();
+        return e;
     }
+    // the record first: a failure in between brings rows back, and loses none
+    for (const pending_row& p : pending) remove_pending(file, p.id);
+    remove_merge_note(file);
+    answers.finish();
+    results.clear();
+    from_file = 0;
+    mine.clear();
+    edit.reset();
     return e;
 }
 

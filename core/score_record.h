@@ -38,7 +38,9 @@ public:
     save_outcome save() override;
     // Under the lock, replaces the file by the count 0, then lets the pending
     // results go; the results go only when that worked (a lock held too long by
-    // another program fails it too).
+    // another program fails it too). The answer record of the same results
+    // ("X.kot" beside "X.dat", with its pending drills) goes with them, under
+    // its own lock; when either cannot go, both stay as they were.
     file_error erase() override;
     // How long save and erase wait for another program's lock.
     std::chrono::milliseconds wait = lock_wait;

@@ -103,9 +103,10 @@ struct frmhyosi::tables : rows_of<frmhyosi> {
         {button{&self::cmdmondai, "cmdmondai", u"問題をつくる", QColor(255, 0, 255), nullptr, &self::cmdmondai_Click},
          {600, 380, 150, 50}, 16},
         // the review drill, after the screen's own controls (frmhyosi_nigate.cpp): between the
-        // set list and "問題をつくる", on its row, clear of the picture above and the start below
+        // set list and "問題をつくる", on its row, clear of the picture above and the start below;
+        // in that button's plain face: a bold gothic here shifted the ink of the cover's bold captions
         {button{&self::cmdnigate, "cmdnigate", u"にがてな かんじ", QColor(255, 192, 128), nullptr,
-                &self::cmdnigate_Click, {&design_face::gothic, 0, true}},
+                &self::cmdnigate_Click},
          {420, 380, 170, 50}, 16},
     };
 
@@ -251,6 +252,9 @@ void frmhyosi::update_commands()
     mnuseiseki->setEnabled(on);
     cmdseiseki->setVisible(on);
     cmdsiyosya->setVisible(on);
+    // the review reads the learner's remembered answers: with the table off none are
+    // kept, the learner cannot be chosen, and a review would never change
+    cmdnigate->setVisible(on);
 }
 
 void frmhyosi::opyomi_Click()

@@ -4,7 +4,9 @@
 #include "platform/look.h"
 #include "missed_table.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -150,7 +152,7 @@ void graph_view::paintEvent(QPaintEvent*)
 }
 
 graph_window::graph_window(const QString& who, const std::vector<score_row>& rows, QWidget* parent,
-                           const std::vector<missed_kanji>& missed)
+                           const std::vector<missed_kanji>& missed, const display* screen)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("graph_window"));
@@ -177,5 +179,15 @@ graph_window::graph_window(const QString& who, const std::vector<score_row>& row
     below->addWidget(heading);
     below->addWidget(tblmissed);
     layout->addLayout(below);
-    resize(780, 460 + missed_height + heading->sizeHint().height() + 18 + below->spacing());
+    // the graph gives up height where the display is short (800x600): the table
+    // under it would otherwise run off the screen's bottom
+    const int wanted = 460 + missed_height + heading->sizeHint().height() + 18 + below->spacing();
+    int room = wanted;
+    if (screen) {
+        const QMargins frame = screen->frame(this);
+        room = screen->geometry().height() - frame.top() - frame.bottom();
+    } else if (const QScreen* s = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        room = s->availableGeometry().height() - 40;
+    }
+    resize(780, std::max(360, std::min(wanted, room)));
 }

@@ -2,6 +2,7 @@
 // One record's points over its drills: reading and writing told apart, with
 // the average of the last ten drills. Drawn with QPainter.
 #include "core/class_summary.h"
+#include "platform/platform.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -32,9 +33,11 @@ private:
 class graph_window : public QDialog {
     Q_OBJECT
 public:
-    // missed: the learner's kanji missed most, shown beneath the graph
+    // missed: the learner's kanji missed most, shown beneath the graph; on a
+    // display shorter than the window (the program's, else the parent's screen)
+    // the graph gives up height
     graph_window(const QString& who, const std::vector<score_row>& rows, QWidget* parent = nullptr,
-                 const std::vector<missed_kanji>& missed = {});
+                 const std::vector<missed_kanji>& missed = {}, const display* screen = nullptr);
     graph_view* graph;
     missed_table* tblmissed;
 };

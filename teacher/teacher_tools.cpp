@@ -116,8 +116,7 @@ void qt_teacher_tools::show_graph(program& app, QWidget* parent, const QString& 
 void qt_teacher_tools::show_graph_with(program& app, QWidget* parent, const QString& who,
                                        const std::vector<score_row>& rows, const std::vector<missed_kanji>& missed)
 {
-    Q_UNUSED(app);
-    graph_window w(who, rows, parent, missed);
+    graph_window w(who, rows, parent, missed, &app.plat.screen);
     w.exec();
 }
 

@@ -1,3 +1,4 @@
+#include "core/answer_record.h"
 #include "core/learners.h"
 #include "core/pending_rows.h"
 #include "core/score_file.h"
@@ -17,6 +18,53 @@ QByteArray list_bytes(const QStringList& names)
 
 const QByteArray fresh = " 0 \r\n";
 QByteArray results_of(const QString& name) { return "1\r\n\"" + sjis(name) + "\"\r\n\"a\"\r\n\"b\"\r\n\"c\"\r\n\"d\"\r\n"; }
+
+// A drill the learner missed one problem of: the kanji names the learner, so
+// that whose answers a record holds shows.
+answer_drill drill_of(const QString& name, const QString& id = QStringLiteral("0123456789abcdef"))
+{
+    answer_drill d;
+    d.id = id;
+    d.when = QDateTime(QDate(2027, 1, 5), QTime(9, 30), Qt::UTC);
+    drill_outcome o;
+    o.set_file = QStringLiteral("よみかき1.ka4");
+    o.p.mondai = QStringLiteral("もんだい");
+    o.p.kanji = o.p.kotae = name;
+    o.p.iti = 1;
+    o.p.mojisu = 2;
+    d.answers = {o};
+    return d;
+}
+QByteArray answers_of(const QString& name) { return answer_file_bytes({drill_of(name)}); }
+
+// The learner's answer record, and a drill another program left pending beside
+// it and one beside the score file: the records a learner of that name would read.
+void plant_answers(test_program& t, const QString& name)
+{
+    t.write_bytes(learner_answer_file_name(name), answers_of(name));
+    const QString answers = t.path(learner_answer_file_name(name));
+    const answer_drill d = drill_of(name, QStringLiteral("fedcba9876543210"));
+    QCOMPARE(write_pending(answers, d.id, pending_drill_bytes(d)), file_error::none);
+    const QString id = new_pending_id();
+    const score_row r(name, QStringLiteral("27/01/05"), QStringLiteral("１年"), QStringLiteral("よむ,よみかき1"),
+                      QStringLiteral("90点"));
+    QCOMPARE(write_pending(t.path(learner_score_file_name(name)), id, pending_row_bytes({id, r})), file_error::none);
+}
+
+// What a learner of that name would start from: results and answers, pending ones too.
+bool records_left(const test_program& t, const QString& name)
+{
+    return !read_answers(t.path(learner_answer_file_name(name))).empty()
+           || !pending_rows_of(t.path(learner_score_file_name(name))).empty();
+}
+
+QStringList files_with(const test_program& t, const QString& part)
+{
+    QStringList out;
+    for (const QString& f : QDir(t.folder()).entryList(QDir::Files | QDir::System))
+        if (f.contains(part)) out << f;
+    return out;
+}
 
 // Every file of the folder with its bytes; a folder standing in a file's place shows as "<folder>".
 QMap<QString, QByteArray> contents(const test_program& t)
@@ -52,7 +100,7 @@ private slots:
 void tst_learner_store::changes_data()
 {
     QTest::addColumn<QStringList>("listed");
-    QTest::addColumn<bool>("lost");         // a score file of the added name is there already, with results
+    QTest::addColumn<bool>("lost");         // a score file and answer record of the added name are there already
     QTest::addColumn<QString>("op");        // add NAME, remove INDEX, remove_all
     QTest::addColumn<QString>("arg");
     QTest::addColumn<QString>("blocked");   // the file that cannot be written or deleted; empty: none
@@ -80,6 +128,10 @@ void tst_learner_store::changes_data()
     QTest::addRow("remove the last one") << QStringList{"あき"} << false << "remove" << "0" << "" << "true" << none
                                          << QStringList{"あき"};
     QTest::addRow("remove: score file will not go") << two << false << "remove" << "0" << "k4あき.dat" << "false" << two << none;
+    // the score file, moved aside first, comes back
+    QTest::addRow("remove: answer record will not go") << two << false << "remove" << "0" << "k4あき.kot" << "false" << two << none;
+    QTest::addRow("add: a lost learner's answers will not go") << two << true << "add" << "なつ" << "k4なつ.kot"
+                                                               << "not_saved" << two << none;
     // a list that cannot be read is not merged with: nothing is deleted
     QTest::addRow("remove: list cannot be read") << two << false << "remove" << "0" << list << "false" << two << none;
     QTest::addRow("remove all: list cannot be read") << two << false << "remove_all" << "" << list << "false" << two << none;
@@ -88,6 +140,9 @@ void tst_learner_store::changes_data()
     QTest::addRow("remove all: one file will not go") << QStringList{"あき", "ふゆ", "なつ"} << false << "remove_all" << ""
                                                       << "k4ふゆ.dat" << "false" << QStringList{"ふゆ"}
                                                       << QStringList{"あき", "なつ"};
+    QTest::addRow("remove all: one answer record will not go") << QStringList{"あき", "ふゆ", "なつ"} << false
+                                                               << "remove_all" << "" << "k4なつ.kot" << "false"
+                                                               << QStringList{"なつ"} << QStringList{"あき", "ふゆ"};
 }
 
 void tst_learner_store::changes()
@@ -102,9 +157,18 @@ void tst_learner_store::changes()
     QFETCH(QStringList, gone);
     test_program t;
     t.write_bytes(learner_list_file_name, list_bytes(listed));
-    for (const QString& n : listed) t.write_bytes(learner_score_file_name(n), results_of(n));
-    if (lost) t.write_bytes(learner_score_file_name(arg), results_of(arg));
+    for (const QString& n : listed) {
+        t.write_bytes(learner_score_file_name(n), results_of(n));
+        plant_answers(t, n);
+    }
+    if (lost) {
+        t.write_bytes(learner_score_file_name(arg), results_of(arg));
+        t.write_bytes(learner_answer_file_name(arg), answers_of(arg));
+        const answer_drill d = drill_of(arg, QStringLiteral("fedcba9876543210"));
+        QCOMPARE(write_pending(t.path(learner_answer_file_name(arg)), d.id, pending_drill_bytes(d)), file_error::none);
+    }
     t.write_bytes(shared_score_file_name, results_of("みんな"));
+    t.write_bytes(shared_answer_file_name, answers_of("みんな"));
 
     learner_store store;
     QCOMPARE(store.read(t.folder()).names, listed);
@@ -138,42 +202,71 @@ void tst_learner_store::changes()
         QCOMPARE(again.read(t.folder()).names, names);
     }
     for (const QString& n : names) {
-        if (learner_score_file_name(n) == blocked || gone.contains(n)) continue;
+        if (learner_score_file_name(n) == blocked || learner_answer_file_name(n) == blocked || gone.contains(n))
+            continue;
         QCOMPARE(t.read_bytes(learner_score_file_name(n)), !listed.contains(n) ? fresh : results_of(n));
+        if (listed.contains(n)) {
+            QCOMPARE(t.read_bytes(learner_answer_file_name(n)), answers_of(n));
+            QCOMPARE(int(read_answers(t.path(learner_answer_file_name(n))).size()), 2);
+            QCOMPARE(int(pending_rows_of(t.path(learner_score_file_name(n))).size()), 1);
+        } else {
+            // a new learner starts from nothing, whatever a lost one of the name left
+            QVERIFY(!records_left(t, n));
+        }
     }
-    for (const QString& n : gone) QVERIFY(!QFile::exists(t.path(learner_score_file_name(n))));
-    // a lost learner's results stay beside the new file
-    if (lost) QCOMPARE(t.read_bytes(learner_score_file_name(arg) + ".old"), results_of(arg));
+    for (const QString& n : gone) {
+        QCOMPARE(files_with(t, "k4" + n), QStringList());
+        QVERIFY(!records_left(t, n));
+    }
+    // a lost learner's results and answers stay beside the new files, read by nobody
+    if (lost) {
+        QCOMPARE(t.read_bytes(learner_score_file_name(arg) + ".old"), results_of(arg));
+        QCOMPARE(t.read_bytes(learner_answer_file_name(arg) + ".old"), answers_of(arg));
+        QCOMPARE(files_with(t, learner_answer_file_name(arg) + ".").size(), 2);  // .old and the pending one + .old
+    }
     QCOMPARE(t.read_bytes(shared_score_file_name), results_of("みんな"));
+    QCOMPARE(t.read_bytes(shared_answer_file_name), answers_of("みんな"));
 }
 
-// Removing a learner changes two files. Whichever step fails, the list and the
-// score files agree afterwards: a learner still listed has their results, a
-// learner gone has no file left but, where the file would not go, one aside.
+// Removing a learner changes the list and the learner's records. Whichever
+// step fails, they agree afterwards: a learner still listed has their results
+// and answers (those pending too), a learner gone has no file left but, where
+// the files would not go, the ones aside.
 void tst_learner_store::removal_step_fails_data()
 {
     using step = learner_store::remove_step;
     QTest::addColumn<bool>("all");
     QTest::addColumn<QList<int>>("failing");
+    QTest::addColumn<bool>("answers");     // the learners have answer records and pending files
     QTest::addColumn<bool>("removed");
-    QTest::addColumn<bool>("aside_left");  // the removed file is left beside under another name
-    QTest::addRow("the file cannot be moved aside") << false << QList<int>{int(step::move_aside)} << false << false;
-    QTest::addRow("the list cannot be rewritten") << false << QList<int>{int(step::rewrite_list)} << false << false;
-    QTest::addRow("the file cannot be deleted at the end") << false << QList<int>{int(step::delete_file)} << true << true;
-    QTest::addRow("all: the list cannot be rewritten") << true << QList<int>{int(step::rewrite_list)} << false << false;
-    QTest::addRow("all: files cannot be moved aside") << true << QList<int>{int(step::move_aside)} << false << false;
+    QTest::addColumn<bool>("aside_left");  // the removed files are left beside under other names
+    QTest::addRow("the file cannot be moved aside") << false << QList<int>{int(step::move_aside)} << false << false << false;
+    QTest::addRow("the list cannot be rewritten") << false << QList<int>{int(step::rewrite_list)} << false << false << false;
+    QTest::addRow("the file cannot be deleted at the end") << false << QList<int>{int(step::delete_file)} << false << true << true;
+    QTest::addRow("all: the list cannot be rewritten") << true << QList<int>{int(step::rewrite_list)} << false << false << false;
+    QTest::addRow("all: files cannot be moved aside") << true << QList<int>{int(step::move_aside)} << false << false << false;
+    QTest::addRow("with answers: removed") << false << QList<int>{} << true << true << false;
+    QTest::addRow("with answers: the files cannot be moved aside") << false << QList<int>{int(step::move_aside)} << true << false << false;
+    QTest::addRow("with answers: the list cannot be rewritten") << false << QList<int>{int(step::rewrite_list)} << true << false << false;
+    QTest::addRow("with answers: the files cannot be deleted at the end") << false << QList<int>{int(step::delete_file)} << true << true << true;
+    QTest::addRow("with answers, all: the list cannot be rewritten") << true << QList<int>{int(step::rewrite_list)} << true << false << false;
+    QTest::addRow("with answers, all: removed") << true << QList<int>{} << true << true << false;
 }
 
 void tst_learner_store::removal_step_fails()
 {
     QFETCH(bool, all);
     QFETCH(QList<int>, failing);
+    QFETCH(bool, answers);
     QFETCH(bool, removed);
     QFETCH(bool, aside_left);
     const QStringList names{"あき", "ふゆ"};
     test_program t;
     t.write_bytes(learner_list_file_name, list_bytes(names));
-    for (const QString& n : names) t.write_bytes(learner_score_file_name(n), results_of(n));
+    for (const QString& n : names) {
+        t.write_bytes(learner_score_file_name(n), results_of(n));
+        if (answers) plant_answers(t, n);
+    }
     const auto before = contents(t);
     learner_store store;
     store.read(t.folder());
@@ -183,14 +276,21 @@ void tst_learner_store::removal_step_fails()
     const QStringList left = removed ? (all ? QStringList() : QStringList{"ふゆ"}) : names;
     QCOMPARE(store.names(), left);
     QCOMPARE(t.read_bytes(learner_list_file_name), list_bytes(left));
-    for (const QString& n : names)
+    for (const QString& n : names) {
         QCOMPARE(t.read_bytes(learner_score_file_name(n)), left.contains(n) ? results_of(n) : QByteArray());
+        if (!answers) continue;
+        QCOMPARE(t.read_bytes(learner_answer_file_name(n)), left.contains(n) ? answers_of(n) : QByteArray());
+        QCOMPARE(records_left(t, n), left.contains(n));
+    }
     if (!removed) QCOMPARE(contents(t), before);
-    QStringList aside;
-    for (const QString& f : QDir(t.folder()).entryList(QDir::Files))
-        if (f.contains(u".removing-")) aside << f;
-    QCOMPARE(aside.size(), aside_left ? 1 : 0);
-    if (aside_left) QCOMPARE(t.read_bytes(aside[0]), results_of("あき"));
+    const QStringList aside = files_with(t, ".removing-");
+    // the score file; with answers also the answer record and the two pending files
+    QCOMPARE(aside.size(), aside_left ? (answers ? 4 : 1) : 0);
+    if (aside_left) {
+        QVERIFY(aside.contains(learner_score_file_name("あき") + aside[0].mid(aside[0].indexOf(".removing-"))));
+        QCOMPARE(t.read_bytes(learner_score_file_name("あき") + aside[0].mid(aside[0].indexOf(".removing-"))),
+                 results_of("あき"));
+    }
 }
 
 // Another program holds the list's lock and keeps it: the new learner is kept

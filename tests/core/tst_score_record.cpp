@@ -1,8 +1,12 @@
+#include "core/answer_record.h"
+#include "core/pending_rows.h"
 #include "core/score_record.h"
 #include "support/fakes.h"
 #include "support/test_main.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 using rows_t = std::vector<QStringList>;
@@ -29,6 +33,13 @@ QByteArray score_bytes(const rows_t& rows, QByteArray count = {})
 
 const QByteArray no_file;  // null: the file is not there
 
+void put_bytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
 // what the finished drill adds in these tests
 score_row drill() { return {"", "27/01/05", "１年", "かく,よみかき２", "90点"}; }
 QStringList drill_row() { return {"", "27/01/05", "１年", "かく,よみかき２", "90点"}; }
@@ -46,6 +57,8 @@ private slots:
     void row_values_data();
     void row_values();
     void hand_edited_file_saved_as_it_was();
+    void erase_takes_the_answers_data();
+    void erase_takes_the_answers();
 };
 
 // Each row: a score file, then a few operations on the record (a: add the
@@ -225,6 +238,97 @@ void tst_score_record::merged_with_what_others_saved()
     const size_t in_file = s.read(t.path("minnade.dat")).rows.size();
     QCOMPARE(rec.rows().size(), in_file + (outcome == int(save_outcome::full) ? 1 : 0));
     QVERIFY(!QFile::exists(t.path("minnade.dat.lock")));
+}
+
+namespace {
+answer_drill missed_drill(const QString& id)
+{
+    answer_drill d;
+    d.id = id;
+    d.when = QDateTime(QDate(2027, 1, 5), QTime(9, 30), Qt::UTC);
+    drill_outcome o;
+    o.set_file = QStringLiteral("よみかき1.ka4");
+    o.p.mondai = QStringLiteral("もんだい");
+    o.p.kanji = o.p.kotae = QStringLiteral("漢字");
+    o.p.iti = 1;
+    o.p.mojisu = 2;
+    d.answers = {o};
+    return d;
+}
+}
+
+// Erasing a record's results takes the answers of the same results with them
+// (the review and the kanji missed most start over), pending ones too; when
+// either cannot go, both stay as they were. Nothing outside is touched.
+void tst_score_record::erase_takes_the_answers_data()
+{
+    QTest::addColumn<QString>("record");   // the score file
+    QTest::addColumn<QString>("answers");  // what is at the answer record's name
+    QTest::addColumn<bool>("score_blocked");
+    QTest::addColumn<bool>("erased");
+    QTest::addColumn<QString>("kept");     // what goes beside as .damaged: "", "copy", "link"
+    const QString shared = shared_score_file_name, learner = learner_score_file_name("たろう");
+    QTest::addRow("shared: both go") << shared << "whole" << false << true << "";
+    QTest::addRow("learner: both go") << learner << "whole" << false << true << "";
+    QTest::addRow("no answers yet") << learner << "none" << false << true << "";
+    QTest::addRow("damaged answers: copy kept") << shared << "damaged" << false << true << "copy";
+    QTest::addRow("a link outside: moved aside, not followed") << learner << "link" << false << true << "link";
+    QTest::addRow("a folder in the answers' place: nothing goes") << shared << "folder" << false << false << "";
+    QTest::addRow("answers locked by another: nothing goes") << shared << "locked" << false << false << "";
+    QTest::addRow("score file will not go: answers put back") << learner << "whole" << true << false << "";
+}
+
+void tst_score_record::erase_takes_the_answers()
+{
+    QFETCH(QString, record);
+    QFETCH(QString, answers);
+    QFETCH(bool, score_blocked);
+    QFETCH(bool, erased);
+    QFETCH(QString, kept);
+    test_program t;
+    QTemporaryDir elsewhere;
+    const QString secret = elsewhere.path() + "/secret.kot";
+    const QByteArray secret_bytes = answer_file_bytes({missed_drill("00000000000000aa")});
+    {
+        QFile f(secret);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(secret_bytes);
+    }
+    const QString kot = answer_file_of(t.path(record));
+    QCOMPARE(QFileInfo(kot).fileName(), QFileInfo(record).completeBaseName() + ".kot");
+    const QByteArray whole = answer_file_bytes({missed_drill("0123456789abcdef")});
+    const QByteArray damaged = whole.left(whole.size() - 5);
+    if (answers == u"whole" || answers == u"locked") put_bytes(kot, whole);
+    if (answers == u"damaged") put_bytes(kot, damaged);
+    if (answers == u"link") QVERIFY(QFile::link(secret, kot));
+    if (answers == u"folder") QVERIFY(QDir().mkpath(kot + "/inside"));
+    if (answers == u"locked") QVERIFY(QDir().mkpath(kot + ".lock/inside"));
+    const answer_drill pending = missed_drill("fedcba9876543210");
+    QCOMPARE(write_pending(kot, pending.id, pending_drill_bytes(pending)), file_error::none);
+    if (score_blocked) QVERIFY(QDir().mkpath(t.path(record) + "/inside"));
+    else t.write_bytes(record, score_bytes(many(2)));
+    const auto before = folder_tree(t.folder());
+    const auto outside = folder_tree(elsewhere.path());
+
+    score_record rec;
+    rec.wait = std::chrono::milliseconds(200);
+    rec.load(t.path(record));
+    QCOMPARE(rec.erase() == file_error::none, erased);
+    QCOMPARE(folder_tree(elsewhere.path()), outside);
+    if (!erased) {
+        QCOMPARE(folder_tree(t.folder()), before);
+        return;
+    }
+    QCOMPARE(t.read_bytes(record), QByteArray("0\r\n"));
+    QCOMPARE(entry_at(kot), entry_kind::missing);
+    QVERIFY(read_answers(kot).empty());
+    QStringList left = QDir(t.folder()).entryList(QDir::Files | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot);
+    QStringList expected{record};
+    if (!kept.isEmpty()) expected << QFileInfo(kot).fileName() + ".damaged";
+    expected.sort();
+    QCOMPARE(left, expected);
+    if (kept == u"copy") QCOMPARE(bytes_of(kot + ".damaged"), damaged);
+    if (kept == u"link") QCOMPARE(QFileInfo(kot + ".damaged").symLinkTarget(), secret);
 }
 
 FUDEMARU_TEST_MAIN(tst_score_record)

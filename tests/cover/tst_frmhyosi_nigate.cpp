@@ -88,6 +88,7 @@ class tst_frmhyosi_nigate : public QObject {
 private slots:
     void button_moves_nothing_data();
     void button_moves_nothing();
+    void only_with_the_grade_table();
     void nothing_due_says_so_data();
     void nothing_due_says_so();
     void review_asks_the_missed_problems_data();
@@ -99,7 +100,7 @@ void tst_frmhyosi_nigate::button_moves_nothing_data()
     QTest::addColumn<QSize>("display");
     QTest::addColumn<bool>("grade_table");
     QTest::addRow("800x600") << QSize(800, 600) << true;
-    QTest::addRow("1024x768 no grade table") << QSize(1024, 768) << false;
+    QTest::addRow("1024x768") << QSize(1024, 768) << true;
     QTest::addRow("1920x1080") << QSize(1920, 1080) << true;
 }
 
@@ -142,6 +143,39 @@ void tst_frmhyosi_nigate::button_moves_nothing()
     const QPoint inside(g.left() + g.width() / 12, g.center().y());
     QCOMPARE(with.pixelColor(inside), QColor(255, 192, 128));
     QCOMPARE(without.pixelColor(inside), QColor(255, 255, 128));
+}
+
+// With the grade table off nothing is remembered and no learner can be chosen:
+// the button goes with 学習する人 and 成績を見る, and comes back with them.
+void tst_frmhyosi_nigate::only_with_the_grade_table()
+{
+    test_program t;
+    t.st.seiseki_siyou = false;
+    choose_learner(t, QStringLiteral("たろう"));
+    remember(t, QStringLiteral("たろう"), {drill_of(drill_kind::reading, 1h, {{"はたをふる", "旗", 1, 2, false}})});
+    t.add_fixture(QStringLiteral("おなじよみ.ka4"));
+    frmhyosi f(t.app);
+    f.Form_Load();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    auto* nigate = control<QPushButton>(f, "cmdnigate");
+    const auto drawn = [&] {
+        // its own colour anywhere on the cover
+        const QImage img = grab_of(f);
+        for (int y = 0; y < img.height(); y += 2)
+            for (int x = 0; x < img.width(); x += 2)
+                if (img.pixelColor(x, y) == QColor(255, 192, 128)) return true;
+        return false;
+    };
+    QVERIFY(!nigate->isVisible());
+    QVERIFY(!drawn());
+    t.ask.script.push_back(answer::yes);
+    f.mnuonsiyou_Click();
+    QVERIFY(nigate->isVisible());
+    QVERIFY(drawn());
+    f.mnunosiyou_Click();
+    QVERIFY(!nigate->isVisible());
+    QVERIFY(!control<QWidget>(f, "cmdsiyosya")->isVisible());
 }
 
 void tst_frmhyosi_nigate::nothing_due_says_so_data()

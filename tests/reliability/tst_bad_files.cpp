@@ -1,10 +1,12 @@
 // Every file the program reads, damaged in the ways files get damaged: each
 // screen that reads one says what it should, never crashes or hangs, and a
 // save afterwards keeps the old bytes, in the file or in a copy beside it.
+#include "core/answer_record.h"
 #include "core/cp932.h"
 #include "core/learners.h"
 #include "core/problem_set.h"
 #include "core/score_file.h"
+#include "core/score_record.h"
 #include "core/settings.h"
 #include "cover/frmhyosi.h"
 #include "editor/frmmondai.h"
@@ -162,6 +164,9 @@ private slots:
     void planted_in_a_files_place_data();
     void planted_in_a_files_place();
     void damaged_copy_name_taken_by_a_link();
+    void answer_record_planted_data();
+    void answer_record_planted();
+    void hostile_name_reaches_nothing_outside();
 };
 
 // Cover screen: a set is chosen and started, for each drill.
@@ -748,6 +753,125 @@ void tst_bad_files::damaged_copy_name_taken_by_a_link()
     QCOMPARE(t.read_bytes(shared_score_file_name + ".damaged2"), damaged);
     QVERIFY(!QFileInfo::exists(t.path(shared_score_file_name) + ".damaged3"));
     QVERIFY(QDir(elsewhere.path()).isEmpty());
+}
+
+// The same things planted at a learner's answer record, and a link at a
+// pending drill's name, met by what takes the answers along with the results:
+// removing the learner, adding a learner of that name over what a lost one
+// left, erasing the results. The planted thing goes aside as it is (or, a
+// folder, stops the change); nothing outside is read or changed, nothing hangs.
+void tst_bad_files::answer_record_planted_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QString>("form");
+    for (const char* op : {"remove", "add", "erase"})
+        for (const char* form : {"link outside", "link to /dev/zero", "FIFO", "dangling link", "folder"})
+            QTest::addRow("%s, %s", op, form) << QString::fromLatin1(op) << QString::fromLatin1(form);
+}
+
+void tst_bad_files::answer_record_planted()
+{
+    QFETCH(QString, op);
+    QFETCH(QString, form);
+    QTemporaryDir elsewhere;
+    const QString secret = elsewhere.path() + "/secret.kot";
+    {
+        QFile f(secret);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("\"fudemaru4 answers\",1\r\n0\r\n0\r\n");
+    }
+    test_program t;
+    const QString name = QStringLiteral("はなこ");
+    const QString at = t.path(learner_answer_file_name(name));
+    const QByteArray p = QFile::encodeName(at);
+    if (form == u"link outside") QVERIFY(QFile::link(secret, at));
+    else if (form == u"link to /dev/zero") QVERIFY(QFile::link("/dev/zero", at));
+    else if (form == u"FIFO") QCOMPARE(::mkfifo(p.constData(), 0666), 0);
+    else if (form == u"dangling link") QVERIFY(QFile::link(elsewhere.path() + "/later.kot", at));
+    else QVERIFY(QDir().mkpath(at + "/inside"));
+    const QString pending_link = at + ".0123456789abcdef.pending";
+    QVERIFY(QFile::link(secret, pending_link));
+    const bool folder = form == u"folder";
+    const QString link = QFileInfo(at).symLinkTarget();
+    if (op != u"add") {
+        t.write_bytes(learner_list_file_name, QByteArray(" 1 \r\n") + sjis(name) + "\r\n");
+        t.write_bytes(learner_score_file_name(name), score_bytes("2", 2));
+    }
+    const auto outside = folder_tree(elsewhere.path());
+    const auto before = folder_tree(t.folder());
+    QElapsedTimer clock;
+    clock.start();
+
+    bool done = false;
+    QString kept_as;
+    learner_store store;
+    store.read(t.folder());
+    if (op == u"remove") {
+        QCOMPARE(store.names(), QStringList{name});
+        done = store.remove(t.folder(), 0);
+    } else if (op == u"add") {
+        done = store.add(t.folder(), name) == add_outcome::added;
+        kept_as = at + ".old";
+    } else {
+        score_record rec;
+        rec.load(t.path(learner_score_file_name(name)));
+        done = rec.erase() == file_error::none;
+        kept_as = at + ".damaged";
+    }
+    QVERIFY2(clock.elapsed() < 10000, "a planted file held the program up");
+    QCOMPARE(folder_tree(elsewhere.path()), outside);
+    QCOMPARE(done, !folder);
+    if (folder) {
+        QCOMPARE(folder_tree(t.folder()), before);
+        return;
+    }
+    QCOMPARE(entry_at(at), entry_kind::missing);
+    QVERIFY(read_answers(at).empty());
+    // a link at a pending name is no drill of ours: never read, left as it is
+    QCOMPARE(QFileInfo(pending_link).symLinkTarget(), secret);
+    if (op == u"remove") {
+        QCOMPARE(learner_store().read(t.folder()).names, QStringList());
+        QCOMPARE(entry_at(t.path(learner_score_file_name(name))), entry_kind::missing);
+        return;
+    }
+    QCOMPARE(entry_at(kept_as), entry_kind::other);
+    QCOMPARE(QFileInfo(kept_as).symLinkTarget(), link);
+    if (op == u"add") QCOMPARE(t.read_bytes(learner_score_file_name(name)), QByteArray(" 0 \r\n"));
+    else QCOMPARE(t.read_bytes(learner_score_file_name(name)), QByteArray("0\r\n"));
+}
+
+// A hand-edited list naming a learner "/../<a folder outside>/victim" (with a
+// folder k4 planted so that the path would resolve): removing that learner, one
+// by one or all at once, and erasing under that name read, move or delete
+// nothing outside, neither the score file nor the answer record there.
+void tst_bad_files::hostile_name_reaches_nothing_outside()
+{
+    QTemporaryDir elsewhere;
+    test_program t;
+    QVERIFY(QDir(t.folder()).mkpath("k4"));
+    const QString name = "/../" + QDir(t.folder()).relativeFilePath(elsewhere.path()) + "/victim";
+    for (const QString& f : {learner_score_file_name(name), learner_answer_file_name(name)}) {
+        QFile out(t.path(f));
+        QVERIFY2(out.open(QIODevice::WriteOnly), "the planted path does not resolve outside");
+        out.write(f.endsWith(u".dat") ? score_bytes("2", 2) : QByteArray("\"fudemaru4 answers\",1\r\n0\r\n0\r\n"));
+    }
+    QVERIFY(QFileInfo::exists(elsewhere.path() + "/victim.kot"));
+    const auto outside = folder_tree(elsewhere.path());
+    for (int all = 0; all < 2; ++all) {
+        t.write_bytes(learner_list_file_name, QByteArray(" 1 \r\n") + sjis(name) + "\r\n");
+        learner_store store;
+        QCOMPARE(store.read(t.folder()).names, QStringList{name});
+        QVERIFY(all ? store.remove_all(t.folder()) : store.remove(t.folder(), 0));
+        QCOMPARE(learner_store().read(t.folder()).names, QStringList());
+        QCOMPARE(folder_tree(elsewhere.path()), outside);
+    }
+    t.st.kojin = true;
+    t.st.namae = name;
+    score_record rec;
+    rec.load(current_score_file(t.st, t.folder()));
+    QVERIFY(rec.erase() != file_error::none);
+    QVERIFY(current_answer_file(t.st, t.folder()).isEmpty());
+    QCOMPARE(folder_tree(elsewhere.path()), outside);
 }
 
 FUDEMARU_TEST_MAIN(tst_bad_files)

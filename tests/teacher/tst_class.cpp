@@ -635,6 +635,22 @@ void tst_class::missed_kanji_table_shows_and_sorts()
     QVERIFY(g.graph->height() >= 300);
     const QImage gshot = g.tblmissed->viewport()->grab().toImage();
     QVERIFY(text_pixels(gshot, g.tblmissed->visualItemRect(g.tblmissed->item(0, missed_table::col_kanji))) > 30);
+
+    // on each display, its frame included, the window stays on the screen and its table whole
+    // beneath a graph still readable
+    for (const QSize display : {QSize(800, 600), QSize(1024, 768), QSize(1920, 1080)}) {
+        fake_display screen;
+        screen.rect = QRect(QPoint(0, 0), display);
+        screen.margins = QMargins(1, 24, 1, 4);
+        graph_window small("たろう", {}, nullptr, missed_fixture()[2].kanji, &screen);
+        small.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&small));
+        const QString at = QString("%1 tall on %2x%3").arg(small.height()).arg(display.width()).arg(display.height());
+        QVERIFY2(small.height() + 24 + 4 <= display.height(), qPrintable(at));
+        QVERIFY2(small.tblmissed->geometry().bottom() < small.height(), qPrintable(at));
+        QVERIFY2(small.graph->height() >= 300, qPrintable(at));
+        QCOMPARE(small.tblmissed->height(), g.tblmissed->height());
+    }
 }
 
 void tst_class::missed_kanji_csv()
