@@ -10,6 +10,7 @@
 #include "core/answer_record.h"
 #include "core/problem_set.h"
 #include "core/score_record.h"
+#include "bare_replace.h"
 #include "table.h"
 
 #include <QCoreApplication>
@@ -81,23 +82,6 @@ std::vector<answer_drill> drills_of(const std::vector<set_problem>& problems, in
         out.push_back(std::move(ad));
     }
     return out;
-}
-
-// one synced replace with nothing around it: temporary file, write, fsync, rename, fsync of the folder
-void bare_replace(const QByteArray& path, const QByteArray& bytes)
-{
-    const QByteArray tmp = path + ".bare-tmp";
-    const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return;
-    if (::write(fd, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size())) ::fsync(fd);
-    ::close(fd);
-    ::rename(tmp.constData(), path.constData());
-    const qsizetype slash = path.lastIndexOf('/');
-    const int dir = ::open(slash > 0 ? path.left(slash).constData() : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
 }
 
 int timings(const QString& folder, int reps, bool header, const std::vector<set_problem>& problems)

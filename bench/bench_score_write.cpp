@@ -5,6 +5,7 @@
 #include "core/file_lock.h"
 #include "core/pending_rows.h"
 #include "core/score_record.h"
+#include "bare_replace.h"
 #include "table.h"
 
 #include <QCoreApplication>
@@ -33,24 +34,6 @@ std::vector<score_row> results(int n)
         rows.push_back({QStringLiteral("もりの　はなこ%1").arg(i % 10), QStringLiteral("26/12/20"), QStringLiteral("４年"),
                         QStringLiteral("よむ,よみかき１"), QStringLiteral("80点")});
     return rows;
-}
-
-// one synced replace with nothing around it: temporary file, write, fsync, rename, fsync of the folder
-void bare_replace(const QByteArray& path, const QByteArray& bytes)
-{
-    const QByteArray tmp = path + ".bare-tmp";
-    const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return;
-    if (::write(fd, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size())) ::fsync(fd);
-    ::close(fd);
-    ::rename(tmp.constData(), path.constData());
-    // the rename is down only once the folder is
-    const qsizetype slash = path.lastIndexOf('/');
-    const int dir = ::open(slash > 0 ? path.left(slash).constData() : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
 }
 
 }
